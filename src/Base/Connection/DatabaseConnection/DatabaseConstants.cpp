@@ -1,0 +1,16 @@
+#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+
+#include <QtGlobal>
+
+namespace quorin::base::connection::databaseconnection {
+
+const QString databaseVersionInfoString = QStringLiteral("database_version_info");
+
+QString databasePassphrase()
+{
+    static const QString shippedDefault = QStringLiteral("9d31e6a0c4b85f27e1a0d93c6b7f4e52");
+    const QString fromEnvironment = qEnvironmentVariable("QUORIN_DATABASE_KEY");
+    return fromEnvironment.isEmpty() ? shippedDefault : fromEnvironment;
+}
+
+} // namespace quorin::base::connection::databaseconnection

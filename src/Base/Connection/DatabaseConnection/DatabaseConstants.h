@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace quorin::base::connection::databaseconnection {
+
+// The schema version this build writes and expects.
+constexpr int databaseSchemaVersionNumber = 19;
+
+// Name of the table that records the schema version of a product database.
+extern const QString databaseVersionInfoString;
+
+// Passphrase of the product and configuration databases. Taken from the environment variable
+// QUORIN_DATABASE_KEY when it is set, so that installations can move off the shipped default.
+// Never log or print it.
+QString databasePassphrase();
+
+} // namespace quorin::base::connection::databaseconnection

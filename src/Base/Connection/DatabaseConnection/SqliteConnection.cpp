@@ -1,0 +1,347 @@
+#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+
+#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/SqlQuery.h"
+
+#include <QSqlDriver>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace quorin::base::connection::databaseconnection {
+
+Q_LOGGING_CATEGORY(SQLITECONNECTION, "quorin.SqliteConnection")
+
+using domain::api::ISqlQuery;
+using domain::types::DatabaseConnectionError;
+
+namespace {
+
+const QString driverName = QStringLiteral("QSQLCIPHER");
+
+SqlQuery selectTableNames()
+{
+    return SqlQuery().selectColumns({QStringLiteral("name")}).fromTable(QStringLiteral("sqlite_master"))
+        .whereColumn(QStringLiteral("type")).equals(QStringLiteral("table"));
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection(const QString& connectionName, QObject* parent)
+    : QObject(parent), connectionName_(connectionName)
+{
+    QSqlDatabase::addDatabase(driverName, connectionName_ + QStringLiteral("dummy"));
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QSqlDatabase SqliteConnection::getDatabase() const
+{
+    return QSqlDatabase::database(connectionName_, true);
+}
+
+QString SqliteConnection::getDatabaseFilePath() const
+{
+    return connectionName_;
+}
+
+bool SqliteConnection::openDatabase(const QString& filePath, const QString&, const QString&, const QString& key)
+{
+    const QSqlDatabase registered = QSqlDatabase::addDatabase(driverName, connectionName_);
+    if (!registered.isValid()) {
+        qCCritical(SQLITECONNECTION) << registered.lastError();
+        emit error(DatabaseConnectionError::DRIVER_NOT_VALID);
+    }
+
+    QSqlDatabase database = getDatabase();
+    database.setDatabaseName(filePath);
+    if (!database.open()) {
+        emit error(DatabaseConnectionError::DATABASE_NOT_OPENED);
+        qCCritical(SQLITECONNECTION) << QStringLiteral("Could not open database '%1'").arg(filePath);
+        return false;
+    }
+
+    QSqlQueryWrapper statement(database);
+    // Quotes in the key are doubled so that a key can never end the literal early.
+    if (!statement.exec(QStringLiteral("PRAGMA key = %1;").arg(SqlQuery::quoteStringLiteral(key)))) {
+        qCCritical(SQLITECONNECTION) << QStringLiteral("Could not decrypt database '%1'").arg(filePath);
+        return false;
+    }
+    if (!statement.exec(QStringLiteral("PRAGMA foreign_keys = ON;"))) {
+        qCWarning(SQLITECONNECTION) << "Could not enable foreign key support."
+                                    << "The application won't obey foreign key constraints.";
+    }
+    statement.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    statement.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    return true;
+}
+
+void SqliteConnection::closeDatabase()
+{
+    qCInfo(SQLITECONNECTION) << "Closing Connection to " << connectionName_;
+    getDatabase().close();
+}
+
+void SqliteConnection::rekeyDatabase(QString newKey)
+{
+    QSqlDatabase database = getDatabase();
+    QSqlQueryWrapper statement(database);
+    if (!statement.exec(QStringLiteral("PRAGMA rekey = %1;").arg(SqlQuery::quoteStringLiteral(newKey)))) {
+        qCCritical(SQLITECONNECTION)
+            << QStringLiteral("Could not decrypt database '%1'").arg(database.databaseName());
+    }
+}
+
+bool SqliteConnection::changeForeignKeyActivation(bool activate)
+{
+    const QString text =
+        QStringLiteral("PRAGMA foreign_keys = %1").arg(activate ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    QSqlQueryWrapper statement(getDatabase());
+    const bool succeeded = statement.exec(text);
+    if (!succeeded)
+        qCCritical(SQLITECONNECTION) << statement.lastError();
+    return succeeded;
+}
+
+bool SqliteConnection::activateForeignKeys()
+{
+    const bool succeeded = changeForeignKeyActivation(true);
+    if (succeeded) {
+        qCInfo(SQLITECONNECTION) << "Activated foreign key support.";
+    } else {
+        qCWarning(SQLITECONNECTION) << "Could not enable foreign key support."
+                                    << "The application won't obey foreign key constraints.";
+    }
+    return succeeded;
+}
+
+bool SqliteConnection::deactivateForeignKeys()
+{
+    const bool succeeded = changeForeignKeyActivation(false);
+    if (succeeded) {
+        qCInfo(SQLITECONNECTION) << "Deactivated foreign key support.";
+    } else {
+        qCWarning(SQLITECONNECTION) << "Could not disable foreign key support."
+                                    << "The application will obey foreign key constraints.";
+    }
+    return succeeded;
+}
+
+bool SqliteConnection::containsTable(const QString& tableName) const
+{
+    return getDatabase().tables(QSql::Tables).contains(tableName, Qt::CaseSensitive);
+}
+
+QStringList SqliteConnection::getColumnNames(const QString& tableName)
+{
+    const QSqlDatabase database = getDatabase();
+    const QSqlRecord record = database.driver()->record(tableName);
+    QStringList names;
+    names.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        names.append(record.fieldName(i));
+    return names;
+}
+
+void SqliteConnection::emptyDatabase()
+{
+    const QVariantList tableNames = fetchSingleColumn(selectTableNames());
+    deactivateForeignKeys();
+
+    QList<QSharedPointer<ISqlQuery>> deletes;
+    for (const QVariant& name : tableNames) {
+        if (!name.isValid() || name.type() != QVariant::String)
+            continue;
+        const QString table = name.toString();
+        if (table.isEmpty() || table == databaseVersionInfoString)
+            continue;
+        deletes.append(QSharedPointer<ISqlQuery>(new SqlQuery(SqlQuery().deleteFromTable(table))));
+    }
+
+    if (!executeTransaction(deletes)) {
+        qCWarning(SQLITECONNECTION) << QStringLiteral("Failed to empty tables of database '%1'").arg(getDatabaseFilePath());
+        activateForeignKeys();
+        return;
+    }
+    execute(SqlQuery().vacuum());
+    activateForeignKeys();
+    qCInfo(SQLITECONNECTION) << QStringLiteral("Emptied all tables of database '%1'").arg(getDatabaseFilePath());
+}
+
+int SqliteConnection::getDatabaseVersionInfo()
+{
+    const QList<QList<QVariant>> tables = fetch(selectTableNames());
+    const bool hasVersionTable = std::any_of(tables.cbegin(), tables.cend(), [](const QList<QVariant>& row) {
+        return row.size() == 1 && row.first().toString() == databaseVersionInfoString;
+    });
+    if (!hasVersionTable)
+        return 0;
+
+    int version = 0;
+    const QList<QList<QVariant>> rows =
+        fetch(SqlQuery().selectColumns({QStringLiteral("version")}).fromTable(databaseVersionInfoString));
+    for (const QList<QVariant>& row : rows) {
+        const int rowVersion = row.isEmpty() ? 0 : row.first().toInt();
+        version = std::max(version, rowVersion);
+    }
+    return version;
+}
+
+bool SqliteConnection::bindValuesToQuery(QSqlQueryWrapper& statement, const QString& text,
+                                         const QVariantList& values) const
+{
+    if (!statement.prepare(text)) {
+        qCCritical(SQLITECONNECTION) << statement.lastError();
+        emit error(DatabaseConnectionError::PREPARATION_FAILED);
+        return false;
+    }
+    for (const QVariant& value : values)
+        statement.addBindValue(value);
+    return true;
+}
+
+domain::api::ISqlConnection::ExecuteResult SqliteConnection::execute(const ISqlQuery& query)
+{
+    QSqlQueryWrapper statement(getDatabase());
+    if (!bindValuesToQuery(statement, query.getPreparedQueryString(), query.getBindValues()))
+        return {false, 0};
+    if (!statement.exec()) {
+        qCCritical(SQLITECONNECTION) << statement.lastError();
+        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+        return {false, 0};
+    }
+    const QVariant insertId = statement.lastInsertId();
+    return {true, insertId.isValid() ? insertId.toULongLong() : 0};
+}
+
+bool SqliteConnection::executeTransaction(const QList<QSharedPointer<ISqlQuery>>& queries)
+{
+    QSqlDatabase database = getDatabase();
+    database.transaction();
+    QSqlQueryWrapper statement(database);
+    for (const QSharedPointer<ISqlQuery>& query : queries) {
+        if (query.isNull() || !bindValuesToQuery(statement, query->getPreparedQueryString(), query->getBindValues())) {
+            database.rollback();
+            return false;
+        }
+        if (!statement.exec()) {
+            qCCritical(SQLITECONNECTION) << statement.lastError();
+            statement.finish();
+            database.rollback();
+            return false;
+        }
+        statement.finish();
+    }
+    database.commit();
+    return true;
+}
+
+bool SqliteConnection::executeForReading(QSqlQueryWrapper& statement, const ISqlQuery& query) const
+{
+    statement.setForwardOnly(true);
+    if (!bindValuesToQuery(statement, query.getPreparedQueryString(), query.getBindValues()))
+        return false;
+    if (!statement.exec()) {
+        qCCritical(SQLITECONNECTION) << statement.lastError();
+        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+        return false;
+    }
+    return true;
+}
+
+QList<QList<QVariant>> SqliteConnection::fetch(const ISqlQuery& query) const
+{
+    QSqlQueryWrapper statement(getDatabase());
+    if (!executeForReading(statement, query))
+        return {};
+    return parseQueryResult(statement);
+}
+
+void SqliteConnection::fetch(const ISqlQuery& query, RowCallback callback)
+{
+    QSqlQueryWrapper statement(getDatabase());
+    if (executeForReading(statement, query))
+        parseQueryResult(statement, std::move(callback));
+}
+
+void SqliteConnection::forEachRow(QSqlQueryWrapper& statement, const RowCallback& callback) const
+{
+    if (!statement.isActive()) {
+        emit error(DatabaseConnectionError::RESULT_NOT_ACTIVE);
+        return;
+    }
+    // The width of a result does not change from row to row; asking the record once per row
+    // would copy every value of the row a second time.
+    int columnCount = -1;
+    QList<QVariant> row;
+    while (statement.next()) {
+        if (columnCount < 0)
+            columnCount = statement.record().count();
+        row.clear();
+        row.reserve(columnCount);
+        for (int i = 0; i < columnCount; ++i)
+            row.append(statement.value(i));
+        callback(row, statement.size());
+    }
+}
+
+QList<QList<QVariant>> SqliteConnection::parseQueryResult(QSqlQueryWrapper& statement) const
+{
+    QList<QList<QVariant>> rows;
+    forEachRow(statement, [&rows](const QList<QVariant>& row, int) { rows.append(row); });
+    return rows;
+}
+
+void SqliteConnection::parseQueryResult(QSqlQueryWrapper& statement, RowCallback callback)
+{
+    forEachRow(statement, callback);
+}
+
+QVariant SqliteConnection::fetchSingleValue(const ISqlQuery& query) const
+{
+    const QList<QList<QVariant>> rows = fetch(query);
+    if (rows.isEmpty() || (rows.size() == 1 && rows.first().isEmpty()))
+        return QVariant();
+    if (rows.size() == 1 && rows.first().size() == 1)
+        return rows.first().first();
+    qCWarning(SQLITECONNECTION) << "The result should consist of 1 or 0 values but instead it consists of"
+                                << QStringLiteral("%1 row(s) and %2 column(s)").arg(rows.size()).arg(rows.first().size());
+    emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+    return QVariant();
+}
+
+QVariantList SqliteConnection::fetchSingleRow(const ISqlQuery& query) const
+{
+    const QList<QList<QVariant>> rows = fetch(query);
+    if (rows.size() == 1)
+        return rows.first();
+    if (rows.isEmpty())
+        return {};
+    qCWarning(SQLITECONNECTION)
+        << QStringLiteral("The result should consist of 1 or 0 rows but instead it consists of %1 rows").arg(rows.size());
+    emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+    return {};
+}
+
+QVariantList SqliteConnection::fetchSingleColumn(const ISqlQuery& query) const
+{
+    QVariantList column;
+    const QList<QList<QVariant>> rows = fetch(query);
+    for (const QList<QVariant>& row : rows) {
+        if (row.isEmpty())
+            break;
+        if (row.size() > 1) {
+            qCWarning(SQLITECONNECTION) << "The result should consist of exactly 1 or 0 columns but instead it"
+                                        << QStringLiteral("consists of %1 columns").arg(row.size());
+            emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+            break;
+        }
+        column.append(row.first());
+    }
+    return column;
+}
+
+} // namespace quorin::base::connection::databaseconnection

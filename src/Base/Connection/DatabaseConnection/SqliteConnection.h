@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Base/Connection/DatabaseConnection/QSqlQueryWrapper.h"
+#include "Domain/Api/ISqlConnection.h"
+#include "Domain/Types/DatabaseConnectionError.h"
+
+#include <QLoggingCategory>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace quorin::base::connection::databaseconnection {
+
+Q_DECLARE_LOGGING_CATEGORY(SQLITECONNECTION)
+
+// One named connection to an SQLCipher-encrypted file. All state but the name lives in Qt's
+// connection registry, so every call fetches the connection afresh.
+class SqliteConnection : public QObject, public domain::api::ISqlConnection
+{
+    Q_OBJECT
+    Q_INTERFACES(quorin::domain::api::ISqlConnection)
+
+public:
+    SqliteConnection(const QString& connectionName, QObject* parent);
+    ~SqliteConnection() override;
+
+    virtual bool openDatabase(const QString& filePath, const QString& unused1, const QString& unused2,
+                              const QString& key) override;
+    virtual void closeDatabase() override;
+    virtual void emptyDatabase() override;
+    virtual bool containsTable(const QString& tableName) const override;
+    virtual ExecuteResult execute(const domain::api::ISqlQuery& query) override;
+    virtual bool executeTransaction(const QList<QSharedPointer<domain::api::ISqlQuery>>& queries) override;
+    virtual QList<QList<QVariant>> fetch(const domain::api::ISqlQuery& query) const override;
+    virtual void fetch(const domain::api::ISqlQuery& query, RowCallback callback) override;
+    virtual QVariantList fetchSingleColumn(const domain::api::ISqlQuery& query) const override;
+    virtual QVariantList fetchSingleRow(const domain::api::ISqlQuery& query) const override;
+    virtual QVariant fetchSingleValue(const domain::api::ISqlQuery& query) const override;
+    virtual int getDatabaseVersionInfo() override;
+    virtual QString getDatabaseFilePath() const;
+    virtual bool bindValuesToQuery(QSqlQueryWrapper& statement, const QString& text,
+                                   const QVariantList& values) const;
+    virtual QList<QList<QVariant>> parseQueryResult(QSqlQueryWrapper& statement) const;
+    virtual void parseQueryResult(QSqlQueryWrapper& statement, RowCallback callback);
+    virtual bool activateForeignKeys();
+    virtual bool deactivateForeignKeys();
+    virtual bool changeForeignKeyActivation(bool activate);
+
+    QSqlDatabase getDatabase() const;
+    QStringList getColumnNames(const QString& tableName);
+
+signals:
+    void error(quorin::domain::types::DatabaseConnectionError error) const;
+
+public slots:
+    void rekeyDatabase(QString newKey);
+
+private:
+    // Prepares and runs one statement for reading; false when it failed (already reported).
+    bool executeForReading(QSqlQueryWrapper& statement, const domain::api::ISqlQuery& query) const;
+    void forEachRow(QSqlQueryWrapper& statement, const RowCallback& callback) const;
+
+    const QString connectionName_;
+};
+
+} // namespace quorin::base::connection::databaseconnection

@@ -1,0 +1,88 @@
+#include "CarryOverConverter.h"
+
+CarryOverConverter::CarryOverConverter(const QString& table, const QStringList& sourceColumns,
+                                       const QStringList& targetColumns)
+    : InsertDefaultData(table, sourceColumns), newColumnNames_(targetColumns), fixedValues_(targetColumns.size())
+{
+    resolveSourcePositions();
+}
+
+void CarryOverConverter::resolveSourcePositions()
+{
+    sourcePositions_.resize(newColumnNames_.size());
+    watchedPositions_.resize(watchedColumns_.size());
+    for (int i = 0; i < newColumnNames_.size(); ++i)
+        sourcePositions_[i] = sourcePosition(newColumnNames_.at(i));
+    for (int i = 0; i < watchedColumns_.size(); ++i)
+        watchedPositions_[i] = sourcePosition(watchedColumns_.at(i));
+}
+
+int CarryOverConverter::watchSourceColumn(const QString& column)
+{
+    watchedColumns_.append(column);
+    watchedPositions_.append(sourcePosition(column));
+    return watchedColumns_.size() - 1;
+}
+
+bool CarryOverConverter::hasSourceColumn(int handle) const
+{
+    return watchedPositions_.at(handle) >= 0;
+}
+
+QVariant CarryOverConverter::sourceValue(int handle, const QList<QVariant>& row) const
+{
+    const int position = watchedPositions_.at(handle);
+    return position >= 0 && position < row.size() ? row.at(position) : QVariant();
+}
+
+void CarryOverConverter::setColumnNames(const QStringList& names)
+{
+    columnNames_ = names;
+    resolveSourcePositions();
+}
+
+void CarryOverConverter::fixValue(const QString& column, const QVariant& value)
+{
+    fixedValues_[targetPosition(column)] = value;
+}
+
+void CarryOverConverter::fixValuesWithPrefix(const QString& prefix, const QVariant& value)
+{
+    for (int i = 0; i < newColumnNames_.size(); ++i) {
+        if (newColumnNames_.at(i).startsWith(prefix, Qt::CaseSensitive))
+            fixedValues_[i] = value;
+    }
+}
+
+int CarryOverConverter::sourcePosition(const QString& column) const
+{
+    return columnNames_.indexOf(column);
+}
+
+int CarryOverConverter::targetPosition(const QString& column) const
+{
+    const int position = newColumnNames_.indexOf(column);
+    Q_ASSERT_X(position >= 0, "CarryOverConverter::targetPosition", "not a current column");
+    return position;
+}
+
+void CarryOverConverter::carryOver(const QList<QVariant>& row)
+{
+    bindValues_.clear();
+    bindValues_.reserve(newColumnNames_.size());
+    for (int i = 0; i < newColumnNames_.size(); ++i) {
+        if (fixedValues_.at(i).has_value()) {
+            bindValues_.append(*fixedValues_.at(i));
+            continue;
+        }
+        const int position = sourcePositions_.at(i);
+        bindValues_.append(position >= 0 && position < row.size() ? row.at(position) : QVariant());
+    }
+    if (preparedQueryString_.isEmpty())
+        createSqlStatement_(newColumnNames_);
+}
+
+void CarryOverConverter::setValues(const QList<QVariant>& row)
+{
+    carryOver(row);
+}

@@ -1,0 +1,10 @@
+#include "ConsoleOutput.h"
+
+#include <cstdio>
+
+void writeToConsole(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}

@@ -1,0 +1,59 @@
+#include "InputSqlConnection.h"
+
+#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/SqlQuery.h"
+
+#include <QSqlRecord>
+
+using quorin::base::connection::databaseconnection::QSqlQueryWrapper;
+using quorin::base::connection::databaseconnection::SqlQuery;
+using quorin::base::connection::databaseconnection::databasePassphrase;
+
+InputSqlConnection::InputSqlConnection(const QString& connectionName, QObject* parent)
+    : SqliteConnection(connectionName, parent)
+{
+}
+
+void InputSqlConnection::fetch(const quorin::domain::api::ISqlQuery& query, void (*rowHandler)(QList<QVariant>))
+{
+    QSqlQueryWrapper statement(getDatabase());
+    statement.setForwardOnly(true);
+    if (!bindValuesToQuery(statement, query.getPreparedQueryString(), query.getBindValues()))
+        return;
+    if (!statement.exec() || !statement.isActive())
+        return;
+    while (statement.next()) {
+        const int columnCount = statement.record().count();
+        QList<QVariant> row;
+        row.reserve(columnCount);
+        for (int i = 0; i < columnCount; ++i)
+            row.append(statement.value(i));
+        rowHandler(row);
+    }
+}
+
+void InputSqlConnection::migrate()
+{
+    const QString path = getDatabase().databaseName();
+    closeDatabase();
+
+    {
+        QSqlDatabase database = getDatabase();
+        database.setDatabaseName(path);
+        database.open();
+        if (!database.isOpen())
+            return;
+        QSqlQueryWrapper statement(database);
+        if (!statement.exec(QStringLiteral("PRAGMA key = %1;").arg(SqlQuery::quoteStringLiteral(databasePassphrase()))))
+            return;
+        statement.exec(QStringLiteral("PRAGMA cipher_migrate;"));
+    }
+    closeDatabase();
+    openDatabase(path, QString(), QString(), databasePassphrase());
+}
+
+bool InputSqlConnection::isReadable()
+{
+    QSqlQueryWrapper statement(getDatabase());
+    return statement.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && statement.next();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+
+// A database the tool reads: the old product database or the configuration database.
+class InputSqlConnection : public quorin::base::connection::databaseconnection::SqliteConnection
+{
+    Q_OBJECT
+
+public:
+    InputSqlConnection(const QString& connectionName, QObject* parent);
+
+    // Calls rowHandler with the values of every result row; failures simply mean no call.
+    virtual void fetch(const quorin::domain::api::ISqlQuery& query, void (*rowHandler)(QList<QVariant>));
+    // Brings a file written by an older SQLCipher to the current format and reopens it keyed.
+    virtual void migrate();
+    // Whether the file really reads as a database under the key it was opened with. Opening
+    // alone proves nothing: SQLCipher only checks the key on the first read.
+    bool isReadable();
+
+    using SqliteConnection::fetch;
+};

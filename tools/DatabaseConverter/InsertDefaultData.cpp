@@ -1,0 +1,59 @@
+#include "InsertDefaultData.h"
+
+#include "SqlIdentifier.h"
+
+InsertDefaultData::InsertDefaultData(const QString& table, const QStringList& columns)
+    : table_(table), columnNames_(columns)
+{
+}
+
+InsertDefaultData::~InsertDefaultData() = default;
+
+const QString& InsertDefaultData::getPreparedQueryString() const
+{
+    return preparedQueryString_;
+}
+
+const QList<QVariant>& InsertDefaultData::getBindValues() const
+{
+    return bindValues_;
+}
+
+QString InsertDefaultData::insertStatement(const QString& table, const QStringList& columns)
+{
+    QStringList names;
+    QStringList placeholders;
+    names.reserve(columns.size());
+    placeholders.reserve(columns.size());
+    for (const QString& column : columns) {
+        names.append(sqlIdentifier(column));
+        placeholders.append(QStringLiteral("?"));
+    }
+    return QStringLiteral("INSERT INTO ") + sqlIdentifier(table) + QStringLiteral(" (") + names.join(QStringLiteral(", "))
+           + QStringLiteral(")") + QStringLiteral(" VALUES (") + placeholders.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+void InsertDefaultData::createSqlStatement_(const QStringList& columns)
+{
+    preparedQueryString_ = insertStatement(table_, columns);
+    statementColumns_ = columns;
+}
+
+void InsertDefaultData::setColumnNames(const QStringList& names)
+{
+    columnNames_ = names;
+    createSqlStatement_(columnNames_);
+}
+
+void InsertDefaultData::setValues(const QList<QVariant>& values)
+{
+    bindValues_ = values;
+    // Comparing lists that share their data is a pointer comparison, so this costs nothing per row.
+    if (preparedQueryString_.isEmpty() || statementColumns_ != columnNames_)
+        createSqlStatement_(columnNames_);
+}
+
+void InsertDefaultData::fetchDataFromOtherTables(quorin::domain::api::ISqlConnection&,
+                                                 quorin::domain::api::ISqlConnection&)
+{
+}

@@ -1,0 +1,84 @@
+#include "RecordingConverters.h"
+
+#include "Base/Connection/DatabaseConnection/SqlQuery.h"
+
+using quorin::base::connection::databaseconnection::SqlQuery;
+
+namespace {
+
+const QStringList& recordSetColumns()
+{
+    static const QStringList columns = [] {
+        QStringList names = {"id", "recordsetId", "record_time", "is_retrieved_from_chamber", "recording_id",
+                             "alarm_type", "chamber_mode", "camera_image_path"};
+        for (int signal = 1; signal <= 48; ++signal)
+            names.append(QStringLiteral("signal_%1").arg(signal));
+        return names;
+    }();
+    return columns;
+}
+
+} // namespace
+
+RecordingV4::RecordingV4(const QString& table, const QStringList& columns)
+    : CarryOverConverter(table, columns,
+                         {"id", "recording_name", "number_of_recordsets", "user_id", "free_text", "chamber_id",
+                          "start_time", "end_time", "seconds_interval", "is_archived", "additional_info",
+                          "automatically_create_report", "is_active", "is_start_reconding_allowed"}),
+      recordingId_(watchSourceColumn(QStringLiteral("id"))),
+      startAllowed_(watchSourceColumn(QStringLiteral("is_start_reconding_allowed"))),
+      numberOfRecordsetsTarget_(targetPosition(QStringLiteral("number_of_recordsets"))),
+      startAllowedTarget_(targetPosition(QStringLiteral("is_start_reconding_allowed")))
+{
+}
+
+void RecordingV4::fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
+                                           quorin::domain::api::ISqlConnection&)
+{
+    const QList<QList<QVariant>> rows = source.fetch(SqlQuery()
+                                                         .selectColumns({QStringLiteral("recording_id"),
+                                                                         QStringLiteral("count(id)")})
+                                                         .fromTable(QStringLiteral("record_set"))
+                                                         .groupByColumn(QStringLiteral("recording_id")));
+    for (const QList<QVariant>& row : rows) {
+        const qint32 recordingId = row.value(0).toInt();
+        recordsetCountByRecording_.insert(recordingId, row.value(1).toInt());
+    }
+}
+
+void RecordingV4::setValues(const QList<QVariant>& row)
+{
+    carryOver(row);
+    const qint32 count =
+        hasSourceColumn(recordingId_) ? recordsetCountByRecording_.value(sourceValue(recordingId_, row).toInt(), 0) : 0;
+    bindValues_[numberOfRecordsetsTarget_] = count;
+    // Old tables without the flag allowed every recording to be started.
+    if (!hasSourceColumn(startAllowed_))
+        bindValues_[startAllowedTarget_] = 1;
+}
+
+RecordsetConverterFromVersion2::RecordsetConverterFromVersion2(const QString& table, const QStringList& columns)
+    : CarryOverConverter(table, columns, recordSetColumns()),
+      recordingId_(watchSourceColumn(QStringLiteral("recording_id"))),
+      recordsetIdTarget_(targetPosition(QStringLiteral("recordsetId")))
+{
+    fixValue(QStringLiteral("chamber_mode"), 0);
+}
+
+void RecordsetConverterFromVersion2::setValues(const QList<QVariant>& row)
+{
+    carryOver(row);
+    if (!hasSourceColumn(recordingId_)) {
+        bindValues_[recordsetIdTarget_] = -1;
+        return;
+    }
+    qint32& next = nextRecordsetIdByRecording_[sourceValue(recordingId_, row).toInt()];
+    bindValues_[recordsetIdTarget_] = next;
+    ++next;
+}
+
+RecordsetConverterFromVersion3::RecordsetConverterFromVersion3(const QString& table, const QStringList& columns)
+    : CarryOverConverter(table, columns, recordSetColumns())
+{
+    fixValue(QStringLiteral("chamber_mode"), 0);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "CarryOverConverter.h"
+
+#include <QHash>
+
+// Recordings of every old version: the record-set count is recomputed from the record sets the
+// old database really holds.
+class RecordingV4 : public CarryOverConverter
+{
+public:
+    RecordingV4(const QString& table, const QStringList& columns);
+    void setValues(const QList<QVariant>& row) override;
+    void fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
+                                  quorin::domain::api::ISqlConnection& configuration) override;
+
+private:
+    QHash<qint32, qint32> recordsetCountByRecording_;
+    int recordingId_;
+    int startAllowed_;
+    int numberOfRecordsetsTarget_;
+    int startAllowedTarget_;
+};
+
+// Record sets up to version 2: numbered per recording from 0, in the order the rows arrive.
+class RecordsetConverterFromVersion2 : public CarryOverConverter
+{
+public:
+    RecordsetConverterFromVersion2(const QString& table, const QStringList& columns);
+    void setValues(const QList<QVariant>& row) override;
+
+private:
+    QHash<qint32, qint32> nextRecordsetIdByRecording_;
+    int recordingId_;
+    int recordsetIdTarget_;
+};
+
+// Record sets of versions 3 to 5 only lack the chamber mode.
+class RecordsetConverterFromVersion3 : public CarryOverConverter
+{
+public:
+    RecordsetConverterFromVersion3(const QString& table, const QStringList& columns);
+};

@@ -1,0 +1,110 @@
+// DatabaseConverter: upgrades a product database of an older schema version to the current one.
+
+#include "ConsoleOutput.h"
+#include "ConversionRun.h"
+#include "InputSqlConnection.h"
+#include "OutputSqlConnection.h"
+
+#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace quorin::base::connection::databaseconnection;
+
+namespace {
+
+struct CommandLine
+{
+    QString source;
+    QString config;
+    QString output;
+    QString start;
+};
+
+CommandLine parseCommandLine(const QCoreApplication& application)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
+                                          QCoreApplication::translate("main", "Path to new database file"),
+                                          QStringLiteral("outputFile"));
+    const QCommandLineOption startOption(
+        {QStringLiteral("s"), QStringLiteral("start")},
+        QCoreApplication::translate("main", "Path to the application to start after executing this tool"),
+        QStringLiteral("application"));
+    parser.setApplicationDescription(QStringLiteral("Helper to create a updated database schema"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("source"), QStringLiteral("Path to quorin database file"), QString());
+    parser.addPositionalArgument(QStringLiteral("config"), QStringLiteral("Path to config database file"), QString());
+    parser.addOption(outputOption);
+    parser.addOption(startOption);
+    parser.process(application);
+
+    const QStringList positional = parser.positionalArguments();
+    return {positional.value(0), positional.value(1), parser.value(outputOption), parser.value(startOption)};
+}
+
+void reportNotOpened(const QString& path)
+{
+    writeToConsole(QStringLiteral("database ") + path + QStringLiteral(" could not be opened\r\n"));
+}
+
+bool makeBackup(const QString& source, const QString& backup)
+{
+    if (source.isEmpty())
+        return false;
+    if (QFile::exists(backup) && !QFile::remove(backup))
+        return false;
+    return QFile::copy(source, backup);
+}
+
+int convert(const CommandLine& commandLine)
+{
+    const QTemporaryDir temporaryDirectory;
+    const QString backupPath = commandLine.source + QStringLiteral(".backup");
+    if (!temporaryDirectory.isValid() || !makeBackup(commandLine.source, backupPath)) {
+        writeToConsole(QStringLiteral("Could not copy file. Please remove existing backup files"));
+        return -1;
+    }
+
+    InputSqlConnection configuration(QStringLiteral("config"), nullptr);
+    InputSqlConnection source(QStringLiteral("quorin4"), nullptr);
+    OutputSqlConnection target(QStringLiteral("quorin4_out"), nullptr);
+    if (commandLine.config.isEmpty())
+        return -1;
+
+    const QString key = databasePassphrase();
+    if (!source.openDatabase(backupPath, QString(), QString(), key)) {
+        reportNotOpened(commandLine.source);
+        return -1;
+    }
+    // Opening a missing file would quietly create an empty configuration database.
+    if (!QFileInfo(commandLine.config).isFile() || !configuration.openDatabase(commandLine.config, QString(), QString(), key)
+        || !configuration.isReadable()) {
+        reportNotOpened(commandLine.config);
+        return -1;
+    }
+    const QString targetPath = temporaryDirectory.path() + QStringLiteral("/destination");
+    target.openDatabase(targetPath, QString(), QString(), key);
+
+    ConversionRun run(source, configuration, target,
+                      {commandLine.source, commandLine.output, commandLine.start, targetPath});
+    return run.run();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("DatabaseConverter"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.%1").arg(databaseSchemaVersionNumber));
+    quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
+
+    return convert(parseCommandLine(application));
+}
