@@ -1,0 +1,52 @@
+// The floor for a conversion: SQLCipher copying the record sets of a product database into a new
+// encrypted file by itself, in one transaction. Prints the seconds it took.
+
+#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/SqlQuery.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+using namespace quorin::base::connection::databaseconnection;
+
+namespace {
+
+bool exec(sqlite3* db, const QString& sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    std::fprintf(stderr, "%s\n", message);
+    sqlite3_free(message);
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: RecordSetCopyFloor <product database> <new file>\n");
+        return 1;
+    }
+    const QString key = SqlQuery::quoteStringLiteral(databasePassphrase());
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3* target = nullptr;
+    sqlite3_open(argv[2], &target);
+    const bool copied = exec(target, QStringLiteral("PRAGMA key = %1").arg(key))
+                        && exec(target, QStringLiteral("PRAGMA journal_mode = MEMORY"))
+                        && exec(target, QStringLiteral("ATTACH DATABASE %1 AS source KEY %2")
+                                            .arg(SqlQuery::quoteStringLiteral(QString::fromLocal8Bit(argv[1])), key))
+                        && exec(target, QStringLiteral("BEGIN"))
+                        && exec(target, QStringLiteral("CREATE TABLE main.record_set AS SELECT * FROM source.record_set WHERE 0"))
+                        && exec(target, QStringLiteral("INSERT INTO main.record_set SELECT * FROM source.record_set"))
+                        && exec(target, QStringLiteral("COMMIT"));
+    sqlite3_close(target);
+    std::printf("%.3f\n", timer.nsecsElapsed() / 1e9);
+    return copied ? 0 : 1;
+}

@@ -1,0 +1,80 @@
+#include "ConverterTestSupport.h"
+
+#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/SqlQuery.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+using namespace quorin::base::connection::databaseconnection;
+
+ToolRun runTool(const QString& program, const QStringList& arguments, const QStringList& extraEnvironment)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : extraEnvironment)
+        environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(300000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1000, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+ToolRun runConverter(const QStringList& arguments)
+{
+    return runTool(QStringLiteral(CONVERTER_PATH), arguments);
+}
+
+bool generateSample(const QString& database, const QString& config, int version, int recordsets,
+                    const QStringList& extraOptions, const QStringList& extraEnvironment)
+{
+    const QStringList arguments = QStringList{QStringLiteral("--schema-version"), QString::number(version),
+                                              QStringLiteral("--recordsets"), QString::number(recordsets),
+                                              QStringLiteral("--config"), config}
+                                  + extraOptions + QStringList{database};
+    const ToolRun run = runTool(QStringLiteral(GENERATOR_PATH), arguments, extraEnvironment);
+    if (run.exitCode != 0)
+        qWarning() << "generator failed:" << run.standardOutput << run.standardError;
+    return run.exitCode == 0;
+}
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::unique_ptr<SqliteConnection> openDatabase(const QString& path)
+{
+    static int connectionNumber = 0;
+    auto connection = std::make_unique<SqliteConnection>(
+        QStringLiteral("check%1").arg(++connectionNumber), nullptr);
+    connection->openDatabase(path, QString(), QString(), databasePassphrase());
+    return connection;
+}
+
+QStringList tableNames(SqliteConnection& connection)
+{
+    QStringList names;
+    const QVariantList values = connection.fetchSingleColumn(SqlQuery()
+                                                                 .selectColumn(QStringLiteral("name"))
+                                                                 .fromTable(QStringLiteral("sqlite_master"))
+                                                                 .whereColumn(QStringLiteral("type"))
+                                                                 .equals(QStringLiteral("table")));
+    for (const QVariant& value : values)
+        names.append(value.toString());
+    names.sort();
+    return names;
+}
+
+QList<QList<QVariant>> allRows(SqliteConnection& connection, const QString& table, const QString& orderBy)
+{
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return connection.fetch(SqlQuery()
+                                .selectColumn(QStringLiteral("*"))
+                                .fromTable(QLatin1Char('"') + quoted + QLatin1Char('"'))
+                                .orderBy(orderBy, SqlQuery::ASC));
+}

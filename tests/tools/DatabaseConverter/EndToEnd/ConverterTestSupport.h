@@ -1,0 +1,36 @@
+#pragma once
+
+// Runs the built tools on files in a temporary directory and reads the results back through the
+// access layer.
+
+#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+struct ToolRun
+{
+    int exitCode = 0;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+ToolRun runTool(const QString& program, const QStringList& arguments, const QStringList& extraEnvironment = {});
+ToolRun runConverter(const QStringList& arguments);
+// Writes a sample database of `version` and its configuration database; false when that failed.
+bool generateSample(const QString& database, const QString& config, int version, int recordsets,
+                    const QStringList& extraOptions = {}, const QStringList& extraEnvironment = {});
+
+QByteArray fileContent(const QString& path);
+
+// An open, keyed connection to a database file under a connection name of its own.
+std::unique_ptr<quorin::base::connection::databaseconnection::SqliteConnection> openDatabase(const QString& path);
+
+QStringList tableNames(quorin::base::connection::databaseconnection::SqliteConnection& connection);
+QList<QList<QVariant>> allRows(quorin::base::connection::databaseconnection::SqliteConnection& connection,
+                               const QString& table, const QString& orderBy = QStringLiteral("rowid"));

@@ -1,0 +1,441 @@
+// Runs the built DatabaseConverter on generated and hand-made databases and checks the results.
+
+#include "ConverterTestSupport.h"
+
+#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/SqlQuery.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace quorin::base::connection::databaseconnection;
+
+namespace {
+
+const QByteArray copyMessage = "Could not copy file. Please remove existing backup files";
+
+QByteArray notOpenedMessage(const QString& path)
+{
+    return "database " + path.toUtf8() + " could not be opened\r\n";
+}
+
+// A database of schema version 18 made by hand, for cases the generator has no option for.
+void writeVersion18Database(const QString& path, const QStringList& statements)
+{
+    auto connection = openDatabase(path);
+    QSqlDatabase database = connection->getDatabase();
+    QSqlQuery query(database);
+    QVERIFY(query.exec(QStringLiteral(R"(CREATE TABLE "database_version_info" ("version" INTEGER, "reason" TEXT))")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO database_version_info VALUES (18, 'hand made')")));
+    QVERIFY(database.transaction());
+    for (const QString& statement : statements)
+        QVERIFY2(query.exec(statement), qPrintable(statement + QLatin1Char(' ') + query.lastError().text()));
+    QVERIFY(database.commit());
+    connection->closeDatabase();
+}
+
+} // namespace
+
+class tst_DatabaseConverterRuns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void versionOptionPrintsVersion();
+    void earlyStops_data();
+    void earlyStops();
+    void unreadableSourceIsNeverReplaced_data();
+    void unreadableSourceIsNeverReplaced();
+    void missingConfigurationIsReported();
+    void convertsInPlaceAndKeepsBackup();
+    void replacesAnOldBackup();
+    void outputOptionLeavesSourceUntouched();
+    void currentVersionIsRefused();
+    void newTablesPerVersion_data();
+    void newTablesPerVersion();
+    void progressLinesForFourThousandRows();
+    void unknownAndInternalTablesAreCarriedAcross();
+    void oddColumnNamesArrive();
+    void failedRowsAreReported();
+    void unwritableDestinationStaysIntact_data();
+    void unwritableDestinationStaysIntact();
+    void killedRunLeavesOldOrNewDatabase();
+
+private:
+    QString path(const QString& name) const { return directory_->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> directory_;
+};
+
+void tst_DatabaseConverterRuns::initTestCase()
+{
+    quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
+}
+
+void tst_DatabaseConverterRuns::init()
+{
+    directory_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(directory_->isValid());
+}
+
+void tst_DatabaseConverterRuns::versionOptionPrintsVersion()
+{
+    const ToolRun run = runConverter({QStringLiteral("--version")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput.trimmed(), QByteArray("DatabaseConverter 1.19"));
+}
+
+void tst_DatabaseConverterRuns::earlyStops_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("expectedOutput");
+    QTest::addColumn<bool>("expectBackup");
+
+    QTest::newRow("no arguments") << QStringList() << copyMessage << false;
+    QTest::newRow("source missing on disk") << QStringList{"absent.db", "config.db"} << copyMessage << false;
+    QTest::newRow("only a source") << QStringList{"quorin.db"} << QByteArray() << true;
+}
+
+void tst_DatabaseConverterRuns::earlyStops()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, expectedOutput);
+    QFETCH(bool, expectBackup);
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 12, 10));
+    for (QString& argument : arguments)
+        argument = path(argument);
+
+    const ToolRun run = runConverter(arguments);
+    QCOMPARE(run.exitCode, 255);
+    QCOMPARE(run.standardOutput, expectedOutput);
+    QCOMPARE(QFile::exists(path("quorin.db.backup")), expectBackup);
+}
+
+void tst_DatabaseConverterRuns::unreadableSourceIsNeverReplaced_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("another key") << "key";
+    QTest::newRow("not a database") << "garbage";
+    QTest::newRow("empty file") << "empty";
+}
+
+void tst_DatabaseConverterRuns::unreadableSourceIsNeverReplaced()
+{
+    QFETCH(QString, kind);
+    const QString source = path("quorin.db");
+    const QString config = path("config.db");
+    QVERIFY(generateSample(path("unused.db"), config, 12, 10));
+    if (kind == QLatin1String("key")) {
+        QVERIFY(generateSample(source, path("other-config.db"), 12, 10, {},
+                               {QStringLiteral("QUORIN_DATABASE_KEY=0123456789abcdef0123456789abcdef")}));
+    } else {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray noise(kind == QLatin1String("garbage") ? 64 * 1024 : 0, Qt::Uninitialized);
+        for (char& byte : noise)
+            byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        file.write(noise);
+    }
+    const QByteArray before = fileContent(source);
+
+    const ToolRun run = runConverter({source, config});
+    QCOMPARE(run.exitCode, 255);
+    QCOMPARE(run.standardOutput, notOpenedMessage(source));
+    QCOMPARE(fileContent(source), before);
+}
+
+void tst_DatabaseConverterRuns::missingConfigurationIsReported()
+{
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 12, 10));
+    const QByteArray before = fileContent(path("quorin.db"));
+
+    const ToolRun run = runConverter({path("quorin.db"), path("nowhere.db")});
+    QCOMPARE(run.exitCode, 255);
+    QCOMPARE(run.standardOutput, notOpenedMessage(path("nowhere.db")));
+    QVERIFY(!QFile::exists(path("nowhere.db")));
+    QCOMPARE(fileContent(path("quorin.db")), before);
+}
+
+void tst_DatabaseConverterRuns::convertsInPlaceAndKeepsBackup()
+{
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 12, 100));
+    const QByteArray original = fileContent(path("quorin.db"));
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, QByteArray());
+    QCOMPARE(fileContent(path("quorin.db.backup")), original);
+    auto converted = openDatabase(path("quorin.db"));
+    QCOMPARE(converted->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
+}
+
+void tst_DatabaseConverterRuns::replacesAnOldBackup()
+{
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 16, 10));
+    QFile stale(path("quorin.db.backup"));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("stale backup");
+    stale.close();
+    const QByteArray original = fileContent(path("quorin.db"));
+
+    QCOMPARE(runConverter({path("quorin.db"), path("config.db")}).exitCode, 0);
+    QCOMPARE(fileContent(path("quorin.db.backup")), original);
+}
+
+void tst_DatabaseConverterRuns::outputOptionLeavesSourceUntouched()
+{
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 7, 50));
+    QFile previous(path("out.db"));
+    QVERIFY(previous.open(QIODevice::WriteOnly));
+    previous.write("an older output");
+    previous.close();
+    const QByteArray original = fileContent(path("quorin.db"));
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db"), QStringLiteral("-o"), path("out.db")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(fileContent(path("quorin.db")), original);
+    auto output = openDatabase(path("out.db"));
+    QCOMPARE(output->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
+}
+
+void tst_DatabaseConverterRuns::currentVersionIsRefused()
+{
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 19, 10));
+    const QByteArray original = fileContent(path("quorin.db"));
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db"), QStringLiteral("-o"), path("out.db")});
+    QCOMPARE(run.exitCode, 255);
+    QCOMPARE(run.standardOutput, QByteArray());
+    QCOMPARE(fileContent(path("quorin.db")), original);
+    QVERIFY(!QFile::exists(path("out.db")));
+}
+
+void tst_DatabaseConverterRuns::newTablesPerVersion_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QStringList>("generatorOptions");
+    QTest::addColumn<QStringList>("addedTables");
+    QTest::addColumn<QList<int>>("versionRows");
+
+    const QStringList all = {"user_recording_config", "chamber_has_subscribed_signal", "mail_recipient",
+                             "chamber_has_signal_delay", "user_has_security_question"};
+    QTest::newRow("0, old cipher format") << 0 << QStringList{"--sqlcipher3"} << all << QList<int>{19};
+    QTest::newRow("4") << 4 << QStringList() << all << QList<int>{1, 2, 3, 4, 19};
+    QTest::newRow("5") << 5 << QStringList() << all.mid(1) << QList<int>{1, 2, 3, 4, 5, 19};
+    QTest::newRow("12") << 12 << QStringList() << all.mid(1) << QList<int>{};
+    QTest::newRow("13") << 13 << QStringList() << all.mid(2) << QList<int>{};
+    QTest::newRow("14") << 14 << QStringList() << all.mid(2) << QList<int>{};
+    QTest::newRow("15") << 15 << QStringList() << all.mid(3) << QList<int>{};
+    QTest::newRow("16") << 16 << QStringList() << all.mid(4) << QList<int>{};
+    QTest::newRow("17") << 17 << QStringList() << all.mid(4) << QList<int>{};
+    QTest::newRow("18") << 18 << QStringList() << QStringList() << QList<int>{};
+}
+
+void tst_DatabaseConverterRuns::newTablesPerVersion()
+{
+    QFETCH(int, version);
+    QFETCH(QStringList, generatorOptions);
+    QFETCH(QStringList, addedTables);
+    QFETCH(QList<int>, versionRows);
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), version, 20, generatorOptions));
+    QStringList before;
+    {
+        auto source = openDatabase(path("quorin.db"));
+        before = tableNames(*source);
+    }
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, QByteArray());
+
+    auto converted = openDatabase(path("quorin.db"));
+    QStringList expected = before + addedTables;
+    if (version == 0)
+        expected.append(databaseVersionInfoString);
+    expected.sort();
+    QCOMPARE(tableNames(*converted), expected);
+
+    const QList<QList<QVariant>> rows = allRows(*converted, databaseVersionInfoString);
+    QVERIFY(!rows.isEmpty());
+    QCOMPARE(rows.last(), (QList<QVariant>{qlonglong(19), QStringLiteral("Database schema updated to Version 19")}));
+    if (!versionRows.isEmpty()) {
+        QList<int> versions;
+        for (const QList<QVariant>& row : rows)
+            versions.append(row.first().toInt());
+        QCOMPARE(versions, versionRows);
+    }
+}
+
+void tst_DatabaseConverterRuns::progressLinesForFourThousandRows()
+{
+    QStringList statements = {QStringLiteral("CREATE TABLE measurement (id INTEGER PRIMARY KEY, value REAL)")};
+    for (int i = 1; i <= 3999; ++i)
+        statements.append(QStringLiteral("INSERT INTO measurement VALUES (%1, %2)").arg(i).arg(i * 0.5));
+    writeVersion18Database(path("quorin.db"), statements);
+    QVERIFY(generateSample(path("unused.db"), path("config.db"), 18, 1));
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, QByteArray("Converting ... 50.000 %\r\nConverting ... 100.000 %\r\n"));
+}
+
+void tst_DatabaseConverterRuns::unknownAndInternalTablesAreCarriedAcross()
+{
+    const QString customText = QStringLiteral("CREATE TABLE custom_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, note TEXT, weight REAL, raw BLOB)");
+    writeVersion18Database(path("quorin.db"),
+                           {customText,
+                            QStringLiteral("INSERT INTO custom_notes (note, weight, raw) VALUES ('first', 1.5, x'00ff10')"),
+                            QStringLiteral("INSERT INTO custom_notes (note, weight, raw) VALUES (NULL, NULL, NULL)"),
+                            QStringLiteral("DELETE FROM custom_notes WHERE id = 2"),
+                            QStringLiteral("CREATE INDEX custom_notes_note ON custom_notes (note)")});
+    QVERIFY(generateSample(path("unused.db"), path("config.db"), 18, 1));
+    QList<QList<QVariant>> sourceRows;
+    {
+        auto source = openDatabase(path("quorin.db"));
+        sourceRows = allRows(*source, QStringLiteral("custom_notes"));
+    }
+
+    QCOMPARE(runConverter({path("quorin.db"), path("config.db")}).exitCode, 0);
+
+    auto converted = openDatabase(path("quorin.db"));
+    QCOMPARE(converted->fetchSingleValue(SqlQuery().selectColumn(QStringLiteral("sql")).fromTable(QStringLiteral("sqlite_master"))
+                                             .whereColumn(QStringLiteral("name")).equals(QStringLiteral("custom_notes"))).toString(),
+             customText);
+    QCOMPARE(allRows(*converted, QStringLiteral("custom_notes")), sourceRows);
+    // The sequence keeps the highest key ever handed out (2), not the highest key left (1), so a
+    // deleted key is not handed out again.
+    QCOMPARE(converted->fetchSingleValue(SqlQuery().selectColumn(QStringLiteral("max(seq)")).fromTable(QStringLiteral("sqlite_sequence"))
+                                             .whereColumn(QStringLiteral("name")).equals(QStringLiteral("custom_notes"))).toInt(),
+             2);
+    // Only tables are carried across.
+    QCOMPARE(converted->fetchSingleValue(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(QStringLiteral("sqlite_master"))
+                                             .whereColumn(QStringLiteral("type")).equals(QStringLiteral("index"))).toInt(),
+             0);
+}
+
+void tst_DatabaseConverterRuns::oddColumnNamesArrive()
+{
+    writeVersion18Database(path("quorin.db"),
+                           {QStringLiteral(R"(CREATE TABLE "program step" ("order" INTEGER, "set point" REAL, "say ""hi""" TEXT))"),
+                            QStringLiteral(R"(INSERT INTO "program step" VALUES (1, 20.5, 'a'), (2, NULL, 'b'))")});
+    QVERIFY(generateSample(path("unused.db"), path("config.db"), 18, 1));
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, QByteArray());
+    auto converted = openDatabase(path("quorin.db"));
+    QCOMPARE(allRows(*converted, QStringLiteral("program step"), QStringLiteral("\"order\"")),
+             (QList<QList<QVariant>>{{qlonglong(1), 20.5, QStringLiteral("a")},
+                                     {qlonglong(2), QVariant(QVariant::String), QStringLiteral("b")}}));
+}
+
+void tst_DatabaseConverterRuns::failedRowsAreReported()
+{
+    // Rows of an internal table the new database does not have cannot arrive; the run says so.
+    writeVersion18Database(path("quorin.db"), {QStringLiteral("CREATE TABLE plain (id INTEGER PRIMARY KEY, t TEXT)"),
+                                               QStringLiteral("INSERT INTO plain VALUES (1, 'x')"),
+                                               QStringLiteral("ANALYZE")});
+    QVERIFY(generateSample(path("unused.db"), path("config.db"), 18, 1));
+    int statisticsRows = 0;
+    {
+        auto source = openDatabase(path("quorin.db"));
+        statisticsRows = allRows(*source, QStringLiteral("sqlite_stat1")).size();
+    }
+    QVERIFY(statisticsRows > 0);
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput,
+             QStringLiteral("table sqlite_stat1: %1 row(s) could not be carried across\r\n").arg(statisticsRows).toUtf8());
+    auto converted = openDatabase(path("quorin.db"));
+    QCOMPARE(allRows(*converted, QStringLiteral("plain")), (QList<QList<QVariant>>{{qlonglong(1), QStringLiteral("x")}}));
+}
+
+void tst_DatabaseConverterRuns::unwritableDestinationStaysIntact_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("destination is a directory") << "directory";
+    QTest::newRow("read-only directory") << "read-only";
+}
+
+void tst_DatabaseConverterRuns::unwritableDestinationStaysIntact()
+{
+    QFETCH(QString, kind);
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 10, 50));
+    QString destination;
+    QByteArray before;
+    if (kind == QLatin1String("directory")) {
+        destination = path("out.db");
+        QVERIFY(QDir().mkdir(destination));
+    } else {
+        QVERIFY(QDir().mkdir(path("locked")));
+        destination = path("locked/out.db");
+        QFile existing(destination);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("the previous database");
+        existing.close();
+        before = fileContent(destination);
+        QVERIFY(QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QFile probe(path("locked/probe"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QSKIP("this user may write into read-only directories");
+        }
+    }
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db"), QStringLiteral("-o"), destination});
+    QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(run.exitCode, 255);
+    QVERIFY2(run.standardOutput.startsWith("database " + destination.toUtf8() + " could not be written"),
+             run.standardOutput.constData());
+    if (kind == QLatin1String("directory"))
+        QVERIFY(QFileInfo(destination).isDir());
+    else
+        QCOMPARE(fileContent(destination), before);
+}
+
+void tst_DatabaseConverterRuns::killedRunLeavesOldOrNewDatabase()
+{
+    QVERIFY(generateSample(path("template.db"), path("config.db"), 2, 40000));
+    const QByteArray original = fileContent(path("template.db"));
+    int oldSeen = 0;
+    int newSeen = 0;
+    for (const int delayMs : {50, 150, 300, 500, 800, 1200, 1800, 2600}) {
+        const QString database = path(QStringLiteral("quorin%1.db").arg(delayMs));
+        QVERIFY(QFile::copy(path("template.db"), database));
+        QProcess converter;
+        converter.start(QStringLiteral(CONVERTER_PATH), {database, path("config.db")});
+        QVERIFY(converter.waitForStarted());
+        QThread::msleep(delayMs);
+        ::kill(static_cast<pid_t>(converter.processId()), SIGKILL);
+        converter.waitForFinished();
+
+        if (fileContent(database) == original) {
+            ++oldSeen;
+            continue;
+        }
+        auto converted = openDatabase(database);
+        QCOMPARE(converted->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
+        QCOMPARE(converted->fetchSingleValue(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(QStringLiteral("record_set"))).toInt(),
+                 40000);
+        ++newSeen;
+    }
+    qInfo() << "killed runs that left the old database:" << oldSeen << "the new one:" << newSeen;
+}
+
+QTEST_GUILESS_MAIN(tst_DatabaseConverterRuns)
+#include "tst_DatabaseConverterRuns.moc"
