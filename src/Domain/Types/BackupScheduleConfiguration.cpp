@@ -1,0 +1,91 @@
+#include "Domain/Types/BackupScheduleConfiguration.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <tuple>
+
+namespace quorin::domain::types {
+
+namespace {
+
+// A backup started by a timer fires a little late; it still counts as the one due now.
+constexpr int backupTimeToleranceInMsecs = 500;
+constexpr int daysBetweenTwiceMonthlyBackups = 14;
+constexpr int daysPerWeek = 7;
+
+} // namespace
+
+BackupScheduleConfiguration::BackupScheduleConfiguration(const QTime& backupTime,
+                                                         BackupInterval::Interval backupInterval, int dayOfX,
+                                                         const QString& backupPath, const QString& backupPassword)
+    : backupTime_(backupTime), backupInterval_(backupInterval), dayOfX_(dayOfX), backupPath_(backupPath),
+      backupPassword_(backupPassword)
+{
+}
+
+void BackupScheduleConfiguration::setOldConfiguration(const BackupScheduleConfiguration& oldConfiguration)
+{
+    oldBackupInterval_ = oldConfiguration.backupInterval_;
+    oldDayOfX_ = oldConfiguration.dayOfX_;
+    oldBackupTime_ = oldConfiguration.backupTime_;
+    oldBackupPath_ = oldConfiguration.backupPath_;
+}
+
+QDateTime BackupScheduleConfiguration::getNextBackupDate(const QDateTime& now) const
+{
+    const QDate today = now.date();
+    switch (backupInterval_) {
+    case BackupInterval::DAILY:
+        return firstStillAhead({today, today.addDays(1)}, now);
+    case BackupInterval::WEEKLY: {
+        const QDate thisWeek = today.addDays(dayOfX_ - today.dayOfWeek());
+        return firstStillAhead({thisWeek, thisWeek.addDays(daysPerWeek)}, now);
+    }
+    case BackupInterval::TWICE_MONTHLY: {
+        // Late in the month the second date may have passed too; then the next month's first one follows.
+        const QDate thisMonth = dayOfMonth(today);
+        return firstStillAhead(
+            {thisMonth, thisMonth.addDays(daysBetweenTwiceMonthlyBackups), thisMonth.addMonths(1)}, now);
+    }
+    case BackupInterval::MONTHLY: {
+        const QDate thisMonth = dayOfMonth(today);
+        return firstStillAhead({thisMonth, thisMonth.addMonths(1)}, now);
+    }
+    case BackupInterval::NO_BACKUP:
+        break;
+    }
+    return QDateTime();
+}
+
+bool BackupScheduleConfiguration::isStillAhead(const QDate& date, const QDateTime& now) const
+{
+    if (!date.isValid())
+        return false;
+    if (date != now.date())
+        return date > now.date();
+    return now.time().msecsSinceStartOfDay() - backupTime_.msecsSinceStartOfDay() <= backupTimeToleranceInMsecs;
+}
+
+QDateTime BackupScheduleConfiguration::firstStillAhead(const QList<QDate>& candidates, const QDateTime& now) const
+{
+    const auto next = std::find_if(candidates.cbegin(), candidates.cend(),
+                                   [this, &now](const QDate& date) { return isStillAhead(date, now); });
+    if (next == candidates.cend())
+        return QDateTime();
+    return QDateTime(*next, backupTime_, now.timeSpec());
+}
+
+QDate BackupScheduleConfiguration::dayOfMonth(const QDate& anyDayOfMonth) const
+{
+    // Day 31 in a shorter month means its last day.
+    return QDate(anyDayOfMonth.year(), anyDayOfMonth.month(), std::min(dayOfX_, anyDayOfMonth.daysInMonth()));
+}
+
+bool operator==(const BackupScheduleConfiguration& lhs, const BackupScheduleConfiguration& rhs)
+{
+    return std::tie(lhs.backupTime_, lhs.backupInterval_, lhs.dayOfX_, lhs.backupPath_, lhs.backupPassword_)
+        == std::tie(rhs.backupTime_, rhs.backupInterval_, rhs.dayOfX_, rhs.backupPath_, rhs.backupPassword_);
+}
+
+} // namespace quorin::domain::types

@@ -1,0 +1,106 @@
+#include "Domain/Types/BackupScheduleConfiguration.h"
+
+#include <QtTest>
+
+using namespace quorin::domain::types;
+
+class tst_Backup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nextBackupDate_data();
+    void nextBackupDate();
+    void oldConfigurationIsKept();
+};
+
+namespace {
+
+QDateTime at(int year, int month, int day, const QTime& time)
+{
+    return QDateTime(QDate(year, month, day), time, Qt::UTC);
+}
+
+} // namespace
+
+void tst_Backup::nextBackupDate_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("dayOfX");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDateTime>("expected");
+
+    const QTime backupTime(2, 0);
+    // 2024-05-15 is a Wednesday; May has 31 days, June 30, February 2024 29.
+    QTest::newRow("daily, time ahead") << 1 << 0 << at(2024, 5, 15, QTime(1, 0)) << at(2024, 5, 15, backupTime);
+    QTest::newRow("daily, 500 ms late still today")
+        << 1 << 0 << at(2024, 5, 15, QTime(2, 0, 0, 500)) << at(2024, 5, 15, backupTime);
+    QTest::newRow("daily, 501 ms late is tomorrow")
+        << 1 << 0 << at(2024, 5, 15, QTime(2, 0, 0, 501)) << at(2024, 5, 16, backupTime);
+    QTest::newRow("daily, end of month") << 1 << 0 << at(2024, 5, 31, QTime(3, 0)) << at(2024, 6, 1, backupTime);
+
+    QTest::newRow("weekly, later this week") << 2 << 5 << at(2024, 5, 15, QTime(9, 0)) << at(2024, 5, 17, backupTime);
+    QTest::newRow("weekly, today ahead") << 2 << 3 << at(2024, 5, 15, QTime(1, 0)) << at(2024, 5, 15, backupTime);
+    QTest::newRow("weekly, today passed") << 2 << 3 << at(2024, 5, 15, QTime(9, 0)) << at(2024, 5, 22, backupTime);
+    QTest::newRow("weekly, earlier this week") << 2 << 1 << at(2024, 5, 15, QTime(1, 0))
+                                               << at(2024, 5, 20, backupTime);
+    QTest::newRow("weekly, sunday") << 2 << 7 << at(2024, 5, 15, QTime(1, 0)) << at(2024, 5, 19, backupTime);
+
+    QTest::newRow("twice monthly, day ahead") << 3 << 20 << at(2024, 5, 15, QTime(9, 0))
+                                              << at(2024, 5, 20, backupTime);
+    QTest::newRow("twice monthly, today ahead") << 3 << 15 << at(2024, 5, 15, QTime(1, 0))
+                                                << at(2024, 5, 15, backupTime);
+    QTest::newRow("twice monthly, today passed") << 3 << 15 << at(2024, 5, 15, QTime(9, 0))
+                                                 << at(2024, 5, 29, backupTime);
+    QTest::newRow("twice monthly, day passed") << 3 << 5 << at(2024, 5, 15, QTime(9, 0))
+                                               << at(2024, 5, 19, backupTime);
+    QTest::newRow("twice monthly, both dates passed")
+        << 3 << 5 << at(2024, 5, 25, QTime(9, 0)) << at(2024, 6, 5, backupTime);
+    QTest::newRow("twice monthly, second date today passed")
+        << 3 << 5 << at(2024, 5, 19, QTime(9, 0)) << at(2024, 6, 5, backupTime);
+    QTest::newRow("twice monthly, day beyond month end")
+        << 3 << 31 << at(2024, 6, 10, QTime(9, 0)) << at(2024, 6, 30, backupTime);
+
+    QTest::newRow("monthly, day ahead") << 4 << 20 << at(2024, 5, 15, QTime(9, 0)) << at(2024, 5, 20, backupTime);
+    QTest::newRow("monthly, day passed") << 4 << 5 << at(2024, 5, 15, QTime(9, 0)) << at(2024, 6, 5, backupTime);
+    QTest::newRow("monthly, today passed") << 4 << 15 << at(2024, 5, 15, QTime(9, 0))
+                                           << at(2024, 6, 15, backupTime);
+    QTest::newRow("monthly, last day of february") << 4 << 31 << at(2024, 2, 10, QTime(9, 0))
+                                                   << at(2024, 2, 29, backupTime);
+    QTest::newRow("monthly, over the year end") << 4 << 1 << at(2024, 12, 2, QTime(9, 0))
+                                                << at(2025, 1, 1, backupTime);
+
+    QTest::newRow("no interval") << 0 << 1 << at(2024, 5, 15, QTime(9, 0)) << QDateTime();
+    QTest::newRow("unknown interval") << 9 << 1 << at(2024, 5, 15, QTime(9, 0)) << QDateTime();
+}
+
+void tst_Backup::nextBackupDate()
+{
+    QFETCH(int, interval);
+    QFETCH(int, dayOfX);
+    QFETCH(QDateTime, now);
+    QFETCH(QDateTime, expected);
+
+    const BackupScheduleConfiguration configuration(QTime(2, 0), BackupInterval::Interval(interval), dayOfX, "/b",
+                                                    "pw");
+    const QDateTime next = configuration.getNextBackupDate(now);
+    QCOMPARE(next.isValid(), expected.isValid());
+    if (expected.isValid())
+        QCOMPARE(next, expected);
+}
+
+void tst_Backup::oldConfigurationIsKept()
+{
+    const BackupScheduleConfiguration previous(QTime(1, 0), BackupInterval::WEEKLY, 3, "/old", "old");
+    BackupScheduleConfiguration current(QTime(2, 0), BackupInterval::MONTHLY, 10, "/new", "new");
+    current.setOldConfiguration(previous);
+
+    QCOMPARE(current.getOldBackupInterval(), BackupInterval::WEEKLY);
+    QCOMPARE(current.getOldDayOfX(), 3);
+    QCOMPARE(current.getOldBackupTime(), QTime(1, 0));
+    QCOMPARE(current.getOldBackupPath(), QString("/old"));
+    QCOMPARE(current.getBackupPath(), QString("/new"));
+}
+
+QTEST_GUILESS_MAIN(tst_Backup)
+#include "tst_Backup.moc"
