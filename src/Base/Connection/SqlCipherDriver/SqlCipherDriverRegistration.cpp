@@ -1,0 +1,23 @@
+#include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
+
+#include "Base/Connection/SqlCipherDriver/SqlCipherDriver.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherResult.h"
+
+#include <QSqlDatabase>
+
+namespace quorin::base::connection::sqlcipherdriver {
+
+void registerSqlCipherDriver()
+{
+    // Registering again would replace the creator under connections that already use it.
+    static const bool registered = [] {
+        qRegisterMetaType<sqlite3*>("sqlite3*");
+        qRegisterMetaType<sqlite3_stmt*>("sqlite3_stmt*");
+        // Qt's driver registry owns the creator.
+        QSqlDatabase::registerSqlDriver(QStringLiteral("QSQLCIPHER"), new QSqlDriverCreator<SqlCipherDriver>());
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+}  // namespace quorin::base::connection::sqlcipherdriver

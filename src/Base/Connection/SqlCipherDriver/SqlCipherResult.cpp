@@ -1,0 +1,479 @@
+#include "Base/Connection/SqlCipherDriver/SqlCipherResult.h"
+
+#include "Base/Connection/SqlCipherDriver/SqlCipherDriver.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlField>
+#include <QTime>
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace quorin::base::connection::sqlcipherdriver {
+
+namespace {
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("SqlCipherResult", text);
+}
+
+int bindText(sqlite3_stmt* statement, int index, const QString& text, sqlite3_destructor_type lifetime)
+{
+    return sqlite3_bind_text64(statement,
+                               index,
+                               reinterpret_cast<const char*>(text.constData()),
+                               quint64(text.size()) * sizeof(QChar),
+                               lifetime,
+                               SQLITE_UTF16);
+}
+
+// Casting a double outside the target's range is undefined behaviour, so such values saturate.
+template <typename Integer> Integer truncated(double value)
+{
+    constexpr double lowest = double(std::numeric_limits<Integer>::min());
+    constexpr double highest = double(std::numeric_limits<Integer>::max());
+    if (value <= lowest) {
+        return std::numeric_limits<Integer>::min();
+    }
+    if (value >= highest) {
+        return std::numeric_limits<Integer>::max();
+    }
+    return static_cast<Integer>(value);
+}
+
+}  // namespace
+
+SqlCipherResult::SqlCipherResult(const SqlCipherDriver* driver)
+    : QSqlResult(driver)
+    , driver_(driver)
+{
+    driver_->attach(this);
+}
+
+SqlCipherResult::~SqlCipherResult()
+{
+    releaseStatement();
+    if (driver_ != nullptr) {
+        driver_->detach(this);
+    }
+}
+
+QVariant SqlCipherResult::handle() const
+{
+    return QVariant::fromValue(statement_);
+}
+
+bool SqlCipherResult::prepare(const QString& query)
+{
+    releaseStatement();
+    if (driver_ == nullptr) {
+        setLastError(QSqlError(translated("The connection no longer exists"), QString(), QSqlError::StatementError));
+        return false;
+    }
+    QSqlError error;
+    statement_ = driver_->acquireStatement(query, error);
+    if (error.isValid()) {
+        setLastError(error);
+        return false;
+    }
+    sql_ = query;
+    prepared_ = true;
+    return true;
+}
+
+bool SqlCipherResult::exec()
+{
+    setActive(false);
+    setAt(QSql::BeforeFirstRow);
+    rowsAffected_ = -1;
+    lastInsertId_ = QVariant();
+    if (!prepared_) {
+        setLastError(QSqlError(translated("No statement is prepared"), QString(), QSqlError::StatementError));
+        return false;
+    }
+    if (statement_ == nullptr) {
+        // The text held only blanks, comments or semicolons: nothing to run, nothing failed.
+        setSelect(false);
+        setActive(true);
+        return true;
+    }
+    if (!bindValues()) {
+        return false;
+    }
+    totalChangesBefore_ = sqlite3_total_changes64(sqlite3_db_handle(statement_));
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW) {
+        cursor_ = Cursor::FIRST_ROW_WAITING;
+    } else if (code == SQLITE_DONE) {
+        completeStatement();
+    } else {
+        failStatement(code, translated("Unable to execute statement"), QSqlError::StatementError);
+        return false;
+    }
+    // A schema change makes SQLite recompile the statement, which may change its columns.
+    const int columnCount = sqlite3_column_count(statement_);
+    if (columnCount != columnCount_) {
+        columnCount_ = columnCount;
+        recordBuilt_ = false;
+    }
+    setSelect(columnCount_ > 0);
+    setActive(true);
+    return true;
+}
+
+bool SqlCipherResult::reset(const QString& query)
+{
+    return prepare(query) && exec();
+}
+
+QVariant SqlCipherResult::data(int column)
+{
+    if (column < 0 || column >= columnCount_) {
+        return QVariant();
+    }
+    switch (cursor_) {
+    case Cursor::ON_ROW:
+        return columnValue(column);
+    case Cursor::ON_BUFFERED_ROW:
+        return lastRow_.at(column);
+    case Cursor::IDLE:
+    case Cursor::FIRST_ROW_WAITING:
+        break;
+    }
+    return QVariant();
+}
+
+bool SqlCipherResult::isNull(int column)
+{
+    if (column < 0 || column >= columnCount_) {
+        return true;
+    }
+    switch (cursor_) {
+    case Cursor::ON_ROW:
+        return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+    case Cursor::ON_BUFFERED_ROW:
+        return lastRow_.at(column).isNull();
+    case Cursor::IDLE:
+    case Cursor::FIRST_ROW_WAITING:
+        break;
+    }
+    return true;
+}
+
+bool SqlCipherResult::fetch(int row)
+{
+    if (!isActive() || !isSelect() || row < 0 || row < at()) {
+        return false;
+    }
+    while (at() < row) {
+        if (!fetchNext()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlCipherResult::fetchNext()
+{
+    if (!stepToNextRow()) {
+        return false;
+    }
+    setAt(at() + 1);
+    return true;
+}
+
+bool SqlCipherResult::fetchFirst()
+{
+    return fetch(0);
+}
+
+bool SqlCipherResult::fetchLast()
+{
+    if (!isActive() || !isSelect()) {
+        return false;
+    }
+    if (cursor_ == Cursor::ON_BUFFERED_ROW) {
+        return true;
+    }
+    if (cursor_ != Cursor::ON_ROW && !fetchNext()) {
+        return false;
+    }
+    // Only running past the last row shows that it was the last, and SQLite forgets it then.
+    do {
+        bufferCurrentRow();
+    } while (fetchNext());
+    if (lastError().isValid()) {
+        return false;
+    }
+    cursor_ = Cursor::ON_BUFFERED_ROW;
+    return true;
+}
+
+int SqlCipherResult::size()
+{
+    return -1;
+}
+
+int SqlCipherResult::numRowsAffected()
+{
+    return rowsAffected_;
+}
+
+QVariant SqlCipherResult::lastInsertId() const
+{
+    return lastInsertId_;
+}
+
+QSqlRecord SqlCipherResult::record() const
+{
+    if (!isActive() || !isSelect() || statement_ == nullptr) {
+        return QSqlRecord();
+    }
+    if (!recordBuilt_) {
+        record_.clear();
+        for (int column = 0; column < columnCount_; ++column) {
+            const QString declaredType = QString::fromUtf8(sqlite3_column_decltype(statement_, column));
+            record_.append(QSqlField(QString::fromUtf8(sqlite3_column_name(statement_, column)),
+                                     SqlCipherDriver::fieldType(declaredType)));
+        }
+        recordBuilt_ = true;
+    }
+    return record_;
+}
+
+void SqlCipherResult::setActive(bool active)
+{
+    if (!active) {
+        stopStepping();
+    }
+    QSqlResult::setActive(active);
+}
+
+void SqlCipherResult::setAt(int index)
+{
+    // Stepping goes forward only: once moved off the statement's row, the rows left must not be
+    // handed out under the wrong index.
+    const bool leavesRow =
+        index == QSql::AfterLastRow || (index == QSql::BeforeFirstRow && cursor_ != Cursor::FIRST_ROW_WAITING);
+    if (leavesRow) {
+        stopStepping();
+    }
+    QSqlResult::setAt(index);
+}
+
+void SqlCipherResult::detachFromResultSet()
+{
+    stopStepping();
+}
+
+bool SqlCipherResult::bindValues()
+{
+    const QVector<QVariant>& values = boundValues();
+    if (values.size() != sqlite3_bind_parameter_count(statement_)) {
+        setLastError(QSqlError(translated("Parameter count mismatch"), QString(), QSqlError::StatementError));
+        return false;
+    }
+    boundForStatement_ = values;
+    for (int i = 0; i < boundForStatement_.size(); ++i) {
+        const int code = bindParameter(i + 1, boundForStatement_.at(i));
+        if (code != SQLITE_OK) {
+            failStatement(code, translated("Unable to bind parameters"), QSqlError::StatementError);
+            return false;
+        }
+    }
+    return true;
+}
+
+int SqlCipherResult::bindParameter(int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        return sqlite3_bind_null(statement_, index);
+    }
+    switch (value.userType()) {
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement_, index, value.toBool() ? 1 : 0);
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement_, index, value.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        // SQLite has no unsigned integers: the 64 bits are kept, toULongLong() reads the value back.
+        return sqlite3_bind_int64(statement_, index, static_cast<sqlite3_int64>(value.toULongLong()));
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement_, index, value.toDouble());
+    case QMetaType::QString:
+        return bindText(statement_, index, *static_cast<const QString*>(value.constData()), SQLITE_STATIC);
+    case QMetaType::QByteArray: {
+        const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
+        return sqlite3_bind_blob64(statement_, index, bytes.constData(), quint64(bytes.size()), SQLITE_STATIC);
+    }
+    case QMetaType::QDateTime:
+        return bindText(statement_, index, value.toDateTime().toString(Qt::ISODateWithMs), SQLITE_TRANSIENT);
+    case QMetaType::QDate:
+        return bindText(statement_, index, value.toDate().toString(Qt::ISODate), SQLITE_TRANSIENT);
+    case QMetaType::QTime:
+        return bindText(statement_, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), SQLITE_TRANSIENT);
+    default:
+        return bindText(statement_, index, value.toString(), SQLITE_TRANSIENT);
+    }
+}
+
+bool SqlCipherResult::stepToNextRow()
+{
+    switch (cursor_) {
+    case Cursor::FIRST_ROW_WAITING:
+        cursor_ = Cursor::ON_ROW;
+        return true;
+    case Cursor::ON_ROW:
+        break;
+    case Cursor::IDLE:
+    case Cursor::ON_BUFFERED_ROW:
+        return false;
+    }
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW) {
+        return true;
+    }
+    if (code == SQLITE_DONE) {
+        completeStatement();
+    } else {
+        failStatement(code, translated("Unable to fetch row"), QSqlError::UnknownError);
+    }
+    return false;
+}
+
+void SqlCipherResult::completeStatement()
+{
+    sqlite3* const connection = sqlite3_db_handle(statement_);
+    // sqlite3_changes() keeps the count of the last statement that changed rows, whichever it was.
+    if (sqlite3_total_changes64(connection) != totalChangesBefore_) {
+        rowsAffected_ = int(sqlite3_changes64(connection));
+        lastInsertId_ = qlonglong(sqlite3_last_insert_rowid(connection));
+    } else {
+        rowsAffected_ = 0;
+    }
+    finishStatement();
+}
+
+void SqlCipherResult::failStatement(int code, const QString& text, QSqlError::ErrorType type)
+{
+    setLastError(SqlCipherDriver::sqliteError(sqlite3_db_handle(statement_), code, text, type));
+    finishStatement();
+}
+
+void SqlCipherResult::finishStatement()
+{
+    // A finished statement that is not reset keeps its read lock on the file.
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    boundForStatement_.clear();
+    cursor_ = Cursor::IDLE;
+}
+
+void SqlCipherResult::stopStepping()
+{
+    if (cursor_ == Cursor::FIRST_ROW_WAITING || cursor_ == Cursor::ON_ROW) {
+        finishStatement();
+    }
+    cursor_ = Cursor::IDLE;
+    lastRow_.clear();
+}
+
+void SqlCipherResult::releaseStatement()
+{
+    if (statement_ != nullptr) {
+        driver_->recycleStatement(sql_, statement_);
+        statement_ = nullptr;
+    }
+    boundForStatement_.clear();
+    lastRow_.clear();
+    cursor_ = Cursor::IDLE;
+    prepared_ = false;
+    columnCount_ = 0;
+    recordBuilt_ = false;
+}
+
+void SqlCipherResult::onConnectionClosed()
+{
+    releaseStatement();
+    QSqlResult::setActive(false);
+    QSqlResult::setAt(QSql::BeforeFirstRow);
+}
+
+void SqlCipherResult::onDriverDestroyed()
+{
+    driver_ = nullptr;
+}
+
+void SqlCipherResult::bufferCurrentRow()
+{
+    lastRow_.resize(columnCount_);
+    for (int column = 0; column < columnCount_; ++column) {
+        lastRow_[column] = columnValue(column);
+    }
+}
+
+QVariant SqlCipherResult::columnValue(int column) const
+{
+    switch (sqlite3_column_type(statement_, column)) {
+    case SQLITE_INTEGER:
+        return integerValue(sqlite3_column_int64(statement_, column));
+    case SQLITE_FLOAT:
+        return floatValue(sqlite3_column_double(statement_, column));
+    case SQLITE_BLOB: {
+        // SQLite gives no pointer for an empty blob; it must still read as an empty, non-null value.
+        const char* const bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+        return QByteArray(bytes != nullptr ? bytes : "", sqlite3_column_bytes(statement_, column));
+    }
+    case SQLITE_NULL:
+        return QVariant(QVariant::String);
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
+                                 sqlite3_column_bytes(statement_, column));
+    }
+}
+
+QVariant SqlCipherResult::integerValue(qint64 value) const
+{
+    switch (numericalPrecisionPolicy()) {
+    case QSql::LowPrecisionInt32:
+        return int(value);
+    case QSql::HighPrecision:
+        return QString::number(value);
+    case QSql::LowPrecisionInt64:
+    case QSql::LowPrecisionDouble:
+        break;
+    }
+    // A 64-bit integer is already exact, and an integer column must not turn into double.
+    return qlonglong(value);
+}
+
+QVariant SqlCipherResult::floatValue(double value) const
+{
+    switch (numericalPrecisionPolicy()) {
+    case QSql::LowPrecisionInt32:
+        return truncated<int>(value);
+    case QSql::LowPrecisionInt64:
+        return qlonglong(truncated<qint64>(value));
+    case QSql::HighPrecision:
+        return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    case QSql::LowPrecisionDouble:
+        break;
+    }
+    return value;
+}
+
+}  // namespace quorin::base::connection::sqlcipherdriver

@@ -1,0 +1,94 @@
+#pragma once
+
+// One statement of the "QSQLCIPHER" driver: positional binding and forward-only stepping.
+
+#include <QMetaType>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+struct sqlite3_stmt;
+
+// handle() carries the compiled statement as a QVariant of type "sqlite3_stmt*".
+Q_DECLARE_OPAQUE_POINTER(sqlite3_stmt*)
+Q_DECLARE_METATYPE(sqlite3_stmt*)
+
+namespace quorin::base::connection::sqlcipherdriver {
+
+class SqlCipherDriver;
+
+class SqlCipherResult : public QSqlResult
+{
+public:
+    explicit SqlCipherResult(const SqlCipherDriver* driver);
+    ~SqlCipherResult() override;
+
+    QVariant handle() const override;
+
+protected:
+    bool prepare(const QString& query) override;
+    bool exec() override;
+    bool reset(const QString& query) override;
+
+    QVariant data(int column) override;
+    bool isNull(int column) override;
+    bool fetch(int row) override;
+    bool fetchNext() override;
+    bool fetchFirst() override;
+    bool fetchLast() override;
+
+    int size() override;
+    int numRowsAffected() override;
+    QVariant lastInsertId() const override;
+    QSqlRecord record() const override;
+
+    void setActive(bool active) override;
+    void setAt(int index) override;
+    void detachFromResultSet() override;
+
+private:
+    friend class SqlCipherDriver;
+
+    enum class Cursor
+    {
+        IDLE,               // not stepping: never run, finished or failed; the statement is reset
+        FIRST_ROW_WAITING,  // exec() stepped onto the first row, the caller has not fetched it yet
+        ON_ROW,             // the statement stands on row at()
+        ON_BUFFERED_ROW     // fetchLast() ran the statement out and kept the last row in lastRow_
+    };
+
+    bool bindValues();
+    int bindParameter(int index, const QVariant& value);
+    bool stepToNextRow();
+    void completeStatement();
+    void failStatement(int code, const QString& text, QSqlError::ErrorType type);
+    void finishStatement();
+    void stopStepping();
+    void releaseStatement();
+    void onConnectionClosed();
+    void onDriverDestroyed();
+    void bufferCurrentRow();
+    QVariant columnValue(int column) const;
+    QVariant integerValue(qint64 value) const;
+    QVariant floatValue(double value) const;
+
+    const SqlCipherDriver* driver_;
+    sqlite3_stmt* statement_ = nullptr;
+    QString sql_;
+    bool prepared_ = false;
+    Cursor cursor_ = Cursor::IDLE;
+    int columnCount_ = 0;
+    // Text and blob parameters are bound without a copy, so their values live here while the statement runs.
+    QVector<QVariant> boundForStatement_;
+    QVector<QVariant> lastRow_;
+    qint64 totalChangesBefore_ = 0;
+    int rowsAffected_ = -1;
+    QVariant lastInsertId_;
+    mutable QSqlRecord record_;
+    mutable bool recordBuilt_ = false;
+};
+
+}  // namespace quorin::base::connection::sqlcipherdriver

@@ -1,0 +1,693 @@
+// The "QSQLCIPHER" driver as Qt SQL users meet it, on real encrypted files.
+
+#include "Base/Connection/SqlCipherDriver/SqlCipherDriver.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherResult.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherStatementCache.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <memory>
+
+using quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver;
+using quorin::base::connection::sqlcipherdriver::SqlCipherStatementCache;
+
+namespace {
+
+const QString DRIVER = QStringLiteral("QSQLCIPHER");
+const QString MAIN_CONNECTION = QStringLiteral("main");
+
+QStringList fieldNames(const QSqlRecord& record)
+{
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i) {
+        names << record.fieldName(i);
+    }
+    return names;
+}
+
+QList<int> fieldTypes(const QSqlRecord& record)
+{
+    QList<int> types;
+    for (int i = 0; i < record.count(); ++i) {
+        types << int(record.field(i).type());
+    }
+    return types;
+}
+
+sqlite3_stmt* statementOf(const QSqlQuery& query)
+{
+    return qvariant_cast<sqlite3_stmt*>(query.result()->handle());
+}
+
+}  // namespace
+
+class tst_SqlCipherDriver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void bindingRoundTrip_data();
+    void bindingRoundTrip();
+    void precisionPolicy_data();
+    void precisionPolicy();
+    void transactions_data();
+    void transactions();
+    void lastInsertIdAndRowsAffected();
+    void tablesListOnlyTheAskedKinds();
+    void recordFollowsColumnOrder();
+    void errorsCarrySqliteText_data();
+    void errorsCarrySqliteText();
+    void unreadableFileFailsOnFirstRead_data();
+    void unreadableFileFailsOnFirstRead();
+    void cipherMigrateReadsVersion3File();
+    void trailingSeparatorsAreIgnored_data();
+    void trailingSeparatorsAreIgnored();
+    void movesOnlyForward();
+    void nestedQueriesWithSameTextIterateIndependently();
+    void preparedQueryRunsManyTimes();
+    void finishedQueryReleasesReadLock();
+    void closeWithLiveQueries();
+    void queriesOutliveRemovedConnection();
+    void handlesExposeSqliteObjects();
+    void statementCacheEvictsLeastRecentlyUsed();
+
+private:
+    QSqlDatabase openKeyed(const QString& connectionName, const QString& path, const QString& key);
+    QString path(const QString& fileName) const;
+    void createNumbers(int count);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QSqlDatabase db_;
+    QStringList connections_;
+};
+
+void tst_SqlCipherDriver::initTestCase()
+{
+    registerSqlCipherDriver();
+    registerSqlCipherDriver();
+    QVERIFY(QSqlDatabase::isDriverAvailable(DRIVER));
+}
+
+void tst_SqlCipherDriver::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    db_ = openKeyed(MAIN_CONNECTION, path(QStringLiteral("main.db")), QStringLiteral("secret"));
+    QVERIFY2(db_.isOpen(), qPrintable(db_.lastError().text()));
+}
+
+void tst_SqlCipherDriver::cleanup()
+{
+    db_ = QSqlDatabase();
+    for (const QString& name : qAsConst(connections_)) {
+        QSqlDatabase::removeDatabase(name);
+    }
+    connections_.clear();
+    dir_.reset();
+}
+
+QSqlDatabase tst_SqlCipherDriver::openKeyed(const QString& connectionName, const QString& path, const QString& key)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(DRIVER, connectionName);
+    connections_ << connectionName;
+    db.setDatabaseName(path);
+    if (db.open()) {
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA key = '%1';").arg(key));
+    }
+    return db;
+}
+
+QString tst_SqlCipherDriver::path(const QString& fileName) const
+{
+    return dir_->filePath(fileName);
+}
+
+void tst_SqlCipherDriver::createNumbers(int count)
+{
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE numbers (v INTEGER)")));
+    QVERIFY(query.prepare(QStringLiteral("INSERT INTO numbers (v) VALUES (?)")));
+    for (int v = 0; v < count; ++v) {
+        query.addBindValue(v);
+        QVERIFY(query.exec());
+    }
+}
+
+void tst_SqlCipherDriver::bindingRoundTrip_data()
+{
+    QTest::addColumn<QVariant>("bound");
+    QTest::addColumn<QVariant>("expected");
+    QTest::addColumn<QString>("storageClass");
+
+    const QVariant nullText(QVariant::String);
+    const QByteArray bytes("\0\x01\0\xff", 4);
+    QTest::newRow("invalid") << QVariant() << nullText << "null";
+    QTest::newRow("null int") << QVariant(QVariant::Int) << nullText << "null";
+    QTest::newRow("bool") << QVariant(true) << QVariant(qlonglong(1)) << "integer";
+    QTest::newRow("int") << QVariant(-7) << QVariant(qlonglong(-7)) << "integer";
+    QTest::newRow("qlonglong") << QVariant(qlonglong(LLONG_MAX)) << QVariant(qlonglong(LLONG_MAX)) << "integer";
+    QTest::newRow("uint64") << QVariant(quint64(1) << 40) << QVariant(qlonglong(1) << 40) << "integer";
+    // SQLite has no unsigned integers: the bits survive, toULongLong() gives the value back.
+    QTest::newRow("uint64 max") << QVariant(quint64(ULLONG_MAX)) << QVariant(qlonglong(-1)) << "integer";
+    QTest::newRow("double") << QVariant(3.25) << QVariant(3.25) << "real";
+    QTest::newRow("unicode") << QVariant(QString::fromUtf8("Grüße, 日本, 🙂"))
+                             << QVariant(QString::fromUtf8("Grüße, 日本, 🙂")) << "text";
+    QTest::newRow("empty string") << QVariant(QString::fromLatin1("")) << QVariant(QString::fromLatin1("")) << "text";
+    QTest::newRow("blob with zero bytes") << QVariant(bytes) << QVariant(bytes) << "blob";
+    QTest::newRow("empty blob") << QVariant(QByteArray("")) << QVariant(QByteArray("")) << "blob";
+    QTest::newRow("datetime with ms") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 14, 15, 678), Qt::UTC))
+                                      << QVariant(QStringLiteral("2024-02-29T13:14:15.678Z")) << "text";
+    QTest::newRow("date") << QVariant(QDate(2024, 2, 29)) << QVariant(QStringLiteral("2024-02-29")) << "text";
+    QTest::newRow("time") << QVariant(QTime(13, 14, 15, 678)) << QVariant(QStringLiteral("13:14:15.678")) << "text";
+}
+
+void tst_SqlCipherDriver::bindingRoundTrip()
+{
+    QFETCH(QVariant, bound);
+    QFETCH(QVariant, expected);
+    QFETCH(QString, storageClass);
+
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (v)")));
+    QVERIFY(query.prepare(QStringLiteral("INSERT INTO t (v) VALUES (?)")));
+    query.addBindValue(bound);
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    const QVariant rowId = query.lastInsertId();
+
+    QVERIFY(query.prepare(QStringLiteral("SELECT v, typeof(v) FROM t WHERE rowid = ?")));
+    query.bindValue(0, rowId);
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    QVERIFY(query.next());
+    const QVariant value = query.value(0);
+    QCOMPARE(query.value(1).toString(), storageClass);
+    QCOMPARE(value.userType(), expected.userType());
+    QCOMPARE(value.isNull(), expected.isNull());
+    QCOMPARE(query.isNull(0), expected.isNull());
+    QCOMPARE(value, expected);
+}
+
+void tst_SqlCipherDriver::precisionPolicy_data()
+{
+    QTest::addColumn<int>("policy");
+    QTest::addColumn<QString>("literal");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("double: integer stays 64-bit")
+        << int(QSql::LowPrecisionDouble) << "9007199254740993" << QVariant(qlonglong(9007199254740993LL));
+    QTest::newRow("double: real") << int(QSql::LowPrecisionDouble) << "2.5" << QVariant(2.5);
+    QTest::newRow("int64: integer") << int(QSql::LowPrecisionInt64) << "9007199254740993"
+                                    << QVariant(qlonglong(9007199254740993LL));
+    QTest::newRow("int64: real loses fraction") << int(QSql::LowPrecisionInt64) << "-2.75" << QVariant(qlonglong(-2));
+    QTest::newRow("int32: integer") << int(QSql::LowPrecisionInt32) << "42" << QVariant(42);
+    QTest::newRow("int32: real loses fraction") << int(QSql::LowPrecisionInt32) << "2.75" << QVariant(2);
+    QTest::newRow("high: integer as text")
+        << int(QSql::HighPrecision) << "9007199254740993" << QVariant(QStringLiteral("9007199254740993"));
+    QTest::newRow("high: real as text") << int(QSql::HighPrecision) << "0.1" << QVariant(QStringLiteral("0.1"));
+    QTest::newRow("text is no number") << int(QSql::LowPrecisionInt32) << "'12'" << QVariant(QStringLiteral("12"));
+}
+
+void tst_SqlCipherDriver::precisionPolicy()
+{
+    QFETCH(int, policy);
+    QFETCH(QString, literal);
+    QFETCH(QVariant, expected);
+
+    QSqlQuery query(db_);
+    query.setNumericalPrecisionPolicy(QSql::NumericalPrecisionPolicy(policy));
+    QVERIFY(query.exec(QStringLiteral("SELECT ") + literal));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).userType(), expected.userType());
+    QCOMPARE(query.value(0), expected);
+}
+
+void tst_SqlCipherDriver::transactions_data()
+{
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<int>("rowsAfterReopen");
+
+    QTest::newRow("commit persists") << true << 1;
+    QTest::newRow("rollback discards") << false << 0;
+}
+
+void tst_SqlCipherDriver::transactions()
+{
+    QFETCH(bool, commit);
+    QFETCH(int, rowsAfterReopen);
+
+    QVERIFY(QSqlQuery(db_).exec(QStringLiteral("CREATE TABLE t (v)")));
+    QVERIFY(db_.transaction());
+    QVERIFY(QSqlQuery(db_).exec(QStringLiteral("INSERT INTO t VALUES (1)")));
+    QVERIFY(commit ? db_.commit() : db_.rollback());
+    db_.close();
+
+    QVERIFY(db_.open());
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("PRAGMA key = 'secret';")));
+    QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM t")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), rowsAfterReopen);
+}
+
+void tst_SqlCipherDriver::lastInsertIdAndRowsAffected()
+{
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v INTEGER)")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO t (v) VALUES (10)")));
+    QCOMPARE(query.lastInsertId(), QVariant(qlonglong(1)));
+    QCOMPARE(query.numRowsAffected(), 1);
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO t (id, v) VALUES (7, 20)")));
+    QCOMPARE(query.lastInsertId(), QVariant(qlonglong(7)));
+    QVERIFY(query.exec(QStringLiteral("UPDATE t SET v = v + 1")));
+    QCOMPARE(query.numRowsAffected(), 2);
+
+    // Statements that change no rows must not report the counts of an earlier one.
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE u (x)")));
+    QCOMPARE(query.numRowsAffected(), 0);
+    QVERIFY(!query.lastInsertId().isValid());
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM t WHERE id = 99")));
+    QCOMPARE(query.numRowsAffected(), 0);
+    QVERIFY(!query.lastInsertId().isValid());
+}
+
+void tst_SqlCipherDriver::tablesListOnlyTheAskedKinds()
+{
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE plain (x)")));
+    // AUTOINCREMENT makes SQLite add its own table sqlite_sequence.
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE counted (id INTEGER PRIMARY KEY AUTOINCREMENT, x)")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO counted (x) VALUES (1)")));
+    QVERIFY(query.exec(QStringLiteral("CREATE VIEW seen AS SELECT x FROM plain")));
+
+    QStringList tables = db_.tables(QSql::Tables);
+    tables.sort();
+    QCOMPARE(tables, QStringList({QStringLiteral("counted"), QStringLiteral("plain")}));
+    QCOMPARE(db_.tables(QSql::Views), QStringList(QStringLiteral("seen")));
+    const QStringList systemTables = db_.tables(QSql::SystemTables);
+    QVERIFY(systemTables.contains(QStringLiteral("sqlite_sequence")));
+    QVERIFY(!systemTables.contains(QStringLiteral("plain")));
+}
+
+void tst_SqlCipherDriver::recordFollowsColumnOrder()
+{
+    const QString table = QStringLiteral("odd \"name");
+    const QString quoted = db_.driver()->escapeIdentifier(table, QSqlDriver::TableName);
+    QCOMPARE(quoted, QStringLiteral("\"odd \"\"name\""));
+    QSqlQuery query(db_);
+    QVERIFY(
+        query.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER NOT NULL, \"a b\" TEXT, amount REAL, data BLOB, loose)")
+                       .arg(quoted)));
+    const QStringList names{QStringLiteral("id"),
+                            QStringLiteral("a b"),
+                            QStringLiteral("amount"),
+                            QStringLiteral("data"),
+                            QStringLiteral("loose")};
+    const QList<int> types{
+        QVariant::LongLong, QVariant::String, QVariant::Double, QVariant::ByteArray, QVariant::String};
+
+    const QSqlRecord tableRecord = db_.record(table);
+    QCOMPARE(fieldNames(tableRecord), names);
+    QCOMPARE(fieldTypes(tableRecord), types);
+    QCOMPARE(tableRecord.field(0).requiredStatus(), QSqlField::Required);
+    QCOMPARE(tableRecord.field(1).requiredStatus(), QSqlField::Optional);
+
+    QVERIFY(query.exec(QStringLiteral("SELECT * FROM ") + quoted));
+    QCOMPARE(fieldNames(query.record()), names);
+    QCOMPARE(fieldTypes(query.record()), types);
+
+    QVERIFY(db_.record(QStringLiteral("missing")).isEmpty());
+}
+
+void tst_SqlCipherDriver::errorsCarrySqliteText_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("nativeCode");
+
+    QTest::newRow("open in a missing folder") << "open" << "" << int(QSqlError::ConnectionError) << "14";
+    QTest::newRow("syntax error") << "exec" << "SELEC 1" << int(QSqlError::StatementError) << "1";
+    QTest::newRow("constraint") << "exec" << "INSERT INTO t (id) VALUES (1)" << int(QSqlError::StatementError) << "19";
+    QTest::newRow("parameter count") << "exec" << "SELECT ?" << int(QSqlError::StatementError) << "";
+    QTest::newRow("commit without transaction") << "commit" << "" << int(QSqlError::TransactionError) << "1";
+}
+
+void tst_SqlCipherDriver::errorsCarrySqliteText()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, statement);
+    QFETCH(int, type);
+    QFETCH(QString, nativeCode);
+
+    QSqlQuery setup(db_);
+    QVERIFY(setup.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY)")));
+    QVERIFY(setup.exec(QStringLiteral("INSERT INTO t (id) VALUES (1)")));
+
+    QSqlError error;
+    if (operation == QLatin1String("open")) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(DRIVER, QStringLiteral("broken"));
+        connections_ << QStringLiteral("broken");
+        db.setDatabaseName(path(QStringLiteral("missing/file.db")));
+        QVERIFY(!db.open());
+        error = db.lastError();
+    } else if (operation == QLatin1String("exec")) {
+        QSqlQuery query(db_);
+        QVERIFY(!query.exec(statement));
+        error = query.lastError();
+    } else {
+        QVERIFY(!db_.commit());
+        error = db_.lastError();
+    }
+    QCOMPARE(int(error.type()), type);
+    QVERIFY(!error.driverText().isEmpty());
+    QCOMPARE(error.nativeErrorCode(), nativeCode);
+    QCOMPARE(error.databaseText().isEmpty(), nativeCode.isEmpty());
+}
+
+void tst_SqlCipherDriver::unreadableFileFailsOnFirstRead_data()
+{
+    QTest::addColumn<bool>("randomBytes");
+    QTest::addColumn<QString>("readKey");
+
+    QTest::newRow("wrong key") << false << "wrong";
+    QTest::newRow("random bytes") << true << "secret";
+}
+
+void tst_SqlCipherDriver::unreadableFileFailsOnFirstRead()
+{
+    QFETCH(bool, randomBytes);
+    QFETCH(QString, readKey);
+
+    const QString file = path(QStringLiteral("other.db"));
+    if (randomBytes) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QRandomGenerator generator(42);
+        QByteArray bytes(8192, '\0');
+        for (char& byte : bytes) {
+            byte = char(generator.bounded(256));
+        }
+        QCOMPARE(out.write(bytes), qint64(bytes.size()));
+    } else {
+        QSqlDatabase writer = openKeyed(QStringLiteral("writer"), file, QStringLiteral("secret"));
+        QVERIFY(QSqlQuery(writer).exec(QStringLiteral("CREATE TABLE t (v)")));
+        writer.close();
+    }
+
+    QSqlDatabase reader = openKeyed(QStringLiteral("reader"), file, readKey);
+    QVERIFY(reader.isOpen());
+    QSqlQuery query(reader);
+    QVERIFY(!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")));
+    QCOMPARE(query.lastError().type(), QSqlError::StatementError);
+    QVERIFY(!query.lastError().databaseText().isEmpty());
+    QCOMPARE(query.lastError().nativeErrorCode(), QStringLiteral("26"));
+}
+
+void tst_SqlCipherDriver::cipherMigrateReadsVersion3File()
+{
+    const QString file = path(QStringLiteral("version3.db"));
+    const QString select = QStringLiteral("SELECT v FROM t");
+
+    // 1. Write a file in the SQLCipher 3 format.
+    {
+        QSqlDatabase writer = openKeyed(QStringLiteral("writer"), file, QStringLiteral("secret"));
+        QSqlQuery query(writer);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA cipher_compatibility = 3;")));
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (v TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO t (v) VALUES ('kept')")));
+        writer.close();
+    }
+    // 2. A connection with today's defaults cannot read it.
+    {
+        QSqlDatabase reader = openKeyed(QStringLiteral("plain reader"), file, QStringLiteral("secret"));
+        QSqlQuery query(reader);
+        QVERIFY(!query.exec(select));
+        QVERIFY(!query.lastError().databaseText().isEmpty());
+        reader.close();
+    }
+    // 3. Migrated right after the key, it reads the rows.
+    {
+        QSqlDatabase reader = openKeyed(QStringLiteral("migrating reader"), file, QStringLiteral("secret"));
+        QSqlQuery query(reader);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA cipher_migrate;")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("0"));
+        QVERIFY2(query.exec(select), qPrintable(query.lastError().text()));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("kept"));
+        reader.close();
+    }
+    // 4. The file itself was upgraded.
+    QSqlDatabase reader = openKeyed(QStringLiteral("later reader"), file, QStringLiteral("secret"));
+    QSqlQuery query(reader);
+    QVERIFY2(query.exec(select), qPrintable(query.lastError().text()));
+    QVERIFY(query.next());
+}
+
+void tst_SqlCipherDriver::trailingSeparatorsAreIgnored_data()
+{
+    QTest::addColumn<QString>("statement");
+
+    QTest::newRow("semicolon") << "SELECT 1;";
+    QTest::newRow("semicolon and blank") << "PRAGMA key = 'secret'; ";
+    QTest::newRow("several") << "SELECT 1;;\n ;";
+    QTest::newRow("comment") << "SELECT 1; -- done";
+    QTest::newRow("leading semicolon") << "; SELECT 1";
+}
+
+void tst_SqlCipherDriver::trailingSeparatorsAreIgnored()
+{
+    QFETCH(QString, statement);
+
+    QSqlQuery query(db_);
+    QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+    QVERIFY(query.next());
+}
+
+void tst_SqlCipherDriver::movesOnlyForward()
+{
+    createNumbers(5);
+    const QString select = QStringLiteral("SELECT v FROM numbers ORDER BY v");
+    QSqlQuery query(db_);
+    QVERIFY(!query.isForwardOnly());
+
+    QVERIFY(query.exec(select));
+    QCOMPARE(query.size(), -1);
+    QVERIFY(query.first());
+    QCOMPARE(query.value(0).toInt(), 0);
+    QVERIFY(query.seek(2));
+    QCOMPARE(query.value(0).toInt(), 2);
+    QVERIFY(!query.previous());
+    // Once off its row the statement cannot go back, so it gives no rows under wrong positions.
+    QVERIFY(!query.next());
+
+    QVERIFY(query.exec(select));
+    QVERIFY(query.next());
+    QVERIFY(query.last());
+    QCOMPARE(query.at(), 4);
+    QCOMPARE(query.value(0).toInt(), 4);
+    QVERIFY(!query.isNull(0));
+    QVERIFY(!query.next());
+}
+
+void tst_SqlCipherDriver::nestedQueriesWithSameTextIterateIndependently()
+{
+    createNumbers(3);
+    const QString select = QStringLiteral("SELECT v FROM numbers ORDER BY v");
+
+    QSqlQuery outer(db_);
+    QVERIFY(outer.prepare(select));
+    QVERIFY(outer.exec());
+    QStringList pairs;
+    sqlite3_stmt* innerStatement = nullptr;
+    while (outer.next()) {
+        QSqlQuery inner(db_);
+        QVERIFY(inner.exec(select));
+        QVERIFY(statementOf(inner) != statementOf(outer));
+        innerStatement = statementOf(inner);
+        while (inner.next()) {
+            pairs << QStringLiteral("%1%2").arg(outer.value(0).toInt()).arg(inner.value(0).toInt());
+        }
+    }
+    QCOMPARE(pairs, QStringList({"00", "01", "02", "10", "11", "12", "20", "21", "22"}));
+
+    // The statement the inner query handed back is used again rather than compiled anew.
+    QSqlQuery again(db_);
+    QVERIFY(again.exec(select));
+    QCOMPARE(statementOf(again), innerStatement);
+    QVERIFY(again.next());
+    QCOMPARE(again.value(0).toInt(), 0);
+}
+
+void tst_SqlCipherDriver::preparedQueryRunsManyTimes()
+{
+    QSqlQuery insert(db_);
+    QVERIFY(insert.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)")));
+    QVERIFY(insert.prepare(QStringLiteral("INSERT INTO t (name) VALUES (?)")));
+    QVERIFY(db_.transaction());
+    for (int i = 1; i <= 1000; ++i) {
+        insert.addBindValue(QStringLiteral("name %1").arg(i));
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        QCOMPARE(insert.lastInsertId(), QVariant(qlonglong(i)));
+    }
+    QVERIFY(db_.commit());
+
+    // Executed again before its rows are used up, a query starts over from its first row.
+    QSqlQuery select(db_);
+    QVERIFY(select.prepare(QStringLiteral("SELECT id FROM t WHERE id >= ? ORDER BY id")));
+    for (int start : {10, 500, 3}) {
+        select.bindValue(0, start);
+        QVERIFY(select.exec());
+        QVERIFY(select.next());
+        QCOMPARE(select.value(0).toInt(), start);
+        QVERIFY(select.next());
+    }
+
+    // Rebinding after exec() leaves the running statement with the values it was executed with.
+    QVERIFY(select.prepare(QStringLiteral("SELECT id FROM t WHERE name >= ? ORDER BY id")));
+    select.bindValue(0, QStringLiteral("name %1").arg(998));
+    QVERIFY(select.exec());
+    select.bindValue(0, QStringLiteral("name %1").arg(1));
+    QList<int> ids;
+    while (select.next()) {
+        ids << select.value(0).toInt();
+    }
+    QCOMPARE(ids, QList<int>({998, 999}));
+}
+
+void tst_SqlCipherDriver::finishedQueryReleasesReadLock()
+{
+    createNumbers(2);
+    QSqlQuery reader(db_);
+    QVERIFY(reader.exec(QStringLiteral("SELECT v FROM numbers")));
+    while (reader.next()) {
+    }
+    QVERIFY(reader.isActive());
+
+    // A read lock still held would keep this commit waiting out the busy timeout, then fail.
+    QSqlDatabase writer =
+        openKeyed(QStringLiteral("writer"), path(QStringLiteral("main.db")), QStringLiteral("secret"));
+    QSqlQuery write(writer);
+    QVERIFY2(write.exec(QStringLiteral("INSERT INTO numbers (v) VALUES (2)")), qPrintable(write.lastError().text()));
+}
+
+void tst_SqlCipherDriver::closeWithLiveQueries()
+{
+    createNumbers(3);
+    QSqlQuery reading(db_);
+    QVERIFY(reading.exec(QStringLiteral("SELECT v FROM numbers")));
+    QVERIFY(reading.next());
+    QSqlQuery done(db_);
+    QVERIFY(done.exec(QStringLiteral("SELECT count(*) FROM numbers")));
+    QSqlQuery prepared(db_);
+    QVERIFY(prepared.prepare(QStringLiteral("INSERT INTO numbers (v) VALUES (?)")));
+
+    db_.close();
+    QVERIFY(!reading.isActive());
+    QVERIFY(!reading.next());
+    QVERIFY(!done.isActive());
+    prepared.addBindValue(3);
+    QVERIFY(!prepared.exec());
+
+    // 2. Reopened, the same query objects serve again.
+    QVERIFY(db_.open());
+    QVERIFY(reading.exec(QStringLiteral("PRAGMA key = 'secret';")));
+    QVERIFY(prepared.prepare(QStringLiteral("INSERT INTO numbers (v) VALUES (?)")));
+    prepared.addBindValue(3);
+    QVERIFY2(prepared.exec(), qPrintable(prepared.lastError().text()));
+    QVERIFY(done.exec(QStringLiteral("SELECT count(*) FROM numbers")));
+    QVERIFY(done.next());
+    QCOMPARE(done.value(0).toInt(), 4);
+}
+
+void tst_SqlCipherDriver::queriesOutliveRemovedConnection()
+{
+    const QString name = QStringLiteral("short-lived");
+    QSqlDatabase db = openKeyed(name, path(QStringLiteral("short.db")), QStringLiteral("secret"));
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("SELECT 1 UNION ALL SELECT 2")));
+    QVERIFY(query.next());
+
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    connections_.removeOne(name);
+
+    QVERIFY(!query.isActive());
+    QVERIFY(!query.next());
+}
+
+void tst_SqlCipherDriver::handlesExposeSqliteObjects()
+{
+    const QVariant connection = db_.driver()->handle();
+    QCOMPARE(connection.typeName(), "sqlite3*");
+    sqlite3* const handle = qvariant_cast<sqlite3*>(connection);
+    QVERIFY(handle != nullptr);
+    QCOMPARE(*static_cast<sqlite3* const*>(connection.constData()), handle);
+    QCOMPARE(QFileInfo(QString::fromUtf8(sqlite3_db_filename(handle, "main"))).canonicalFilePath(),
+             QFileInfo(path(QStringLiteral("main.db"))).canonicalFilePath());
+
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("SELECT 1")));
+    const QVariant statement = query.result()->handle();
+    QCOMPARE(statement.typeName(), "sqlite3_stmt*");
+    QCOMPARE(QString::fromUtf8(sqlite3_sql(qvariant_cast<sqlite3_stmt*>(statement))), QStringLiteral("SELECT 1"));
+}
+
+void tst_SqlCipherDriver::statementCacheEvictsLeastRecentlyUsed()
+{
+    sqlite3* const handle = qvariant_cast<sqlite3*>(db_.driver()->handle());
+    const auto compile = [handle](const QString& sql) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &statement, nullptr);
+        return statement;
+    };
+    const QString a = QStringLiteral("SELECT 1");
+    const QString b = QStringLiteral("SELECT 2");
+    const QString c = QStringLiteral("SELECT 3");
+    sqlite3_stmt* const a1 = compile(a);
+    sqlite3_stmt* const a2 = compile(a);
+    sqlite3_stmt* const statementC = compile(c);
+    QVERIFY(a1 != nullptr && a2 != nullptr && statementC != nullptr);
+
+    SqlCipherStatementCache cache(3);
+    cache.put(a, a1);
+    cache.put(b, compile(b));
+    cache.put(a, a2);
+    QCOMPARE(cache.take(a), a2);
+    QCOMPARE(cache.take(a), a1);
+    QVERIFY(cache.take(a) == nullptr);
+
+    // b is now the oldest entry, so the first statement beyond capacity pushes it out.
+    cache.put(a, a1);
+    cache.put(c, statementC);
+    cache.put(a, a2);
+    QCOMPARE(cache.size(), 3);
+    QVERIFY(cache.take(b) == nullptr);
+    QCOMPARE(cache.take(c), statementC);
+    QCOMPARE(cache.take(a), a2);
+    QCOMPARE(cache.take(a), a1);
+    cache.put(a, a1);
+    cache.put(a, a2);
+    cache.put(c, statementC);
+}
+
+QTEST_GUILESS_MAIN(tst_SqlCipherDriver)
+#include "tst_SqlCipherDriver.moc"
