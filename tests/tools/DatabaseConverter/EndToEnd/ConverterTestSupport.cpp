@@ -22,9 +22,14 @@ ToolRun runTool(const QString& program, const QStringList& arguments, const QStr
             process.readAllStandardError()};
 }
 
+QString converterPath()
+{
+    return QStringLiteral(CONVERTER_PATH);
+}
+
 ToolRun runConverter(const QStringList& arguments)
 {
-    return runTool(QStringLiteral(CONVERTER_PATH), arguments);
+    return runTool(converterPath(), arguments);
 }
 
 bool generateSample(const QString& database, const QString& config, int version, int recordsets,

@@ -22,6 +22,7 @@ struct ToolRun
 
 ToolRun runTool(const QString& program, const QStringList& arguments, const QStringList& extraEnvironment = {});
 ToolRun runConverter(const QStringList& arguments);
+QString converterPath();
 // Writes a sample database of `version` and its configuration database; false when that failed.
 bool generateSample(const QString& database, const QString& config, int version, int recordsets,
                     const QStringList& extraOptions = {}, const QStringList& extraEnvironment = {});

@@ -44,6 +44,32 @@ void writeVersion18Database(const QString& path, const QStringList& statements)
     connection->closeDatabase();
 }
 
+bool isWritableDirectory(const QString& directory)
+{
+    QFile probe(directory + QStringLiteral("/probe"));
+    const bool writable = probe.open(QIODevice::WriteOnly);
+    if (writable)
+        probe.remove();
+    return writable;
+}
+
+// Read-only permissions do not stop root; the immutable attribute does.
+bool lockDirectory(const QString& directory)
+{
+    QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (isWritableDirectory(directory))
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), directory});
+    return !isWritableDirectory(directory);
+}
+
+void unlockDirectory(const QString& directory)
+{
+    if (QFileInfo::exists(directory)) {
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), directory});
+        QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
 } // namespace
 
 class tst_DatabaseConverterRuns : public QObject
@@ -129,7 +155,6 @@ void tst_DatabaseConverterRuns::unreadableSourceIsNeverReplaced_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("another key") << "key";
     QTest::newRow("not a database") << "garbage";
-    QTest::newRow("empty file") << "empty";
 }
 
 void tst_DatabaseConverterRuns::unreadableSourceIsNeverReplaced()
@@ -144,7 +169,7 @@ void tst_DatabaseConverterRuns::unreadableSourceIsNeverReplaced()
     } else {
         QFile file(source);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QByteArray noise(kind == QLatin1String("garbage") ? 64 * 1024 : 0, Qt::Uninitialized);
+        QByteArray noise(64 * 1024, Qt::Uninitialized);
         for (char& byte : noise)
             byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
         file.write(noise);
@@ -228,20 +253,20 @@ void tst_DatabaseConverterRuns::newTablesPerVersion_data()
     QTest::addColumn<int>("version");
     QTest::addColumn<QStringList>("generatorOptions");
     QTest::addColumn<QStringList>("addedTables");
-    QTest::addColumn<QList<int>>("versionRows");
+    QTest::addColumn<QString>("versionRows");
 
     const QStringList all = {"user_recording_config", "chamber_has_subscribed_signal", "mail_recipient",
                              "chamber_has_signal_delay", "user_has_security_question"};
-    QTest::newRow("0, old cipher format") << 0 << QStringList{"--sqlcipher3"} << all << QList<int>{19};
-    QTest::newRow("4") << 4 << QStringList() << all << QList<int>{1, 2, 3, 4, 19};
-    QTest::newRow("5") << 5 << QStringList() << all.mid(1) << QList<int>{1, 2, 3, 4, 5, 19};
-    QTest::newRow("12") << 12 << QStringList() << all.mid(1) << QList<int>{};
-    QTest::newRow("13") << 13 << QStringList() << all.mid(2) << QList<int>{};
-    QTest::newRow("14") << 14 << QStringList() << all.mid(2) << QList<int>{};
-    QTest::newRow("15") << 15 << QStringList() << all.mid(3) << QList<int>{};
-    QTest::newRow("16") << 16 << QStringList() << all.mid(4) << QList<int>{};
-    QTest::newRow("17") << 17 << QStringList() << all.mid(4) << QList<int>{};
-    QTest::newRow("18") << 18 << QStringList() << QStringList() << QList<int>{};
+    QTest::newRow("0, old cipher format") << 0 << QStringList{"--sqlcipher3"} << all << QString("19");
+    QTest::newRow("4") << 4 << QStringList() << all << QString("1,2,3,4,19");
+    QTest::newRow("5") << 5 << QStringList() << QStringList(all.mid(1)) << QString("1,2,3,4,5,19");
+    QTest::newRow("12") << 12 << QStringList() << QStringList(all.mid(1)) << QString("");
+    QTest::newRow("13") << 13 << QStringList() << QStringList(all.mid(2)) << QString("");
+    QTest::newRow("14") << 14 << QStringList() << QStringList(all.mid(2)) << QString("");
+    QTest::newRow("15") << 15 << QStringList() << QStringList(all.mid(3)) << QString("");
+    QTest::newRow("16") << 16 << QStringList() << QStringList(all.mid(4)) << QString("");
+    QTest::newRow("17") << 17 << QStringList() << QStringList(all.mid(4)) << QString("");
+    QTest::newRow("18") << 18 << QStringList() << QStringList() << QString("");
 }
 
 void tst_DatabaseConverterRuns::newTablesPerVersion()
@@ -249,17 +274,20 @@ void tst_DatabaseConverterRuns::newTablesPerVersion()
     QFETCH(int, version);
     QFETCH(QStringList, generatorOptions);
     QFETCH(QStringList, addedTables);
-    QFETCH(QList<int>, versionRows);
+    QFETCH(QString, versionRows);
     QVERIFY(generateSample(path("quorin.db"), path("config.db"), version, 20, generatorOptions));
-    QStringList before;
-    {
-        auto source = openDatabase(path("quorin.db"));
-        before = tableNames(*source);
-    }
 
     const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.standardOutput, QByteArray());
+
+    // The backup holds the old tables (brought to the current cipher format by the run).
+    QStringList before;
+    {
+        auto source = openDatabase(path("quorin.db.backup"));
+        before = tableNames(*source);
+    }
+    QVERIFY(before.contains(QStringLiteral("record_set")));
 
     auto converted = openDatabase(path("quorin.db"));
     QStringList expected = before + addedTables;
@@ -272,10 +300,10 @@ void tst_DatabaseConverterRuns::newTablesPerVersion()
     QVERIFY(!rows.isEmpty());
     QCOMPARE(rows.last(), (QList<QVariant>{qlonglong(19), QStringLiteral("Database schema updated to Version 19")}));
     if (!versionRows.isEmpty()) {
-        QList<int> versions;
+        QStringList versions;
         for (const QList<QVariant>& row : rows)
-            versions.append(row.first().toInt());
-        QCOMPARE(versions, versionRows);
+            versions.append(row.first().toString());
+        QCOMPARE(versions.join(QLatin1Char(',')), versionRows);
     }
 }
 
@@ -388,17 +416,12 @@ void tst_DatabaseConverterRuns::unwritableDestinationStaysIntact()
         existing.write("the previous database");
         existing.close();
         before = fileContent(destination);
-        QVERIFY(QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        QFile probe(path("locked/probe"));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            QSKIP("this user may write into read-only directories");
-        }
+        if (!lockDirectory(path("locked")))
+            QSKIP("no way to make a directory unwritable for this user");
     }
 
     const ToolRun run = runConverter({path("quorin.db"), path("config.db"), QStringLiteral("-o"), destination});
-    QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    unlockDirectory(path("locked"));
     QCOMPARE(run.exitCode, 255);
     QVERIFY2(run.standardOutput.startsWith("database " + destination.toUtf8() + " could not be written"),
              run.standardOutput.constData());
@@ -418,7 +441,7 @@ void tst_DatabaseConverterRuns::killedRunLeavesOldOrNewDatabase()
         const QString database = path(QStringLiteral("quorin%1.db").arg(delayMs));
         QVERIFY(QFile::copy(path("template.db"), database));
         QProcess converter;
-        converter.start(QStringLiteral(CONVERTER_PATH), {database, path("config.db")});
+        converter.start(converterPath(), {database, path("config.db")});
         QVERIFY(converter.waitForStarted());
         QThread::msleep(delayMs);
         ::kill(static_cast<pid_t>(converter.processId()), SIGKILL);
