@@ -132,6 +132,10 @@ void ConversionRun::convertTable(int version, const SourceTable& table)
         DatabaseEntryConverter* tableConverter = DatabaseEntryConverterFactory::converter(version, table.name);
         target_.execute(CreateTableFromString(tableConverter->convert(table.createStatement)));
     }
+    // The target keeps key counters of its own for the tables already filled; the old counters
+    // replace them, or each such table would have two and could hand out a deleted key again.
+    if (table.name == QLatin1String("sqlite_sequence"))
+        target_.execute(SqlQuery().deleteFromTable(table.name));
     const std::unique_ptr<InsertDefaultData> rowConverter =
         DatabaseEntryConverterFactory::dataConverter(version, table.name, columns);
     rowConverter->fetchDataFromOtherTables(source_, configuration_);

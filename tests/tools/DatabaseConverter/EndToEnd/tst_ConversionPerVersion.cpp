@@ -200,7 +200,8 @@ void tst_ConversionPerVersion::everyVersionConverts()
         QList<Row> convertedRows = namedRows(*converted, table);
         if (table == databaseVersionInfoString)
             convertedRows.removeLast(); // the row for version 19
-        QCOMPARE(convertedRows.size(), sourceRows.size());
+        QVERIFY2(convertedRows.size() == sourceRows.size(),
+                 qPrintable(QStringLiteral("%1: %2 rows, expected %3").arg(table).arg(convertedRows.size()).arg(sourceRows.size())));
         const QStringList convertedColumns = converted->getColumnNames(table);
         for (int i = 0; i < sourceRows.size(); ++i) {
             Row expected;
