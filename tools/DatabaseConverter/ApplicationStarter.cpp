@@ -30,7 +30,9 @@ void startDetached(const QStringList& arguments, const Launcher& launcher)
     const QString program = arguments.value(0);
     if (program.isEmpty())
         return;
-    const QStringList programArguments = QProcess::splitCommand(parameterText(arguments));
+    // The entries go across one by one, exactly as given: without a shell there is no text to
+    // split, and nothing in an entry can become a command.
+    const QStringList programArguments = arguments.mid(1);
     if (launcher(program, programArguments) == LaunchResult::ACCESS_DENIED)
         launcher(QStringLiteral("pkexec"), QStringList{program} + programArguments);
 }

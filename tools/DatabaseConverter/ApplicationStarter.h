@@ -13,7 +13,7 @@ namespace applicationstarter {
 enum class LaunchResult { STARTED, ACCESS_DENIED, FAILED };
 using Launcher = std::function<LaunchResult(const QString& program, const QStringList& arguments)>;
 
-// " \"x\" \"y\"" for the entries after the program: the text the Windows shell is given.
+// " \"x\" \"y\"" for the entries after the program: the parameter text the Windows shell gets.
 QString parameterText(const QStringList& arguments);
 // The same start with a launcher of the caller's choice; off Windows, a start refused for lack
 // of rights is tried once more through pkexec.

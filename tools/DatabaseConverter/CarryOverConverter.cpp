@@ -37,7 +37,7 @@ QVariant CarryOverConverter::sourceValue(int handle, const QList<QVariant>& row)
 
 void CarryOverConverter::setColumnNames(const QStringList& names)
 {
-    columnNames_ = names;
+    InsertDefaultData::setColumnNames(names);
     resolveSourcePositions();
 }
 
@@ -78,8 +78,7 @@ void CarryOverConverter::carryOver(const QList<QVariant>& row)
         const int position = sourcePositions_.at(i);
         bindValues_.append(position >= 0 && position < row.size() ? row.at(position) : QVariant());
     }
-    if (preparedQueryString_.isEmpty())
-        createSqlStatement_(newColumnNames_);
+    ensureSqlStatement_(newColumnNames_);
 }
 
 void CarryOverConverter::setValues(const QList<QVariant>& row)

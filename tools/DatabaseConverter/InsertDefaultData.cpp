@@ -39,6 +39,13 @@ void InsertDefaultData::createSqlStatement_(const QStringList& columns)
     statementColumns_ = columns;
 }
 
+void InsertDefaultData::ensureSqlStatement_(const QStringList& columns)
+{
+    // Lists that share their data compare by pointer, so this costs nothing per row.
+    if (preparedQueryString_.isEmpty() || statementColumns_ != columns)
+        createSqlStatement_(columns);
+}
+
 void InsertDefaultData::setColumnNames(const QStringList& names)
 {
     columnNames_ = names;
@@ -48,9 +55,7 @@ void InsertDefaultData::setColumnNames(const QStringList& names)
 void InsertDefaultData::setValues(const QList<QVariant>& values)
 {
     bindValues_ = values;
-    // Comparing lists that share their data is a pointer comparison, so this costs nothing per row.
-    if (preparedQueryString_.isEmpty() || statementColumns_ != columnNames_)
-        createSqlStatement_(columnNames_);
+    ensureSqlStatement_(columnNames_);
 }
 
 void InsertDefaultData::fetchDataFromOtherTables(quorin::domain::api::ISqlConnection&,

@@ -25,6 +25,8 @@ public:
 
 protected:
     void createSqlStatement_(const QStringList& columns);
+    // Builds the text over `columns` unless it already is; rows of one table share one text.
+    void ensureSqlStatement_(const QStringList& columns);
 
     QString preparedQueryString_;
     QString table_;
@@ -32,7 +34,6 @@ protected:
     QList<QVariant> bindValues_;
 
 private:
-    // The names the current text was built from; rows of one table share one text, so it is
-    // only rebuilt when the names change.
+    // The names the current text was built from.
     QStringList statementColumns_;
 };

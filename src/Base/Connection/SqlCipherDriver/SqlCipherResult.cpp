@@ -271,6 +271,20 @@ void SqlCipherResult::detachFromResultSet()
     stopStepping();
 }
 
+void SqlCipherResult::bindValue(int index, const QVariant& value, QSql::ParamType type)
+{
+    // Qt's own bookkeeping gives every positional value a placeholder name on the way in, which
+    // costs more than binding it; an input value only needs its slot.
+    if (type != QSql::In) {
+        QSqlResult::bindValue(index, value, type);
+        return;
+    }
+    QVector<QVariant>& values = boundValues();
+    if (values.size() <= index)
+        values.resize(index + 1);
+    values[index] = value;
+}
+
 bool SqlCipherResult::bindValues()
 {
     const QVector<QVariant>& values = boundValues();
