@@ -58,7 +58,7 @@ int main(int argc, char* argv[])
     for (const QVariant& table : tables) {
         const QVariant count = connection.fetchSingleValue(
             SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(quotedIdentifier(table.toString())));
-        out << "  " << qSetFieldWidth(34) << Qt::left << table.toString() << qSetFieldWidth(0) << count.toLongLong()
+        out << "  " << qSetFieldWidth(48) << Qt::left << table.toString() << qSetFieldWidth(0) << count.toLongLong()
             << " rows\n";
     }
     return 0;
