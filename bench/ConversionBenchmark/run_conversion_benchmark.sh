@@ -24,7 +24,7 @@ generate() { "$generator" --schema-version 2 --recordsets "$1" --config "$work/c
 # Runs the converter on a fresh copy; prints "seconds peak-kilobytes".
 convert_once() {
   cp "$1" "$work/run.db"
-  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$converter" "$work/run.db" "$work/config.db" >/dev/null
+  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$converter" "$work/run.db" "$work/config.db" >/dev/null 2>&1
   cat "$work/time.txt"
 }
 

@@ -68,15 +68,21 @@ int CarryOverConverter::targetPosition(const QString& column) const
 
 void CarryOverConverter::carryOver(const QList<QVariant>& row)
 {
-    bindValues_.clear();
-    bindValues_.reserve(newColumnNames_.size());
-    for (int i = 0; i < newColumnNames_.size(); ++i) {
-        if (fixedValues_.at(i).has_value()) {
-            bindValues_.append(*fixedValues_.at(i));
-            continue;
-        }
+    // Filled in place: the list keeps its entries from row to row instead of allocating them anew.
+    const int columnCount = newColumnNames_.size();
+    if (bindValues_.size() != columnCount) {
+        bindValues_.clear();
+        bindValues_.reserve(columnCount);
+        for (int i = 0; i < columnCount; ++i)
+            bindValues_.append(QVariant());
+    }
+    for (int i = 0; i < columnCount; ++i) {
+        const std::optional<QVariant>& fixed = fixedValues_.at(i);
         const int position = sourcePositions_.at(i);
-        bindValues_.append(position >= 0 && position < row.size() ? row.at(position) : QVariant());
+        if (fixed.has_value())
+            bindValues_[i] = *fixed;
+        else
+            bindValues_[i] = position >= 0 && position < row.size() ? row.at(position) : QVariant();
     }
     ensureSqlStatement_(newColumnNames_);
 }

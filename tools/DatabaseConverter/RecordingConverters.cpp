@@ -35,15 +35,15 @@ RecordingV4::RecordingV4(const QString& table, const QStringList& columns)
 void RecordingV4::fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
                                            quorin::domain::api::ISqlConnection&)
 {
-    const QList<QList<QVariant>> rows = source.fetch(SqlQuery()
-                                                         .selectColumns({QStringLiteral("recording_id"),
-                                                                         QStringLiteral("count(id)")})
-                                                         .fromTable(QStringLiteral("record_set"))
-                                                         .groupByColumn(QStringLiteral("recording_id")));
-    for (const QList<QVariant>& row : rows) {
-        const qint32 recordingId = row.value(0).toInt();
-        recordsetCountByRecording_.insert(recordingId, row.value(1).toInt());
-    }
+    // Counted while the record sets stream past: a GROUP BY over a table without an index on
+    // recording_id sorts every record set in memory first, which grows with the database.
+    recordsetCountByRecording_.clear();
+    source.fetch(SqlQuery()
+                     .selectColumn(QStringLiteral("recording_id"))
+                     .fromTable(QStringLiteral("record_set"))
+                     .whereColumn(QStringLiteral("id"))
+                     .isNotNull(),
+                 [this](const QList<QVariant>& row, int) { ++recordsetCountByRecording_[row.value(0).toInt()]; });
 }
 
 void RecordingV4::setValues(const QList<QVariant>& row)

@@ -273,17 +273,20 @@ void SqliteConnection::forEachRow(QSqlQueryWrapper& statement, const RowCallback
         emit error(DatabaseConnectionError::RESULT_NOT_ACTIVE);
         return;
     }
-    // The width of a result does not change from row to row; asking the record once per row
-    // would copy every value of the row a second time.
-    int columnCount = -1;
+    // The width of a result does not change from row to row: the record is asked once, and the
+    // row list is refilled in place, so a row costs no list allocation unless a caller kept it.
     QList<QVariant> row;
+    bool widthKnown = false;
     while (statement.next()) {
-        if (columnCount < 0)
-            columnCount = statement.record().count();
-        row.clear();
-        row.reserve(columnCount);
-        for (int i = 0; i < columnCount; ++i)
-            row.append(statement.value(i));
+        if (!widthKnown) {
+            widthKnown = true;
+            const int columnCount = statement.record().count();
+            row.reserve(columnCount);
+            for (int i = 0; i < columnCount; ++i)
+                row.append(QVariant());
+        }
+        for (int i = 0; i < row.size(); ++i)
+            row[i] = statement.value(i);
         callback(row, statement.size());
     }
 }
