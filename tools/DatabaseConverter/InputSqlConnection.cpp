@@ -3,8 +3,6 @@
 #include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/SqlQuery.h"
 
-#include <QSqlRecord>
-
 using quorin::base::connection::databaseconnection::QSqlQueryWrapper;
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databasePassphrase;
@@ -22,14 +20,7 @@ void InputSqlConnection::fetch(const quorin::domain::api::ISqlQuery& query, void
         return;
     if (!statement.exec() || !statement.isActive())
         return;
-    while (statement.next()) {
-        const int columnCount = statement.record().count();
-        QList<QVariant> row;
-        row.reserve(columnCount);
-        for (int i = 0; i < columnCount; ++i)
-            row.append(statement.value(i));
-        rowHandler(row);
-    }
+    forEachRow(statement, [rowHandler](const QList<QVariant>& row, int) { rowHandler(row); });
 }
 
 void InputSqlConnection::migrate()

@@ -8,18 +8,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QTextStream>
 
 using namespace quorin::base::connection::databaseconnection;
-
-namespace {
-
-QString quotedIdentifier(QString name)
-{
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -55,9 +47,11 @@ int main(int argc, char* argv[])
         return 1;
     }
     out << path << ": schema version " << connection.getDatabaseVersionInfo() << "\n";
+    const QSqlDriver* driver = connection.getDatabase().driver();
     for (const QVariant& table : tables) {
-        const QVariant count = connection.fetchSingleValue(
-            SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(quotedIdentifier(table.toString())));
+        const QVariant count = connection.fetchSingleValue(SqlQuery()
+                                                               .selectCount(SqlQuery::ALL, QString())
+                                                               .fromTable(driver->escapeIdentifier(table.toString(), QSqlDriver::TableName)));
         out << "  " << qSetFieldWidth(48) << Qt::left << table.toString() << qSetFieldWidth(0) << count.toLongLong()
             << " rows\n";
     }

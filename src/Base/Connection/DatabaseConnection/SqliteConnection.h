@@ -56,10 +56,13 @@ signals:
 public slots:
     void rekeyDatabase(QString newKey);
 
+protected:
+    // Hands every row of an active result to the callback; an inactive one is reported.
+    void forEachRow(QSqlQueryWrapper& statement, const RowCallback& callback) const;
+
 private:
     // Prepares and runs one statement for reading; false when it failed (already reported).
     bool executeForReading(QSqlQueryWrapper& statement, const domain::api::ISqlQuery& query) const;
-    void forEachRow(QSqlQueryWrapper& statement, const RowCallback& callback) const;
 
     const QString connectionName_;
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDriver>
 
 using namespace quorin::base::connection::databaseconnection;
 
@@ -76,10 +77,9 @@ QStringList tableNames(SqliteConnection& connection)
 
 QList<QList<QVariant>> allRows(SqliteConnection& connection, const QString& table, const QString& orderBy)
 {
-    QString quoted = table;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    const QString quoted = connection.getDatabase().driver()->escapeIdentifier(table, QSqlDriver::TableName);
     return connection.fetch(SqlQuery()
                                 .selectColumn(QStringLiteral("*"))
-                                .fromTable(QLatin1Char('"') + quoted + QLatin1Char('"'))
+                                .fromTable(quoted)
                                 .orderBy(orderBy, SqlQuery::ASC));
 }
