@@ -33,7 +33,9 @@ public:
     virtual ExecuteResult execute(const ISqlQuery& query) = 0;
     virtual bool executeTransaction(const QList<QSharedPointer<ISqlQuery>>& queries) = 0;
     virtual QList<QList<QVariant>> fetch(const ISqlQuery& query) const = 0;
-    virtual void fetch(const ISqlQuery& query, RowCallback callback) = 0;
+    // False when the statement failed or the row stream broke off before its end; the rows
+    // delivered until then have been handed to the callback.
+    virtual bool fetch(const ISqlQuery& query, RowCallback callback) = 0;
     virtual QVariantList fetchSingleColumn(const ISqlQuery& query) const = 0;
     virtual QVariantList fetchSingleRow(const ISqlQuery& query) const = 0;
     virtual QVariant fetchSingleValue(const ISqlQuery& query) const = 0;

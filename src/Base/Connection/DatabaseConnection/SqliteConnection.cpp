@@ -2,6 +2,7 @@
 
 #include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/SqlQuery.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherConnectionState.h"
 
 #include <QSqlDriver>
 #include <QSqlRecord>
@@ -18,6 +19,8 @@ using domain::types::DatabaseConnectionError;
 namespace {
 
 const QString driverName = QStringLiteral("QSQLCIPHER");
+// SQLite allows the same savepoint name on several levels; RELEASE and ROLLBACK TO take the innermost.
+const QString savepointName = QStringLiteral("quorin_transaction");
 
 SqlQuery selectTableNames()
 {
@@ -35,6 +38,7 @@ SqliteConnection::SqliteConnection(const QString& connectionName, QObject* paren
 
 SqliteConnection::~SqliteConnection()
 {
+    reusableStatement_.reset();
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
@@ -48,8 +52,14 @@ QString SqliteConnection::getDatabaseFilePath() const
     return connectionName_;
 }
 
+QSqlError SqliteConnection::lastError() const
+{
+    return lastError_;
+}
+
 bool SqliteConnection::openDatabase(const QString& filePath, const QString&, const QString&, const QString& key)
 {
+    reusableStatement_.reset();
     const QSqlDatabase registered = QSqlDatabase::addDatabase(driverName, connectionName_);
     if (!registered.isValid()) {
         qCCritical(SQLITECONNECTION) << registered.lastError();
@@ -82,6 +92,7 @@ bool SqliteConnection::openDatabase(const QString& filePath, const QString&, con
 void SqliteConnection::closeDatabase()
 {
     qCInfo(SQLITECONNECTION) << "Closing Connection to " << connectionName_;
+    reusableStatement_.reset();
     getDatabase().close();
 }
 
@@ -149,6 +160,7 @@ QStringList SqliteConnection::getColumnNames(const QString& tableName)
 void SqliteConnection::emptyDatabase()
 {
     const QVariantList tableNames = fetchSingleColumn(selectTableNames());
+    const QSqlDriver* const driver = getDatabase().driver();
     deactivateForeignKeys();
 
     QList<QSharedPointer<ISqlQuery>> deletes;
@@ -158,7 +170,8 @@ void SqliteConnection::emptyDatabase()
         const QString table = name.toString();
         if (table.isEmpty() || table == databaseVersionInfoString)
             continue;
-        deletes.append(QSharedPointer<ISqlQuery>(new SqlQuery(SqlQuery().deleteFromTable(table))));
+        deletes.append(QSharedPointer<ISqlQuery>(
+            new SqlQuery(SqlQuery().deleteFromTable(driver->escapeIdentifier(table, QSqlDriver::TableName)))));
     }
 
     if (!executeTransaction(deletes)) {
@@ -190,53 +203,142 @@ int SqliteConnection::getDatabaseVersionInfo()
     return version;
 }
 
+void SqliteConnection::reportFailure(const QSqlError& failure, DatabaseConnectionError kind) const
+{
+    lastError_ = failure;
+    qCCritical(SQLITECONNECTION) << failure;
+    emit error(kind);
+}
+
 bool SqliteConnection::bindValuesToQuery(QSqlQueryWrapper& statement, const QString& text,
                                          const QVariantList& values) const
 {
     if (!statement.prepare(text)) {
-        qCCritical(SQLITECONNECTION) << statement.lastError();
-        emit error(DatabaseConnectionError::PREPARATION_FAILED);
+        reportFailure(statement.lastError(), DatabaseConnectionError::PREPARATION_FAILED);
         return false;
     }
+    bindValues(statement, values);
+    return true;
+}
+
+void SqliteConnection::bindValues(QSqlQueryWrapper& statement, const QVariantList& values) const
+{
     for (const QVariant& value : values)
         statement.addBindValue(value);
-    return true;
+}
+
+QSqlQueryWrapper* SqliteConnection::statementFor(const QString& text)
+{
+    QSqlDatabase database = getDatabase();
+    // The driver forgets the text of a query whose statement it released (connection closed),
+    // so a kept query that still answers with the same text is prepared and usable.
+    if (reusableStatement_ && reusableStatement_->driver() == database.driver()
+        && reusableStatement_->lastQuery() == text)
+        return reusableStatement_.get();
+    reusableStatement_ = std::make_unique<QSqlQueryWrapper>(database);
+    if (!reusableStatement_->prepare(text)) {
+        reportFailure(reusableStatement_->lastError(), DatabaseConnectionError::PREPARATION_FAILED);
+        reusableStatement_.reset();
+        return nullptr;
+    }
+    return reusableStatement_.get();
 }
 
 domain::api::ISqlConnection::ExecuteResult SqliteConnection::execute(const ISqlQuery& query)
 {
-    QSqlQueryWrapper statement(getDatabase());
-    if (!bindValuesToQuery(statement, query.getPreparedQueryString(), query.getBindValues()))
+    QSqlQueryWrapper* const statement = statementFor(query.getPreparedQueryString());
+    if (statement == nullptr)
         return {false, 0};
-    if (!statement.exec()) {
-        qCCritical(SQLITECONNECTION) << statement.lastError();
-        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+    bindValues(*statement, query.getBindValues());
+    if (!statement->exec()) {
+        reportFailure(statement->lastError(), DatabaseConnectionError::EXECUTION_FAILED);
         return {false, 0};
     }
-    const QVariant insertId = statement.lastInsertId();
+    const QVariant insertId = statement->lastInsertId();
+    // A kept statement must not hold a read lock or a pending row until its next use.
+    statement->finish();
     return {true, insertId.isValid() ? insertId.toULongLong() : 0};
 }
 
 bool SqliteConnection::executeTransaction(const QList<QSharedPointer<ISqlQuery>>& queries)
 {
     QSqlDatabase database = getDatabase();
-    database.transaction();
+    // Inside a transaction of the caller's the statements run in a savepoint, so that a failure
+    // undoes only them and the caller's transaction is neither committed nor rolled back here.
+    const bool nested = sqlcipherdriver::isInsideTransaction(database);
+    if (!beginTransaction(database, nested))
+        return false;
+    if (!executeEach(database, queries)) {
+        rollbackTransaction(database, nested);
+        return false;
+    }
+    return commitTransaction(database, nested);
+}
+
+bool SqliteConnection::executeEach(QSqlDatabase& database, const QList<QSharedPointer<ISqlQuery>>& queries)
+{
     QSqlQueryWrapper statement(database);
     for (const QSharedPointer<ISqlQuery>& query : queries) {
-        if (query.isNull() || !bindValuesToQuery(statement, query->getPreparedQueryString(), query->getBindValues())) {
-            database.rollback();
+        if (query.isNull() || !bindValuesToQuery(statement, query->getPreparedQueryString(), query->getBindValues()))
             return false;
-        }
         if (!statement.exec()) {
-            qCCritical(SQLITECONNECTION) << statement.lastError();
-            statement.finish();
-            database.rollback();
+            lastError_ = statement.lastError();
+            qCCritical(SQLITECONNECTION) << lastError_;
             return false;
         }
         statement.finish();
     }
-    database.commit();
     return true;
+}
+
+bool SqliteConnection::beginTransaction(QSqlDatabase& database, bool nested)
+{
+    if (nested)
+        return runTransactionStatement(database, QStringLiteral("SAVEPOINT ") + savepointName);
+    if (!database.transaction()) {
+        reportFailure(database.lastError(), DatabaseConnectionError::EXECUTION_FAILED);
+        return false;
+    }
+    return true;
+}
+
+bool SqliteConnection::commitTransaction(QSqlDatabase& database, bool nested)
+{
+    if (nested) {
+        if (runTransactionStatement(database, QStringLiteral("RELEASE ") + savepointName))
+            return true;
+        rollbackTransaction(database, nested);
+        return false;
+    }
+    if (database.commit())
+        return true;
+    // A COMMIT that fails (another connection still reading) leaves the transaction open.
+    reportFailure(database.lastError(), DatabaseConnectionError::EXECUTION_FAILED);
+    rollbackTransaction(database, nested);
+    return false;
+}
+
+void SqliteConnection::rollbackTransaction(QSqlDatabase& database, bool nested)
+{
+    // Some failures (a full disk, an I/O error) end the transaction by themselves.
+    if (!sqlcipherdriver::isInsideTransaction(database))
+        return;
+    if (nested) {
+        runTransactionStatement(database, QStringLiteral("ROLLBACK TO ") + savepointName)
+            && runTransactionStatement(database, QStringLiteral("RELEASE ") + savepointName);
+        return;
+    }
+    if (!database.rollback())
+        reportFailure(database.lastError(), DatabaseConnectionError::EXECUTION_FAILED);
+}
+
+bool SqliteConnection::runTransactionStatement(QSqlDatabase& database, const QString& text)
+{
+    QSqlQueryWrapper statement(database);
+    if (statement.exec(text))
+        return true;
+    reportFailure(statement.lastError(), DatabaseConnectionError::EXECUTION_FAILED);
+    return false;
 }
 
 bool SqliteConnection::executeForReading(QSqlQueryWrapper& statement, const ISqlQuery& query) const
@@ -245,8 +347,7 @@ bool SqliteConnection::executeForReading(QSqlQueryWrapper& statement, const ISql
     if (!bindValuesToQuery(statement, query.getPreparedQueryString(), query.getBindValues()))
         return false;
     if (!statement.exec()) {
-        qCCritical(SQLITECONNECTION) << statement.lastError();
-        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+        reportFailure(statement.lastError(), DatabaseConnectionError::EXECUTION_FAILED);
         return false;
     }
     return true;
@@ -260,18 +361,17 @@ QList<QList<QVariant>> SqliteConnection::fetch(const ISqlQuery& query) const
     return parseQueryResult(statement);
 }
 
-void SqliteConnection::fetch(const ISqlQuery& query, RowCallback callback)
+bool SqliteConnection::fetch(const ISqlQuery& query, RowCallback callback)
 {
     QSqlQueryWrapper statement(getDatabase());
-    if (executeForReading(statement, query))
-        parseQueryResult(statement, std::move(callback));
+    return executeForReading(statement, query) && parseQueryResult(statement, std::move(callback));
 }
 
-void SqliteConnection::forEachRow(QSqlQueryWrapper& statement, const RowCallback& callback) const
+bool SqliteConnection::forEachRow(QSqlQueryWrapper& statement, const RowCallback& callback) const
 {
     if (!statement.isActive()) {
         emit error(DatabaseConnectionError::RESULT_NOT_ACTIVE);
-        return;
+        return false;
     }
     // The width of a result does not change from row to row: the record is asked once, and the
     // row list is refilled in place, so a row costs no list allocation unless a caller kept it.
@@ -289,18 +389,26 @@ void SqliteConnection::forEachRow(QSqlQueryWrapper& statement, const RowCallback
             row[i] = statement.value(i);
         callback(row, statement.size());
     }
+    // next() answers false both at the end of the rows and when a step failed; only the error tells.
+    if (statement.lastError().isValid()) {
+        reportFailure(statement.lastError(), DatabaseConnectionError::EXECUTION_FAILED);
+        return false;
+    }
+    return true;
 }
 
 QList<QList<QVariant>> SqliteConnection::parseQueryResult(QSqlQueryWrapper& statement) const
 {
     QList<QList<QVariant>> rows;
-    forEachRow(statement, [&rows](const QList<QVariant>& row, int) { rows.append(row); });
+    // Half a result is no result: a reader must not take the rows before a damaged page for all.
+    if (!forEachRow(statement, [&rows](const QList<QVariant>& row, int) { rows.append(row); }))
+        return {};
     return rows;
 }
 
-void SqliteConnection::parseQueryResult(QSqlQueryWrapper& statement, RowCallback callback)
+bool SqliteConnection::parseQueryResult(QSqlQueryWrapper& statement, RowCallback callback)
 {
-    forEachRow(statement, callback);
+    return forEachRow(statement, callback);
 }
 
 QVariant SqliteConnection::fetchSingleValue(const ISqlQuery& query) const

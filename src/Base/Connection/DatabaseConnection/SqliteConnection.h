@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace quorin::base::connection::databaseconnection {
 
 Q_DECLARE_LOGGING_CATEGORY(SQLITECONNECTION)
@@ -33,7 +35,7 @@ public:
     virtual ExecuteResult execute(const domain::api::ISqlQuery& query) override;
     virtual bool executeTransaction(const QList<QSharedPointer<domain::api::ISqlQuery>>& queries) override;
     virtual QList<QList<QVariant>> fetch(const domain::api::ISqlQuery& query) const override;
-    virtual void fetch(const domain::api::ISqlQuery& query, RowCallback callback) override;
+    virtual bool fetch(const domain::api::ISqlQuery& query, RowCallback callback) override;
     virtual QVariantList fetchSingleColumn(const domain::api::ISqlQuery& query) const override;
     virtual QVariantList fetchSingleRow(const domain::api::ISqlQuery& query) const override;
     virtual QVariant fetchSingleValue(const domain::api::ISqlQuery& query) const override;
@@ -42,13 +44,15 @@ public:
     virtual bool bindValuesToQuery(QSqlQueryWrapper& statement, const QString& text,
                                    const QVariantList& values) const;
     virtual QList<QList<QVariant>> parseQueryResult(QSqlQueryWrapper& statement) const;
-    virtual void parseQueryResult(QSqlQueryWrapper& statement, RowCallback callback);
+    virtual bool parseQueryResult(QSqlQueryWrapper& statement, RowCallback callback);
     virtual bool activateForeignKeys();
     virtual bool deactivateForeignKeys();
     virtual bool changeForeignKeyActivation(bool activate);
 
     QSqlDatabase getDatabase() const;
     QStringList getColumnNames(const QString& tableName);
+    // The error of the last statement that failed on this connection, for callers that report it.
+    QSqlError lastError() const;
 
 signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const;
@@ -57,14 +61,27 @@ public slots:
     void rekeyDatabase(QString newKey);
 
 protected:
-    // Hands every row of an active result to the callback; an inactive one is reported.
-    void forEachRow(QSqlQueryWrapper& statement, const RowCallback& callback) const;
+    // Hands every row of an active result to the callback. False when the result was not active
+    // or the row stream broke off (a damaged page, an I/O error); both are reported.
+    bool forEachRow(QSqlQueryWrapper& statement, const RowCallback& callback) const;
 
 private:
     // Prepares and runs one statement for reading; false when it failed (already reported).
     bool executeForReading(QSqlQueryWrapper& statement, const domain::api::ISqlQuery& query) const;
+    void bindValues(QSqlQueryWrapper& statement, const QVariantList& values) const;
+    QSqlQueryWrapper* statementFor(const QString& text);
+    void reportFailure(const QSqlError& failure, domain::types::DatabaseConnectionError kind) const;
+    bool beginTransaction(QSqlDatabase& database, bool nested);
+    bool commitTransaction(QSqlDatabase& database, bool nested);
+    void rollbackTransaction(QSqlDatabase& database, bool nested);
+    bool runTransactionStatement(QSqlDatabase& database, const QString& text);
+    bool executeEach(QSqlDatabase& database, const QList<QSharedPointer<domain::api::ISqlQuery>>& queries);
 
     const QString connectionName_;
+    // The statement execute() ran last, kept prepared: a bulk copy runs one insert text per row,
+    // and preparing it anew would rescan the text and rebuild the query object every time.
+    std::unique_ptr<QSqlQueryWrapper> reusableStatement_;
+    mutable QSqlError lastError_;
 };
 
 } // namespace quorin::base::connection::databaseconnection

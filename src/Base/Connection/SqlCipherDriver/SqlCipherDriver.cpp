@@ -2,6 +2,7 @@
 
 #include "Base/Connection/SqlCipherDriver/SqlCipherResult.h"
 
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -184,18 +185,49 @@ sqlite3_stmt* SqlCipherDriver::acquireStatement(const QString& sql, QSqlError& e
         return cached;
     }
     sqlite3_stmt* statement = nullptr;
-    // Only the first statement of the text is compiled; SQLite skips empty ones before it.
-    const int code = sqlite3_prepare16_v3(
-        connection_, sql.constData(), sql.size() * int(sizeof(QChar)), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    const void* tail = nullptr;
+    const int byteCount = sql.size() * int(sizeof(QChar));
+    // SQLite compiles the first statement of the text and skips empty ones before it.
+    const int code =
+        sqlite3_prepare16_v3(connection_, sql.constData(), byteCount, SQLITE_PREPARE_PERSISTENT, &statement, &tail);
     if (code != SQLITE_OK) {
         error = sqliteError(connection_, code, tr("Unable to prepare statement"), QSqlError::StatementError);
+        return nullptr;
+    }
+    const int tailBytes = byteCount - int(static_cast<const char*>(tail) - reinterpret_cast<const char*>(sql.constData()));
+    if (holdsAnotherStatement(tail, tailBytes)) {
+        // Running only the first statement of two would report the whole text as done.
+        sqlite3_finalize(statement);
+        error = QSqlError(
+            tr("Unable to execute multiple statements at a time"), QString(), QSqlError::StatementError, QString());
         return nullptr;
     }
     return statement;
 }
 
+bool SqlCipherDriver::holdsAnotherStatement(const void* text, int byteCount) const
+{
+    const QString rest = QString::fromRawData(static_cast<const QChar*>(text), byteCount / int(sizeof(QChar)));
+    if (rest.trimmed().isEmpty()) {
+        return false;
+    }
+    // Blanks, comments and semicolons compile to nothing; anything else, even a faulty text, is
+    // a statement of its own.
+    sqlite3_stmt* next = nullptr;
+    const int code = sqlite3_prepare16_v2(connection_, text, byteCount, &next, nullptr);
+    sqlite3_finalize(next);
+    return code != SQLITE_OK || next != nullptr;
+}
+
 void SqlCipherDriver::recycleStatement(const QString& sql, sqlite3_stmt* statement) const
 {
+    // A compiled key statement carries the passphrase; it must not stay in memory after its use.
+    static const QRegularExpression keyStatement(
+        QStringLiteral(R"(^\s*PRAGMA\s+("?\w+"?\s*\.\s*)?"?(re)?key"?\s*[=(])"), QRegularExpression::CaseInsensitiveOption);
+    if (keyStatement.match(sql).hasMatch()) {
+        sqlite3_finalize(statement);
+        return;
+    }
     statementCache_.put(sql, statement);
 }
 

@@ -54,6 +54,7 @@ private:
 
     // nullptr with error set on failure; nullptr without error for a text without any statement.
     sqlite3_stmt* acquireStatement(const QString& sql, QSqlError& error) const;
+    bool holdsAnotherStatement(const void* text, int byteCount) const;
     void recycleStatement(const QString& sql, sqlite3_stmt* statement) const;
     void attach(SqlCipherResult* result) const;
     void detach(SqlCipherResult* result) const;

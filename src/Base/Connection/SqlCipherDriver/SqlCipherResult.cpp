@@ -17,6 +17,9 @@ namespace quorin::base::connection::sqlcipherdriver {
 
 namespace {
 
+// No row ever gets this id from SQLite's automatic numbering.
+constexpr sqlite3_int64 noInsertMarker = std::numeric_limits<sqlite3_int64>::min();
+
 QString translated(const char* text)
 {
     return QCoreApplication::translate("SqlCipherResult", text);
@@ -105,7 +108,7 @@ bool SqlCipherResult::exec()
     if (!bindValues()) {
         return false;
     }
-    totalChangesBefore_ = sqlite3_total_changes64(sqlite3_db_handle(statement_));
+    startInsertTracking();
     const int code = sqlite3_step(statement_);
     if (code == SQLITE_ROW) {
         cursor_ = Cursor::FIRST_ROW_WAITING;
@@ -115,12 +118,10 @@ bool SqlCipherResult::exec()
         failStatement(code, translated("Unable to execute statement"), QSqlError::StatementError);
         return false;
     }
-    // A schema change makes SQLite recompile the statement, which may change its columns.
-    const int columnCount = sqlite3_column_count(statement_);
-    if (columnCount != columnCount_) {
-        columnCount_ = columnCount;
-        recordBuilt_ = false;
-    }
+    // A schema change makes SQLite recompile the statement, which may change its columns and
+    // their names, so the record is built again when it is next asked for.
+    columnCount_ = sqlite3_column_count(statement_);
+    recordBuilt_ = false;
     setSelect(columnCount_ > 0);
     setActive(true);
     return true;
@@ -167,8 +168,11 @@ bool SqlCipherResult::isNull(int column)
 
 bool SqlCipherResult::fetch(int row)
 {
-    if (!isActive() || !isSelect() || row < 0 || row < at()) {
+    if (!isActive() || !isSelect() || row < 0) {
         return false;
+    }
+    if (row < at()) {
+        return refuseBackwardMove();
     }
     while (at() < row) {
         if (!fetchNext()) {
@@ -190,6 +194,21 @@ bool SqlCipherResult::fetchNext()
 bool SqlCipherResult::fetchFirst()
 {
     return fetch(0);
+}
+
+bool SqlCipherResult::fetchPrevious()
+{
+    return fetch(at() - 1);
+}
+
+bool SqlCipherResult::refuseBackwardMove()
+{
+    // SQLite steps forward only and the driver keeps no rows: going back would mean running the
+    // statement again, whose rows may differ by then. Saying so beats an unexplained false.
+    setLastError(QSqlError(translated("The driver cannot move back in a result; run the query again"),
+                           QString(),
+                           QSqlError::StatementError));
+    return false;
 }
 
 bool SqlCipherResult::fetchLast()
@@ -294,7 +313,17 @@ bool SqlCipherResult::bindValues()
     }
     boundForStatement_ = values;
     for (int i = 0; i < boundForStatement_.size(); ++i) {
-        const int code = bindParameter(i + 1, boundForStatement_.at(i));
+        const QVariant& value = boundForStatement_.at(i);
+        const int code = bindParameter(i + 1, value);
+        if (code == SQLITE_MISMATCH) {
+            setLastError(QSqlError(translated("Unable to bind a value of type %1 to parameter %2")
+                                       .arg(QString::fromLatin1(value.typeName()))
+                                       .arg(i + 1),
+                                   QString(),
+                                   QSqlError::StatementError));
+            finishStatement();
+            return false;
+        }
         if (code != SQLITE_OK) {
             failStatement(code, translated("Unable to bind parameters"), QSqlError::StatementError);
             return false;
@@ -341,8 +370,14 @@ int SqlCipherResult::bindParameter(int index, const QVariant& value)
     case QMetaType::QTime:
         return bindText(statement_, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), SQLITE_TRANSIENT);
     default:
-        return bindText(statement_, index, value.toString(), SQLITE_TRANSIENT);
+        break;
     }
+    QVariant text = value;
+    // A value without a text form (a list, a map) would otherwise be stored as an empty text.
+    if (!text.convert(QMetaType::QString)) {
+        return SQLITE_MISMATCH;
+    }
+    return bindText(statement_, index, text.toString(), SQLITE_TRANSIENT);
 }
 
 bool SqlCipherResult::stepToNextRow()
@@ -369,22 +404,47 @@ bool SqlCipherResult::stepToNextRow()
     return false;
 }
 
+void SqlCipherResult::startInsertTracking()
+{
+    sqlite3* const connection = sqlite3_db_handle(statement_);
+    totalChangesBefore_ = sqlite3_total_changes64(connection);
+    tracksInsert_ = sqlite3_stmt_readonly(statement_) == 0;
+    if (tracksInsert_) {
+        // SQLite keeps the id of the last insert, whichever statement made it. A marker set here
+        // shows whether this statement inserted; the old id comes back if it did not.
+        rowIdBefore_ = sqlite3_last_insert_rowid(connection);
+        sqlite3_set_last_insert_rowid(connection, noInsertMarker);
+    }
+}
+
 void SqlCipherResult::completeStatement()
 {
     sqlite3* const connection = sqlite3_db_handle(statement_);
     // sqlite3_changes() keeps the count of the last statement that changed rows, whichever it was.
-    if (sqlite3_total_changes64(connection) != totalChangesBefore_) {
-        rowsAffected_ = int(sqlite3_changes64(connection));
-        lastInsertId_ = qlonglong(sqlite3_last_insert_rowid(connection));
-    } else {
-        rowsAffected_ = 0;
-    }
+    rowsAffected_ = sqlite3_total_changes64(connection) != totalChangesBefore_ ? int(sqlite3_changes64(connection)) : 0;
+    endInsertTracking();
     finishStatement();
+}
+
+void SqlCipherResult::endInsertTracking()
+{
+    if (!tracksInsert_) {
+        return;
+    }
+    tracksInsert_ = false;
+    sqlite3* const connection = sqlite3_db_handle(statement_);
+    const sqlite3_int64 rowId = sqlite3_last_insert_rowid(connection);
+    if (rowId != noInsertMarker) {
+        lastInsertId_ = qlonglong(rowId);
+    } else {
+        sqlite3_set_last_insert_rowid(connection, rowIdBefore_);
+    }
 }
 
 void SqlCipherResult::failStatement(int code, const QString& text, QSqlError::ErrorType type)
 {
     setLastError(SqlCipherDriver::sqliteError(sqlite3_db_handle(statement_), code, text, type));
+    endInsertTracking();
     finishStatement();
 }
 
@@ -400,6 +460,7 @@ void SqlCipherResult::finishStatement()
 void SqlCipherResult::stopStepping()
 {
     if (cursor_ == Cursor::FIRST_ROW_WAITING || cursor_ == Cursor::ON_ROW) {
+        endInsertTracking();
         finishStatement();
     }
     cursor_ = Cursor::IDLE;
@@ -423,6 +484,8 @@ void SqlCipherResult::releaseStatement()
 void SqlCipherResult::onConnectionClosed()
 {
     releaseStatement();
+    // The text goes with the statement, so that nobody takes this query for a prepared one.
+    setQuery(QString());
     QSqlResult::setActive(false);
     QSqlResult::setAt(QSql::BeforeFirstRow);
 }

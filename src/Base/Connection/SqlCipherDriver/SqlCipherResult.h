@@ -39,6 +39,7 @@ protected:
     bool fetch(int row) override;
     bool fetchNext() override;
     bool fetchFirst() override;
+    bool fetchPrevious() override;
     bool fetchLast() override;
 
     int size() override;
@@ -64,6 +65,9 @@ private:
     bool bindValues();
     int bindParameter(int index, const QVariant& value);
     bool stepToNextRow();
+    bool refuseBackwardMove();
+    void startInsertTracking();
+    void endInsertTracking();
     void completeStatement();
     void failStatement(int code, const QString& text, QSqlError::ErrorType type);
     void finishStatement();
@@ -86,6 +90,8 @@ private:
     QVector<QVariant> boundForStatement_;
     QVector<QVariant> lastRow_;
     qint64 totalChangesBefore_ = 0;
+    bool tracksInsert_ = false;
+    qint64 rowIdBefore_ = 0;
     int rowsAffected_ = -1;
     QVariant lastInsertId_;
     mutable QSqlRecord record_;

@@ -6,6 +6,7 @@
 #include "Base/Connection/DatabaseConnection/QSqlQueryWrapper.h"
 #include "Base/Connection/DatabaseConnection/SqlQuery.h"
 #include "Base/Connection/DatabaseConnection/sqlhelper.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherConnectionState.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QDir>
@@ -69,12 +70,17 @@ private slots:
 
     void executeTransaction_data();
     void executeTransaction();
+    void executeTransactionNestsInCallersTransaction();
+    void failedCommitRollsBack();
+    void executeReusesItsStatementSafely();
 
     void fetchRows();
     void fetchFailures_data();
     void fetchFailures();
     void fetchWithCallbackStreamsEveryRow();
     void fetchWithCallbackOverEmptyTable();
+    void streamBrokenOffIsAFailure_data();
+    void streamBrokenOffIsAFailure();
 
     void parseQueryResultOfInactiveStatement();
     void parseQueryResultOfExecutedStatement();
@@ -275,6 +281,67 @@ void tst_QueryExecution::executeTransaction()
     QVERIFY(db_->exec("ROLLBACK"));
 }
 
+void tst_QueryExecution::executeTransactionNestsInCallersTransaction()
+{
+    QVERIFY(db_->exec("BEGIN"));
+    QVERIFY(db_->exec("INSERT INTO item (name) VALUES ('outer')"));
+
+    // A failing inner part is undone alone; the caller's transaction and its rows stay.
+    QVERIFY(!connection().executeTransaction({shared(insertItem("a", 1)), shared(insertItem("outer", 2))}));
+    QVERIFY(quorin::base::connection::sqlcipherdriver::isInsideTransaction(connection().getDatabase()));
+    QCOMPARE(itemNames(), QStringList{"outer"});
+
+    // A succeeding inner part is kept, but only the caller commits or rolls back.
+    QVERIFY(connection().executeTransaction({shared(insertItem("b", 1))}));
+    QVERIFY(quorin::base::connection::sqlcipherdriver::isInsideTransaction(connection().getDatabase()));
+    QCOMPARE(itemNames(), (QStringList{"b", "outer"}));
+    QVERIFY(db_->exec("ROLLBACK"));
+    QCOMPARE(itemNames(), QStringList{});
+}
+
+void tst_QueryExecution::failedCommitRollsBack()
+{
+    // A second connection reading the same file holds a shared lock, so the commit cannot take
+    // the exclusive lock it needs before the (shortened) busy timeout runs out.
+    SqliteConnection reader(uniqueConnectionName(), nullptr);
+    QVERIFY(reader.openDatabase(db_->filePath(), {}, {}, testKey));
+    QVERIFY(db_->exec("INSERT INTO item (name) VALUES ('x'), ('y')"));
+    QSqlQuery reading(reader.getDatabase());
+    QVERIFY(reading.exec("SELECT name FROM item"));
+    QVERIFY(reading.next());
+    QVERIFY(db_->exec("PRAGMA busy_timeout = 50"));
+    QSignalSpy spy(&connection(), &SqliteConnection::error);
+
+    QVERIFY(!connection().executeTransaction({shared(insertItem("a", 1))}));
+
+    QCOMPARE(errorCodes(spy), errorCodes({DatabaseConnectionError::EXECUTION_FAILED}));
+    QVERIFY(log_->has("critical", "commit"));
+    QVERIFY(!quorin::base::connection::sqlcipherdriver::isInsideTransaction(connection().getDatabase()));
+    reading.finish();
+    QCOMPARE(itemNames(), (QStringList{"x", "y"}));
+}
+
+void tst_QueryExecution::executeReusesItsStatementSafely()
+{
+    const SqlQuery first = insertItem("a", 1);
+    QVERIFY(connection().execute(first).success);
+    // The same text again, now refused by the UNIQUE constraint, then with other values.
+    QVERIFY(!connection().execute(first).success);
+    const quint64 idOfB = connection().execute(insertItem("b", 2)).lastInsertId;
+    QCOMPARE(idOfB, db_->value("SELECT id FROM item WHERE name = 'b'").toULongLong());
+    // A reopened connection has none of the old statements; the kept one must not be used.
+    connection().closeDatabase();
+    QVERIFY(db_->open());
+    QVERIFY(connection().execute(insertItem("c", 3)).success);
+    QCOMPARE(itemNames(), (QStringList{"a", "b", "c"}));
+    // A read run through execute() must not keep its read lock until the next call.
+    QVERIFY(connection().execute(TextQuery("SELECT name FROM item")).success);
+    SqliteConnection writer(uniqueConnectionName(), nullptr);
+    QVERIFY(writer.openDatabase(db_->filePath(), {}, {}, testKey));
+    QVERIFY(execRaw(writer.getDatabase(), "PRAGMA busy_timeout = 50"));
+    QVERIFY(execRaw(writer.getDatabase(), "INSERT INTO item (name) VALUES ('d')"));
+}
+
 void tst_QueryExecution::fetchRows()
 {
     QVERIFY(db_->exec("INSERT INTO item (name, amount) VALUES ('a', 3), ('b', 1), ('c', 2)"));
@@ -362,6 +429,48 @@ void tst_QueryExecution::fetchWithCallbackOverEmptyTable()
 
     QCOMPARE(calls, 0);
     QCOMPARE(errors.count(), 0);
+}
+
+void tst_QueryExecution::streamBrokenOffIsAFailure_data()
+{
+    QTest::addColumn<bool>("damagePage");
+
+    QTest::newRow("error computing a row") << false;
+    QTest::newRow("damaged page") << true;
+}
+
+void tst_QueryExecution::streamBrokenOffIsAFailure()
+{
+    QFETCH(bool, damagePage);
+    constexpr int rowCount = 3000;
+    QVERIFY(db_->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                     " INSERT INTO item (name, amount, note) SELECT 'n' || i, i, hex(randomblob(100)) FROM n")
+                          .arg(rowCount)));
+    // Either SQLite fails to compute row 1000, or a page three quarters into the file fails its check.
+    TextQuery query("SELECT name, CASE WHEN amount = 1000 THEN abs(?) ELSE amount END FROM item ORDER BY id",
+                    {QVariant(std::numeric_limits<qint64>::min())});
+    if (damagePage) {
+        query = TextQuery("SELECT name, amount FROM item ORDER BY id");
+        connection().closeDatabase();
+        QFile file(db_->filePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() * 3 / 4));
+        QVERIFY(file.write(QByteArray(200, '\xAA')) == 200);
+        file.close();
+        QVERIFY(db_->open());
+    }
+    QSignalSpy spy(&connection(), &SqliteConnection::error);
+
+    int delivered = 0;
+    QVERIFY(!connection().fetch(query, [&delivered](const QList<QVariant>&, int) { ++delivered; }));
+    QVERIFY2(delivered > 0 && delivered < rowCount, qPrintable(QString::number(delivered)));
+    QCOMPARE(errorCodes(spy), errorCodes({DatabaseConnectionError::EXECUTION_FAILED}));
+    QCOMPARE(log_->countLevel("critical"), 1);
+
+    // The readers that return whole results give nothing rather than the rows before the break.
+    spy.clear();
+    QCOMPARE(connection().fetch(query), QList<QList<QVariant>>{});
+    QCOMPARE(errorCodes(spy), errorCodes({DatabaseConnectionError::EXECUTION_FAILED}));
 }
 
 void tst_QueryExecution::parseQueryResultOfInactiveStatement()

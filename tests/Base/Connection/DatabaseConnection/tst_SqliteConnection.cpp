@@ -370,6 +370,11 @@ void tst_SqliteConnection::emptyDatabaseKeepsOnlyTheVersionRows()
     QVERIFY(db_->exec("CREATE TABLE parent (id INTEGER PRIMARY KEY AUTOINCREMENT)"));
     QVERIFY(db_->exec("CREATE TABLE child (parent_id INTEGER NOT NULL REFERENCES parent (id))"));
     QVERIFY(db_->exec("CREATE TABLE database_version_info (version INTEGER, reason TEXT)"));
+    // Names that only work quoted: a keyword and one with a quote in it.
+    QVERIFY(db_->exec("CREATE TABLE \"select\" (v)"));
+    QVERIFY(db_->exec("CREATE TABLE \"it\"\"s\" (v)"));
+    QVERIFY(db_->exec("INSERT INTO \"select\" VALUES (1)"));
+    QVERIFY(db_->exec("INSERT INTO \"it\"\"s\" VALUES (1)"));
     QVERIFY(db_->exec("INSERT INTO parent (id) VALUES (1), (2)"));
     QVERIFY(db_->exec("INSERT INTO child VALUES (1), (2), (2)"));
     QVERIFY(db_->exec("INSERT INTO database_version_info VALUES (18, 'a'), (19, 'b')"));
@@ -380,6 +385,8 @@ void tst_SqliteConnection::emptyDatabaseKeepsOnlyTheVersionRows()
 
     QCOMPARE(db_->value("SELECT count(*) FROM parent").toInt(), 0);
     QCOMPARE(db_->value("SELECT count(*) FROM child").toInt(), 0);
+    QCOMPARE(db_->value("SELECT count(*) FROM \"select\"").toInt(), 0);
+    QCOMPARE(db_->value("SELECT count(*) FROM \"it\"\"s\"").toInt(), 0);
     QCOMPARE(db_->value("SELECT count(*) FROM database_version_info").toInt(), 2);
     QCOMPARE(db_->value("PRAGMA foreign_keys").toInt(), 1);
     QCOMPARE(errors.count(), 0);

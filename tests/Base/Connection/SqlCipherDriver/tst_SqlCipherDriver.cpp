@@ -81,7 +81,13 @@ private slots:
     void cipherMigrateReadsVersion3File();
     void trailingSeparatorsAreIgnored_data();
     void trailingSeparatorsAreIgnored();
+    void secondStatementIsRefused_data();
+    void secondStatementIsRefused();
     void movesOnlyForward();
+    void unbindableValueIsAnError();
+    void insertIdOnlyAfterAnInsert();
+    void recordFollowsRenamedColumn();
+    void keyStatementsAreNotKept();
     void nestedQueriesWithSameTextIterateIndependently();
     void preparedQueryRunsManyTimes();
     void finishedQueryReleasesReadLock();
@@ -482,6 +488,94 @@ void tst_SqlCipherDriver::trailingSeparatorsAreIgnored()
     QVERIFY(query.next());
 }
 
+void tst_SqlCipherDriver::secondStatementIsRefused_data()
+{
+    QTest::addColumn<QString>("statement");
+
+    QTest::newRow("two creates") << "CREATE TABLE a (x); CREATE TABLE b (y)";
+    QTest::newRow("after a comment") << "CREATE TABLE a (x); /* then */ CREATE TABLE b (y);";
+    QTest::newRow("faulty second") << "CREATE TABLE a (x); garbage here";
+}
+
+void tst_SqlCipherDriver::secondStatementIsRefused()
+{
+    QFETCH(QString, statement);
+
+    QSqlQuery query(db_);
+    QVERIFY(!query.exec(statement));
+    QVERIFY(query.lastError().text().contains(QStringLiteral("multiple statements")));
+    // Nothing of the text ran, not even its first statement.
+    QVERIFY(db_.tables().isEmpty());
+}
+
+void tst_SqlCipherDriver::unbindableValueIsAnError()
+{
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (v)")));
+    QVERIFY(query.prepare(QStringLiteral("INSERT INTO t (v) VALUES (?)")));
+    query.addBindValue(QVariantList{1, 2});
+    QVERIFY(!query.exec());
+    QVERIFY(query.lastError().text().contains(QStringLiteral("QVariantList")));
+    QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM t")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
+}
+
+void tst_SqlCipherDriver::insertIdOnlyAfterAnInsert()
+{
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v INTEGER)")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO t (id, v) VALUES (5, 1)")));
+    QCOMPARE(query.lastInsertId(), QVariant(qlonglong(5)));
+
+    // An update changes a row but inserts none: the earlier insert's id is not this statement's.
+    QVERIFY(query.exec(QStringLiteral("UPDATE t SET v = 2")));
+    QCOMPARE(query.numRowsAffected(), 1);
+    QVERIFY(!query.lastInsertId().isValid());
+    // SQLite's own idea of the last insert is left as it was.
+    QVERIFY(query.exec(QStringLiteral("SELECT last_insert_rowid()")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toLongLong(), 5);
+
+    QVERIFY(query.exec(QStringLiteral("INSERT OR REPLACE INTO t (id, v) VALUES (5, 3)")));
+    QCOMPARE(query.lastInsertId(), QVariant(qlonglong(5)));
+}
+
+void tst_SqlCipherDriver::recordFollowsRenamedColumn()
+{
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (before INTEGER)")));
+    const QString select = QStringLiteral("SELECT * FROM t");
+    {
+        QSqlQuery first(db_);
+        QVERIFY(first.exec(select));
+        QCOMPARE(fieldNames(first.record()), QStringList{QStringLiteral("before")});
+    }
+    QVERIFY(query.exec(QStringLiteral("ALTER TABLE t RENAME COLUMN before TO after")));
+    // The same text comes back from the statement cache, recompiled by SQLite.
+    QSqlQuery second(db_);
+    QVERIFY(second.exec(select));
+    QCOMPARE(fieldNames(second.record()), QStringList{QStringLiteral("after")});
+}
+
+void tst_SqlCipherDriver::keyStatementsAreNotKept()
+{
+    {
+        QSqlQuery query(db_);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA rekey = 'other'")));
+        QVERIFY(query.exec(QStringLiteral("SELECT 1")));
+    }
+    // Every statement the connection still holds, idle ones of the cache included.
+    QStringList held;
+    sqlite3* const connection = qvariant_cast<sqlite3*>(db_.driver()->handle());
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(connection, nullptr); statement != nullptr;
+         statement = sqlite3_next_stmt(connection, statement)) {
+        held << QString::fromUtf8(sqlite3_sql(statement));
+    }
+    QVERIFY(held.contains(QStringLiteral("SELECT 1")));
+    QVERIFY2(!held.join(QLatin1Char('|')).contains(QStringLiteral("other")), qPrintable(held.join(QLatin1Char('|'))));
+}
+
 void tst_SqlCipherDriver::movesOnlyForward()
 {
     createNumbers(5);
@@ -496,6 +590,7 @@ void tst_SqlCipherDriver::movesOnlyForward()
     QVERIFY(query.seek(2));
     QCOMPARE(query.value(0).toInt(), 2);
     QVERIFY(!query.previous());
+    QVERIFY(query.lastError().text().contains(QStringLiteral("cannot move back")));
     // Once off its row the statement cannot go back, so it gives no rows under wrong positions.
     QVERIFY(!query.next());
 
