@@ -42,15 +42,19 @@ void startDetached(const QStringList& arguments, const Launcher& launcher)
 void startApplicationDetached(const QStringList& arguments)
 {
 #ifdef Q_OS_WIN
-    const QByteArray program = arguments.value(0).toUtf8();
+    const QString program = arguments.value(0);
     if (program.isEmpty())
         return;
-    const QByteArray parameters = applicationstarter::parameterText(arguments).toUtf8();
+    // The wide-character call takes any path; the 8-bit one would read UTF-8 bytes in the local
+    // code page and miss a path with non-ASCII characters.
+    const QString parameters = applicationstarter::parameterText(arguments);
+    const auto* const programText = reinterpret_cast<const wchar_t*>(program.utf16());
+    const auto* const parameterText = reinterpret_cast<const wchar_t*>(parameters.utf16());
     constexpr INT_PTR accessDenied = 5;
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(nullptr, "open", program.constData(), parameters.constData(), nullptr, SW_SHOWNORMAL));
+        ShellExecuteW(nullptr, L"open", programText, parameterText, nullptr, SW_SHOWNORMAL));
     if (result == accessDenied)
-        ShellExecuteA(nullptr, "runas", program.constData(), parameters.constData(), nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, L"runas", programText, parameterText, nullptr, SW_SHOWNORMAL);
 #else
     applicationstarter::startDetached(arguments, applicationstarter::launchWithoutShell);
 #endif

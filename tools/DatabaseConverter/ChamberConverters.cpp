@@ -32,7 +32,7 @@ ChamberModbusTcpFromVersion10::ChamberModbusTcpFromVersion10(const QString& tabl
     fixValue(QStringLiteral("is_subscribed"), false);
 }
 
-void ChamberModbusTcpFromVersion10::fetchDataFromOtherTables(quorin::domain::api::ISqlConnection&,
+bool ChamberModbusTcpFromVersion10::fetchDataFromOtherTables(quorin::domain::api::ISqlConnection&,
                                                              quorin::domain::api::ISqlConnection& configuration)
 {
     chamberTypeIdsWithProtocol_.clear();
@@ -45,6 +45,8 @@ void ChamberModbusTcpFromVersion10::fetchDataFromOtherTables(quorin::domain::api
         if (!row.isEmpty())
             chamberTypeIdsWithProtocol_.append(row.first());
     }
+    // A configuration database without the protocol table simply moves no chamber.
+    return true;
 }
 
 void ChamberModbusTcpFromVersion10::setValues(const QList<QVariant>& row)

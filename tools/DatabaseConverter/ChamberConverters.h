@@ -9,7 +9,7 @@ class ChamberModbusTcpFromVersion10 : public CarryOverConverter
 public:
     ChamberModbusTcpFromVersion10(const QString& table, const QStringList& columns);
     void setValues(const QList<QVariant>& row) override;
-    void fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
+    bool fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
                                   quorin::domain::api::ISqlConnection& configuration) override;
 
 private:

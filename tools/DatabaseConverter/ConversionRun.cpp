@@ -12,16 +12,22 @@
 #include "Base/Connection/DatabaseConnection/SqlQuery.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
 
 using quorin::base::connection::databaseconnection::QSqlQueryWrapper;
 using quorin::base::connection::databaseconnection::SqlQuery;
+using quorin::base::connection::databaseconnection::databasePassphrase;
 using quorin::base::connection::databaseconnection::databaseSchemaVersionNumber;
 using quorin::base::connection::databaseconnection::databaseVersionInfoString;
 
 namespace {
 
 constexpr qint64 progressInterval = 2000;
+const QString sqliteSequenceTable = QStringLiteral("sqlite_sequence");
+const QString couldNotBeRead = QStringLiteral(" could not be read");
 
 struct NewTable
 {
@@ -41,6 +47,14 @@ const QList<NewTable>& newTables()
         {0, QStringLiteral(R"(CREATE TABLE ")") + databaseVersionInfoString + QStringLiteral(R"(" ("version" INTEGER, "reason" TEXT))")},
     };
     return tables;
+}
+
+// The name a fixed CREATE TABLE text gives its table.
+QString createdTableName(const QString& createStatement)
+{
+    static const QRegularExpression name(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+"?([^"\s(]+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return name.match(createStatement).captured(1);
 }
 
 QStringList quotedNames(const QStringList& names)
@@ -63,13 +77,9 @@ ConversionRun::ConversionRun(InputSqlConnection& source, InputSqlConnection& con
 int ConversionRun::run()
 {
     target_.startInitData();
-    int version = source_.getDatabaseVersionInfo();
-    if (version >= databaseSchemaVersionNumber)
+    const int version = readSourceVersion();
+    if (version < 0 || version >= databaseSchemaVersionNumber)
         return -1;
-    if (version == 0) {
-        source_.migrate();
-        version = source_.getDatabaseVersionInfo();
-    }
     // A wrong key or a file that is no database reads as version 0 like a genuinely old file;
     // only an attempt to read it tells them apart, and such a source must never replace anything.
     if (!source_.isReadable()) {
@@ -77,12 +87,14 @@ int ConversionRun::run()
         return -1;
     }
 
-    const QList<SourceTable> tables = listSourceTables();
-    countRows(tables);
-    for (const SourceTable& table : tables)
-        convertTable(version, table);
-    addNewTables(version);
-    recordVersion();
+    QList<SourceTable> tables;
+    if (!listSourceTables(tables)) {
+        abandon(QStringLiteral("database ") + paths_.source + couldNotBeRead, source_.lastError());
+        return -1;
+    }
+    if (!countRows(tables) || !convertTables(version, tables) || !addNewTables(version)
+        || !copyKeyCounters(version, tables) || !recordVersion())
+        return -1;
 
     const bool committed = target_.endInitData();
     target_.closeDatabase();
@@ -99,59 +111,178 @@ int ConversionRun::run()
     return 0;
 }
 
-QList<ConversionRun::SourceTable> ConversionRun::listSourceTables()
+// The schema version of the source, migrated from the old cipher format where that is needed;
+// -1 when the migration could not even start (already reported).
+int ConversionRun::readSourceVersion()
 {
-    const QList<QList<QVariant>> rows = source_.fetch(SqlQuery()
-                                                          .selectColumns({QStringLiteral("name"), QStringLiteral("sql")})
-                                                          .fromTable(QStringLiteral("sqlite_master"))
-                                                          .whereColumn(QStringLiteral("type"))
-                                                          .equals(QStringLiteral("table")));
-    QList<SourceTable> tables;
-    for (const QList<QVariant>& row : rows) {
-        if (row.size() == 2)
-            tables.append({row.at(0).toString(), row.at(1).toString()});
-    }
-    return tables;
+    const int version = source_.getDatabaseVersionInfo();
+    if (version != 0)
+        return version;
+    if (!migrateWorkingCopy())
+        return -1;
+    return source_.getDatabaseVersionInfo();
 }
 
-void ConversionRun::countRows(const QList<SourceTable>& tables)
+bool ConversionRun::migrateWorkingCopy()
+{
+    // The migration rewrites the file it runs on; the backup must keep the original bytes, so
+    // that the older application can still open it.
+    const QString backup = source_.getDatabase().databaseName();
+    source_.closeDatabase();
+    if (QFile::exists(paths_.workingCopy))
+        QFile::remove(paths_.workingCopy);
+    if (!QFile::copy(backup, paths_.workingCopy)
+        || !source_.openDatabase(paths_.workingCopy, QString(), QString(), databasePassphrase())) {
+        writeToConsole(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened\r\n"));
+        return false;
+    }
+    source_.migrate();
+    return true;
+}
+
+bool ConversionRun::listSourceTables(QList<SourceTable>& tables)
+{
+    return source_.fetch(SqlQuery()
+                             .selectColumns({QStringLiteral("name"), QStringLiteral("sql")})
+                             .fromTable(QStringLiteral("sqlite_master"))
+                             .whereColumn(QStringLiteral("type"))
+                             .equals(QStringLiteral("table")),
+                         [&tables](const QList<QVariant>& row, int) {
+                             if (row.size() == 2)
+                                 tables.append({row.at(0).toString(), row.at(1).toString()});
+                         });
+}
+
+bool ConversionRun::countRows(const QList<SourceTable>& tables)
 {
     totalLines_ = 0;
     for (const SourceTable& table : tables) {
-        const QList<QList<QVariant>> rows =
-            source_.fetch(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(sqlIdentifier(table.name)));
-        if (!rows.isEmpty() && !rows.first().isEmpty())
-            totalLines_ += rows.first().first().toLongLong();
+        const bool counted =
+            source_.fetch(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(sqlIdentifier(table.name)),
+                          [this](const QList<QVariant>& row, int) {
+                              if (!row.isEmpty())
+                                  totalLines_ += row.first().toLongLong();
+                          });
+        if (!counted)
+            return abandon(QStringLiteral("table ") + table.name + couldNotBeRead, source_.lastError());
     }
+    return true;
 }
 
-void ConversionRun::convertTable(int version, const SourceTable& table)
+bool ConversionRun::convertTables(int version, const QList<SourceTable>& tables)
+{
+    for (const SourceTable& table : tables) {
+        // The old key counters come last, when every table that keeps them exists (below).
+        if (table.name == sqliteSequenceTable)
+            continue;
+        if (!createTable(version, table) || !copyRows(version, table))
+            return false;
+    }
+    return true;
+}
+
+bool ConversionRun::createTable(int version, const SourceTable& table)
+{
+    if (table.name.startsWith(QLatin1String("sqlite")))
+        return true;
+    DatabaseEntryConverter* tableConverter = DatabaseEntryConverterFactory::converter(version, table.name);
+    if (target_.execute(CreateTableFromString(tableConverter->convert(table.createStatement))).success)
+        return true;
+    return abandon(QStringLiteral("table ") + table.name + QStringLiteral(" could not be created"), target_.lastError());
+}
+
+bool ConversionRun::copyRows(int version, const SourceTable& table)
 {
     const QStringList columns = source_.getColumnNames(table.name);
-    if (!table.name.startsWith(QLatin1String("sqlite"))) {
-        DatabaseEntryConverter* tableConverter = DatabaseEntryConverterFactory::converter(version, table.name);
-        target_.execute(CreateTableFromString(tableConverter->convert(table.createStatement)));
-    }
-    // The target keeps key counters of its own for the tables already filled; the old counters
-    // replace them, or each such table would have two and could hand out a deleted key again.
-    if (table.name == QLatin1String("sqlite_sequence"))
-        target_.execute(SqlQuery().deleteFromTable(table.name));
+    // Every table has a column; none means the table's description could not be read.
+    if (columns.isEmpty())
+        return abandon(QStringLiteral("table ") + table.name + couldNotBeRead, source_.lastError());
     const std::unique_ptr<InsertDefaultData> rowConverter =
         DatabaseEntryConverterFactory::dataConverter(version, table.name, columns);
-    rowConverter->fetchDataFromOtherTables(source_, configuration_);
+    if (!rowConverter->fetchDataFromOtherTables(source_, configuration_))
+        return abandon(QStringLiteral("table ") + table.name + couldNotBeRead, source_.lastError());
 
+    // Rows the target refuses (its constraints) are counted and reported at the end; the key
+    // counters must all arrive, or deleted keys could be handed out again.
+    const bool everyRowRequired = table.name == sqliteSequenceTable;
+    bool refused = false;
     qint64& failed = failedRows_[table.name];
-    source_.fetch(SqlQuery().selectColumns(quotedNames(columns)).fromTable(sqlIdentifier(table.name)),
-                  [&](const QList<QVariant>& row, int) {
-                      rowConverter->setValues(row);
-                      if (!target_.execute(*rowConverter).success)
-                          ++failed;
-                      ++linesExecuted_;
-                      if (linesExecuted_ % progressInterval == 0)
-                          reportProgress();
-                  });
+    const bool read = source_.fetch(
+        SqlQuery().selectColumns(quotedNames(columns)).fromTable(sqlIdentifier(table.name)),
+        [&](const QList<QVariant>& row, int) {
+            rowConverter->setValues(row);
+            if (!target_.execute(*rowConverter).success) {
+                ++failed;
+                refused = true;
+            }
+            ++linesExecuted_;
+            if (linesExecuted_ % progressInterval == 0)
+                reportProgress();
+        });
     if (failed == 0)
         failedRows_.remove(table.name);
+    if (!read)
+        return abandon(QStringLiteral("table ") + table.name + couldNotBeRead, source_.lastError());
+    if (everyRowRequired && refused)
+        return abandon(QStringLiteral("table ") + table.name + QStringLiteral(" could not be written"), target_.lastError());
+    return true;
+}
+
+bool ConversionRun::addNewTables(int version)
+{
+    for (const NewTable& table : newTables()) {
+        if (version > table.newestVersionWithout)
+            continue;
+        // An old database that already had the table brought it across with its rows.
+        const QString name = createdTableName(table.createStatement);
+        if (target_.containsTable(name))
+            continue;
+        if (!target_.execute(CreateTableFromString(table.createStatement)).success)
+            return abandon(QStringLiteral("table ") + name + QStringLiteral(" could not be created"), target_.lastError());
+    }
+    return true;
+}
+
+bool ConversionRun::copyKeyCounters(int version, const QList<SourceTable>& tables)
+{
+    const bool sourceHasCounters = std::any_of(tables.cbegin(), tables.cend(), [](const SourceTable& table) {
+        return table.name == sqliteSequenceTable;
+    });
+    // SQLite makes the counter table with the first AUTOINCREMENT table; without one in the
+    // target, no table there would ever read an old counter.
+    if (!sourceHasCounters || !target_.getDatabase().tables(QSql::SystemTables).contains(sqliteSequenceTable))
+        return true;
+    // The target keeps key counters of its own for the tables already filled; the old counters
+    // replace them, or each such table would have two and could hand out a deleted key again.
+    if (!target_.execute(SqlQuery().deleteFromTable(sqliteSequenceTable)).success)
+        return abandon(QStringLiteral("table ") + sqliteSequenceTable + QStringLiteral(" could not be written"), target_.lastError());
+    return copyRows(version, {sqliteSequenceTable, QString()});
+}
+
+bool ConversionRun::recordVersion()
+{
+    const bool recorded =
+        target_
+            .execute(SqlQuery()
+                         .insertTable(databaseVersionInfoString)
+                         .columns({QStringLiteral("version"), QStringLiteral("reason")})
+                         .values({databaseSchemaVersionNumber,
+                                  QStringLiteral("Database schema updated to Version %1").arg(databaseSchemaVersionNumber)},
+                                 true))
+            .success;
+    return recorded || abandon(QStringLiteral("the version row could not be written"), target_.lastError());
+}
+
+// Ends the run early: one line naming what failed and why; the target is rolled back and
+// nothing is replaced. Always false, so that a step can return it.
+bool ConversionRun::abandon(const QString& what, const QSqlError& reason)
+{
+    const QString text = reason.databaseText().isEmpty() ? reason.driverText() : reason.databaseText();
+    writeToConsole(what + QStringLiteral(": ") + text + QStringLiteral("; nothing was replaced\r\n"));
+    target_.abandonInitData();
+    target_.closeDatabase();
+    source_.closeDatabase();
+    return false;
 }
 
 void ConversionRun::reportProgress()
@@ -163,24 +294,6 @@ void ConversionRun::reportProgress()
         writeToConsole(QStringLiteral("Converting ... ") + QString::number(linesExecuted_)
                        + QStringLiteral(" entries completed\r\n"));
     }
-}
-
-void ConversionRun::addNewTables(int version)
-{
-    for (const NewTable& table : newTables()) {
-        if (version <= table.newestVersionWithout)
-            target_.execute(CreateTableFromString(table.createStatement));
-    }
-}
-
-void ConversionRun::recordVersion()
-{
-    target_.execute(SqlQuery()
-                        .insertTable(databaseVersionInfoString)
-                        .columns({QStringLiteral("version"), QStringLiteral("reason")})
-                        .values({databaseSchemaVersionNumber,
-                                 QStringLiteral("Database schema updated to Version %1").arg(databaseSchemaVersionNumber)},
-                                true));
 }
 
 void ConversionRun::reportFailedRows()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QSqlError>
 #include <QString>
 
 class InputSqlConnection;
@@ -17,6 +18,8 @@ public:
         QString output;
         QString start;
         QString temporaryDatabase;
+        // Where a source in the old cipher format is migrated, so that its backup stays untouched.
+        QString workingCopy;
     };
 
     ConversionRun(InputSqlConnection& source, InputSqlConnection& configuration, OutputSqlConnection& target,
@@ -32,11 +35,17 @@ private:
         QString createStatement;
     };
 
-    QList<SourceTable> listSourceTables();
-    void countRows(const QList<SourceTable>& tables);
-    void convertTable(int version, const SourceTable& table);
-    void addNewTables(int version);
-    void recordVersion();
+    int readSourceVersion();
+    bool migrateWorkingCopy();
+    bool listSourceTables(QList<SourceTable>& tables);
+    bool countRows(const QList<SourceTable>& tables);
+    bool convertTables(int version, const QList<SourceTable>& tables);
+    bool createTable(int version, const SourceTable& table);
+    bool copyRows(int version, const SourceTable& table);
+    bool addNewTables(int version);
+    bool copyKeyCounters(int version, const QList<SourceTable>& tables);
+    bool recordVersion();
+    bool abandon(const QString& what, const QSqlError& reason);
     void reportProgress();
     void reportFailedRows();
     bool replaceDestination();

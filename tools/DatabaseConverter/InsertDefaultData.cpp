@@ -58,7 +58,8 @@ void InsertDefaultData::setValues(const QList<QVariant>& values)
     ensureSqlStatement_(columnNames_);
 }
 
-void InsertDefaultData::fetchDataFromOtherTables(quorin::domain::api::ISqlConnection&,
+bool InsertDefaultData::fetchDataFromOtherTables(quorin::domain::api::ISqlConnection&,
                                                  quorin::domain::api::ISqlConnection&)
 {
+    return true;
 }

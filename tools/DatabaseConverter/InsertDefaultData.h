@@ -17,7 +17,8 @@ public:
     const QList<QVariant>& getBindValues() const override;
     virtual void setColumnNames(const QStringList& names);
     virtual void setValues(const QList<QVariant>& values);
-    virtual void fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
+    // False when what the converter needs from other tables could not be read.
+    virtual bool fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
                                           quorin::domain::api::ISqlConnection& configuration);
 
     // "INSERT INTO t (a, b) VALUES (?, ?)", with names quoted only where they need it.

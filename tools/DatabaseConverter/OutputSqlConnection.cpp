@@ -20,6 +20,12 @@ bool OutputSqlConnection::endInitData()
     return committed;
 }
 
+void OutputSqlConnection::abandonInitData()
+{
+    execute(CreateTableFromString(QStringLiteral("ROLLBACK TRANSACTION")));
+    activateForeignKeys();
+}
+
 void OutputSqlConnection::writeTransaction()
 {
     execute(CreateTableFromString(QStringLiteral("COMMIT TRANSACTION")));

@@ -15,4 +15,6 @@ public:
     // True when the commit went through; the tool only replaces a database with a committed one.
     bool endInitData();
     void writeTransaction();
+    // Rolls back what the run wrote, for a run that stops early.
+    void abandonInitData();
 };

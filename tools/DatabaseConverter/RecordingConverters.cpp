@@ -32,13 +32,13 @@ RecordingV4::RecordingV4(const QString& table, const QStringList& columns)
 {
 }
 
-void RecordingV4::fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
+bool RecordingV4::fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
                                            quorin::domain::api::ISqlConnection&)
 {
     // Counted while the record sets stream past: a GROUP BY over a table without an index on
     // recording_id sorts every record set in memory first, which grows with the database.
     recordsetCountByRecording_.clear();
-    source.fetch(SqlQuery()
+    return source.fetch(SqlQuery()
                      .selectColumn(QStringLiteral("recording_id"))
                      .fromTable(QStringLiteral("record_set"))
                      .whereColumn(QStringLiteral("id"))

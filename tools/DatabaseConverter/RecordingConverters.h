@@ -11,7 +11,7 @@ class RecordingV4 : public CarryOverConverter
 public:
     RecordingV4(const QString& table, const QStringList& columns);
     void setValues(const QList<QVariant>& row) override;
-    void fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
+    bool fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
                                   quorin::domain::api::ISqlConnection& configuration) override;
 
 private:

@@ -93,7 +93,8 @@ int convert(const CommandLine& commandLine)
     target.openDatabase(targetPath, QString(), QString(), key);
 
     ConversionRun run(source, configuration, target,
-                      {commandLine.source, commandLine.output, commandLine.start, targetPath});
+                      {commandLine.source, commandLine.output, commandLine.start, targetPath,
+                       temporaryDirectory.path() + QStringLiteral("/source")});
     return run.run();
 }
 

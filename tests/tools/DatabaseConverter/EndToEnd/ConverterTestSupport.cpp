@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlQuery>
 
 using namespace quorin::base::connection::databaseconnection;
 
@@ -59,6 +61,29 @@ std::unique_ptr<SqliteConnection> openDatabase(const QString& path)
         QStringLiteral("check%1").arg(++connectionNumber), nullptr);
     connection->openDatabase(path, QString(), QString(), databasePassphrase());
     return connection;
+}
+
+std::unique_ptr<SqliteConnection> openCurrentFormatCopy(const QString& path, const QString& copyPath)
+{
+    QFile::remove(copyPath);
+    if (!QFile::copy(path, copyPath))
+        return openDatabase(path);
+    {
+        const QString name = QStringLiteral("migrate_") + copyPath;
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLCIPHER"), name);
+            raw.setDatabaseName(copyPath);
+            if (raw.open()) {
+                QSqlQuery statement(raw);
+                // The key must be the first statement; the migration runs before anything is read.
+                statement.exec(QStringLiteral("PRAGMA key = %1").arg(SqlQuery::quoteStringLiteral(databasePassphrase())));
+                statement.exec(QStringLiteral("PRAGMA cipher_migrate"));
+            }
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    return openDatabase(copyPath);
 }
 
 QStringList tableNames(SqliteConnection& connection)

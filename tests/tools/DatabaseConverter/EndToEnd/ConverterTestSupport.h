@@ -32,6 +32,11 @@ QByteArray fileContent(const QString& path);
 // An open, keyed connection to a database file under a connection name of its own.
 std::unique_ptr<quorin::base::connection::databaseconnection::SqliteConnection> openDatabase(const QString& path);
 
+// Opens a copy of `path` at `copyPath`, brought to the current cipher format first, so that a
+// file in the old format can be read without touching it.
+std::unique_ptr<quorin::base::connection::databaseconnection::SqliteConnection>
+openCurrentFormatCopy(const QString& path, const QString& copyPath);
+
 QStringList tableNames(quorin::base::connection::databaseconnection::SqliteConnection& connection);
 QList<QList<QVariant>> allRows(quorin::base::connection::databaseconnection::SqliteConnection& connection,
                                const QString& table, const QString& orderBy = QStringLiteral("rowid"));

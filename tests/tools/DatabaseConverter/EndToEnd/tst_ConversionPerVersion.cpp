@@ -182,9 +182,9 @@ void tst_ConversionPerVersion::everyVersionConverts()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.standardOutput, QByteArray());
 
-    // The converter reads the backup copy (and brings an old cipher format up to date in it), so
-    // the backup is the source as the converter saw it.
-    auto source = openDatabase(database + QStringLiteral(".backup"));
+    // The backup is the source as the converter saw it (in the current cipher format only after
+    // the migration the converter runs on a copy of its own).
+    auto source = openCurrentFormatCopy(database + QStringLiteral(".backup"), directory.filePath(QStringLiteral("read.db")));
     auto configuration = openDatabase(config);
     auto converted = openDatabase(output);
     QCOMPARE(converted->getDatabaseVersionInfo(), databaseSchemaVersionNumber);

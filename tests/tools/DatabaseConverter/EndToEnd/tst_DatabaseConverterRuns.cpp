@@ -29,14 +29,14 @@ QByteArray notOpenedMessage(const QString& path)
     return "database " + path.toUtf8() + " could not be opened\r\n";
 }
 
-// A database of schema version 18 made by hand, for cases the generator has no option for.
-void writeVersion18Database(const QString& path, const QStringList& statements)
+// A database made by hand, for cases the generator has no option for.
+void writeHandMadeDatabase(const QString& path, const QStringList& statements, int version = 18)
 {
     auto connection = openDatabase(path);
     QSqlDatabase database = connection->getDatabase();
     QSqlQuery query(database);
     QVERIFY(query.exec(QStringLiteral(R"(CREATE TABLE "database_version_info" ("version" INTEGER, "reason" TEXT))")));
-    QVERIFY(query.exec(QStringLiteral("INSERT INTO database_version_info VALUES (18, 'hand made')")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO database_version_info VALUES (%1, 'hand made')").arg(version)));
     QVERIFY(database.transaction());
     for (const QString& statement : statements)
         QVERIFY2(query.exec(statement), qPrintable(statement + QLatin1Char(' ') + query.lastError().text()));
@@ -90,6 +90,9 @@ private slots:
     void replacesAnOldBackup();
     void outputOptionLeavesSourceUntouched();
     void currentVersionIsRefused();
+    void currentVersionInOldCipherFormatIsRefused();
+    void damagedSourceStopsTheRun();
+    void keyCountersArriveWhateverTheTableOrder();
     void newTablesPerVersion_data();
     void newTablesPerVersion();
     void progressLinesForFourThousandRows();
@@ -248,6 +251,64 @@ void tst_DatabaseConverterRuns::currentVersionIsRefused()
     QVERIFY(!QFile::exists(path("out.db")));
 }
 
+void tst_DatabaseConverterRuns::currentVersionInOldCipherFormatIsRefused()
+{
+    // Unreadable before the migration, such a file first reads as version 0.
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 19, 10, {QStringLiteral("--sqlcipher3")}));
+    const QByteArray original = fileContent(path("quorin.db"));
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db"), QStringLiteral("-o"), path("out.db")});
+    QCOMPARE(run.exitCode, 255);
+    QCOMPARE(run.standardOutput, QByteArray());
+    QCOMPARE(fileContent(path("quorin.db")), original);
+    QCOMPARE(fileContent(path("quorin.db.backup")), original);
+    QVERIFY(!QFile::exists(path("out.db")));
+}
+
+void tst_DatabaseConverterRuns::damagedSourceStopsTheRun()
+{
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 2, 20000));
+    {
+        // 200 bytes of a page three quarters into the file, inside the record sets: the page
+        // fails its integrity check when it is read.
+        QFile file(path("quorin.db"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() * 3 / 4));
+        QCOMPARE(file.write(QByteArray(200, '\xAA')), qint64(200));
+    }
+    const QByteArray damaged = fileContent(path("quorin.db"));
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 255);
+    QCOMPARE(run.standardOutput,
+             QByteArray("table record_set could not be read: database disk image is malformed; nothing was replaced\r\n"));
+    QCOMPARE(fileContent(path("quorin.db")), damaged);
+    QCOMPARE(fileContent(path("quorin.db.backup")), damaged);
+    // Nothing was written beside them: the database, its backup and the configuration only.
+    QCOMPARE(QDir(directory_->path()).entryList(QDir::Files).size(), 3);
+}
+
+void tst_DatabaseConverterRuns::keyCountersArriveWhateverTheTableOrder()
+{
+    // Below version 7 "program" loses AUTOINCREMENT in the new database, so the target has no
+    // counter table yet when the old one comes right after "program" in the old database.
+    writeHandMadeDatabase(path("quorin.db"),
+                          {QStringLiteral("CREATE TABLE program (id INTEGER PRIMARY KEY AUTOINCREMENT, program_name TEXT)"),
+                           QStringLiteral("CREATE TABLE custom_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, note TEXT)"),
+                           QStringLiteral("INSERT INTO custom_notes (note) VALUES ('a'), ('b'), ('c')"),
+                           QStringLiteral("DELETE FROM custom_notes WHERE id = 3")},
+                          6);
+    QVERIFY(generateSample(path("unused.db"), path("config.db"), 6, 1));
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, QByteArray());
+    auto converted = openDatabase(path("quorin.db"));
+    QCOMPARE(converted->fetchSingleValue(SqlQuery().selectColumn(QStringLiteral("seq")).fromTable(QStringLiteral("sqlite_sequence"))
+                                             .whereColumn(QStringLiteral("name")).equals(QStringLiteral("custom_notes"))).toInt(),
+             3);
+}
+
 void tst_DatabaseConverterRuns::newTablesPerVersion_data()
 {
     QTest::addColumn<int>("version");
@@ -276,15 +337,18 @@ void tst_DatabaseConverterRuns::newTablesPerVersion()
     QFETCH(QStringList, addedTables);
     QFETCH(QString, versionRows);
     QVERIFY(generateSample(path("quorin.db"), path("config.db"), version, 20, generatorOptions));
+    const QByteArray original = fileContent(path("quorin.db"));
 
     const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.standardOutput, QByteArray());
 
-    // The backup holds the old tables (brought to the current cipher format by the run).
+    // The backup is the original byte for byte, even where the run had to migrate the cipher
+    // format, so that the older application can still open it.
+    QCOMPARE(fileContent(path("quorin.db.backup")), original);
     QStringList before;
     {
-        auto source = openDatabase(path("quorin.db.backup"));
+        auto source = openCurrentFormatCopy(path("quorin.db.backup"), path("backup-read.db"));
         before = tableNames(*source);
     }
     QVERIFY(before.contains(QStringLiteral("record_set")));
@@ -312,7 +376,7 @@ void tst_DatabaseConverterRuns::progressLinesForFourThousandRows()
     QStringList statements = {QStringLiteral("CREATE TABLE measurement (id INTEGER PRIMARY KEY, value REAL)")};
     for (int i = 1; i <= 3999; ++i)
         statements.append(QStringLiteral("INSERT INTO measurement VALUES (%1, %2)").arg(i).arg(i * 0.5));
-    writeVersion18Database(path("quorin.db"), statements);
+    writeHandMadeDatabase(path("quorin.db"), statements);
     QVERIFY(generateSample(path("unused.db"), path("config.db"), 18, 1));
 
     const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
@@ -323,7 +387,7 @@ void tst_DatabaseConverterRuns::progressLinesForFourThousandRows()
 void tst_DatabaseConverterRuns::unknownAndInternalTablesAreCarriedAcross()
 {
     const QString customText = QStringLiteral("CREATE TABLE custom_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, note TEXT, weight REAL, raw BLOB)");
-    writeVersion18Database(path("quorin.db"),
+    writeHandMadeDatabase(path("quorin.db"),
                            {customText,
                             QStringLiteral("INSERT INTO custom_notes (note, weight, raw) VALUES ('first', 1.5, x'00ff10')"),
                             QStringLiteral("INSERT INTO custom_notes (note, weight, raw) VALUES (NULL, NULL, NULL)"),
@@ -356,7 +420,7 @@ void tst_DatabaseConverterRuns::unknownAndInternalTablesAreCarriedAcross()
 
 void tst_DatabaseConverterRuns::oddColumnNamesArrive()
 {
-    writeVersion18Database(path("quorin.db"),
+    writeHandMadeDatabase(path("quorin.db"),
                            {QStringLiteral(R"(CREATE TABLE "program step" ("order" INTEGER, "set point" REAL, "say ""hi""" TEXT))"),
                             QStringLiteral(R"(INSERT INTO "program step" VALUES (1, 20.5, 'a'), (2, NULL, 'b'))")});
     QVERIFY(generateSample(path("unused.db"), path("config.db"), 18, 1));
@@ -373,7 +437,7 @@ void tst_DatabaseConverterRuns::oddColumnNamesArrive()
 void tst_DatabaseConverterRuns::failedRowsAreReported()
 {
     // Rows of an internal table the new database does not have cannot arrive; the run says so.
-    writeVersion18Database(path("quorin.db"), {QStringLiteral("CREATE TABLE plain (id INTEGER PRIMARY KEY, t TEXT)"),
+    writeHandMadeDatabase(path("quorin.db"), {QStringLiteral("CREATE TABLE plain (id INTEGER PRIMARY KEY, t TEXT)"),
                                                QStringLiteral("INSERT INTO plain VALUES (1, 'x')"),
                                                QStringLiteral("ANALYZE")});
     QVERIFY(generateSample(path("unused.db"), path("config.db"), 18, 1));
