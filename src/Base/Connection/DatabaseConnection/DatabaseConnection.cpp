@@ -103,9 +103,11 @@ bool DatabaseConnection::initialize()
         break;
     }
 
-    return keepJournalOnDisk()
+    // A table without a column that its repository needs fails here rather than at its first use,
+    // and before anything is created, so that such a file stays as it was.
+    return keepJournalOnDisk() && SchemaCatalogue::hasRequiredColumns(*connection_)
         && SchemaCatalogue::createMissingTables(*connection_, state == SchemaCatalogue::State::EMPTY)
-        && SchemaCatalogue::hasRequiredColumns(*connection_) && initializeRepositories();
+        && initializeRepositories();
 }
 
 bool DatabaseConnection::keepJournalOnDisk()

@@ -207,11 +207,8 @@ bool SchemaCatalogue::hasRequiredColumns(ISqlConnection& connection)
     bool complete = true;
     for (const Table& table : tables()) {
         const auto present = existing.constFind(table.name);
-        if (present == existing.constEnd()) {
-            qCCritical(DATABASECONNECTION) << QStringLiteral("Table '%1' is missing").arg(table.name);
-            complete = false;
+        if (present == existing.constEnd())
             continue;
-        }
         for (const QString& column : table.requiredColumns) {
             if (present->contains(column))
                 continue;

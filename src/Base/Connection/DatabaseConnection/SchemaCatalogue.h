@@ -36,7 +36,8 @@ public:
     // also the version table with the current version, all in one transaction. An existing table is
     // never altered.
     static bool createMissingTables(domain::api::ISqlConnection& connection, bool recordVersion);
-    // False, with one log line per gap, when an existing table lacks a column its repository needs.
+    // False, with one log line per gap, when an existing table lacks a column its repository needs
+    // (an old or a foreign file); tables that do not exist yet are left to createMissingTables().
     static bool hasRequiredColumns(domain::api::ISqlConnection& connection);
 };
 
