@@ -255,8 +255,10 @@ domain::api::ISqlConnection::ExecuteResult SqliteConnection::execute(const ISqlQ
         return {false, 0};
     }
     const QVariant insertId = statement->lastInsertId();
-    // A kept statement must not hold a read lock or a pending row until its next use.
-    statement->finish();
+    // A kept statement must not hold a read lock or a pending row until its next use; a
+    // statement without rows has finished already.
+    if (statement->isSelect())
+        statement->finish();
     return {true, insertId.isValid() ? insertId.toULongLong() : 0};
 }
 
