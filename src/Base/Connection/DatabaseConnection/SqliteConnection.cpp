@@ -59,6 +59,16 @@ QSqlError SqliteConnection::lastError() const
 
 bool SqliteConnection::openDatabase(const QString& filePath, const QString&, const QString&, const QString& key)
 {
+    return open(filePath, key, QString());
+}
+
+bool SqliteConnection::openDatabaseReadOnly(const QString& filePath, const QString& key)
+{
+    return open(filePath, key, QStringLiteral("QSQLITE_OPEN_READONLY"));
+}
+
+bool SqliteConnection::open(const QString& filePath, const QString& key, const QString& connectOptions)
+{
     reusableStatement_.reset();
     const QSqlDatabase registered = QSqlDatabase::addDatabase(driverName, connectionName_);
     if (!registered.isValid()) {
@@ -68,6 +78,7 @@ bool SqliteConnection::openDatabase(const QString& filePath, const QString&, con
 
     QSqlDatabase database = getDatabase();
     database.setDatabaseName(filePath);
+    database.setConnectOptions(connectOptions);
     if (!database.open()) {
         emit error(DatabaseConnectionError::DATABASE_NOT_OPENED);
         qCCritical(SQLITECONNECTION) << QStringLiteral("Could not open database '%1'").arg(filePath);
