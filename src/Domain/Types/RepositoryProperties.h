@@ -7,10 +7,10 @@ namespace quorin::domain::types {
 
 enum class ChamberProperty : int {
     ID = 0,
-    NAME = 1,
-    TYPE_ID = 2,
-    ADDITIONAL_INFO_ID = 3,
-    SERIAL_NUMBER = 4,
+    CHAMBER_NAME = 1,
+    CHAMBER_TYPE_ID = 2,
+    CHAMBER_TYPE_ADDITIONAL_INFO_ID = 3,
+    SERIAL_NO = 4,
     IS_ARCHIVED = 5,
     IS_SUBSCRIBED = 6,
     IP_V4_ADDRESS = 7,
@@ -27,11 +27,11 @@ enum class ChamberProperty : int {
     CONVERTER_ID = 18,
 };
 
-enum class RoomProperty : int { ID = 0, NAME = 1, IMAGE_PATH = 2, IMAGE_SCALE = 3 };
+enum class RoomProperty : int { ID = 0, ROOM_NAME = 1, IMAGE_PATH = 2, IMAGE_SCALE = 3 };
 
-enum class RoomChamberPositionProperty : int { CHAMBER_ID = 0, ROOM_ID = 1, POS_X = 2, POS_Y = 3 };
+enum class RoomChamberPositionProperty : int { CHAMBER_ID = 0, ROOM_ID = 1, CHAMBER_POS_X = 2, CHAMBER_POS_Y = 3 };
 
-enum class AdditionalInfoProperty : int { ID = 0, ARTICLE_NUMBER = 1, INFO = 2 };
+enum class AdditionalInfoProperty : int { ID = 0, ARTICLE_NR = 1, INFO = 2 };
 
 enum class ControllerProperty : int { ID = 0, TYPE = 1 };
 
@@ -48,7 +48,7 @@ enum class SignalProperty : int {
     USER_LEVEL = 7,
     LIMIT_MIN = 8,
     LIMIT_MAX = 9,
-    BIT_POSITION = 10,
+    BITPOSITION = 10,
     SIGNAL_TYPE = 11,
     VALUE_TYPE = 12,
     SET_POINT_SIGNAL = 13,

@@ -350,8 +350,8 @@ void tst_ChamberTypes::emptyRecords()
     const ChamberSignal unknown;
     QCOMPARE(unknown.getId(), SignalId(-1));
     QCOMPARE(unknown.getUnit(), Unit::INVALID_UNIT);
-    QCOMPARE(double(unknown.getLowerLimit()), -3.4028235e38);
-    QCOMPARE(double(unknown.getUpperLimit()), 3.4028235e38);
+    QCOMPARE(unknown.getLowerLimit(), -3.4028235e38f);
+    QCOMPARE(unknown.getUpperLimit(), 3.4028235e38f);
     QCOMPARE(unknown.getBitPosition(), -1);
     QCOMPARE(unknown.getSignalType(), SignalType::UNKNOWN_SIGNAL_TYPE);
 

@@ -69,8 +69,8 @@ enum ChamberColumn : int {
 const QList<ChamberProperty>& chamberColumnProperties()
 {
     static const QList<ChamberProperty> properties = {
-        ChamberProperty::ID, ChamberProperty::NAME, ChamberProperty::SERIAL_NUMBER, ChamberProperty::TYPE_ID,
-        ChamberProperty::ADDITIONAL_INFO_ID, ChamberProperty::IP_V4_ADDRESS, ChamberProperty::IP_V6_ADDRESS,
+        ChamberProperty::ID, ChamberProperty::CHAMBER_NAME, ChamberProperty::SERIAL_NO, ChamberProperty::CHAMBER_TYPE_ID,
+        ChamberProperty::CHAMBER_TYPE_ADDITIONAL_INFO_ID, ChamberProperty::IP_V4_ADDRESS, ChamberProperty::IP_V6_ADDRESS,
         ChamberProperty::MAC_ADDRESS, ChamberProperty::IS_ACTIVE, ChamberProperty::IS_ARCHIVED,
         ChamberProperty::COM_PORT, ChamberProperty::BAUD_RATE, ChamberProperty::DATA_BITS, ChamberProperty::STOP_BITS,
         ChamberProperty::PARITY, ChamberProperty::MODBUS_ADDRESS, ChamberProperty::PROTOCOL_ID,
@@ -268,7 +268,7 @@ SqlQuery SqlChamberDatabaseConnection::selectChambers(bool withRoomPosition) con
         columns.append({chamber, column});
     for (RoomChamberPositionProperty property :
          {RoomChamberPositionProperty::CHAMBER_ID, RoomChamberPositionProperty::ROOM_ID,
-          RoomChamberPositionProperty::POS_X, RoomChamberPositionProperty::POS_Y})
+          RoomChamberPositionProperty::CHAMBER_POS_X, RoomChamberPositionProperty::CHAMBER_POS_Y})
         columns.append({position, lookupRoomChamberPositionColumnName(property)});
     return SqlQuery()
         .selectTableColumns(columns)
@@ -317,10 +317,10 @@ QList<SqlChamberDatabaseConnection::ChamberPropertyValuePair> SqlChamberDatabase
     const ChamberData& chamber, bool withActivation)
 {
     QList<ChamberPropertyValuePair> pairs = {
-        {ChamberProperty::NAME, textOrNull(chamber.getName())},
-        {ChamberProperty::TYPE_ID, unsignedOrNull(chamber.getTypeId().getTypeId())},
-        {ChamberProperty::ADDITIONAL_INFO_ID, unsignedOrNull(chamber.getTypeId().getAdditionalInfoId())},
-        {ChamberProperty::SERIAL_NUMBER, textOrNull(chamber.getSerialNumber())},
+        {ChamberProperty::CHAMBER_NAME, textOrNull(chamber.getName())},
+        {ChamberProperty::CHAMBER_TYPE_ID, unsignedOrNull(chamber.getTypeId().getTypeId())},
+        {ChamberProperty::CHAMBER_TYPE_ADDITIONAL_INFO_ID, unsignedOrNull(chamber.getTypeId().getAdditionalInfoId())},
+        {ChamberProperty::SERIAL_NO, textOrNull(chamber.getSerialNumber())},
         {ChamberProperty::IS_ARCHIVED, int(chamber.isArchived())},
         {ChamberProperty::IS_SUBSCRIBED, int(chamber.isSubscribed())},
         {ChamberProperty::IP_V4_ADDRESS, addressValue(chamber.getAddress(), ChamberProperty::IP_V4_ADDRESS)},
@@ -370,11 +370,11 @@ QVariant SqlChamberDatabaseConnection::getPropertyValue(const ChamberData& chamb
 {
     switch (property) {
     case ChamberProperty::ID: return chamber.getId().getId();
-    case ChamberProperty::NAME: return chamber.getName();
-    case ChamberProperty::TYPE_ID: return QVariant::fromValue<qulonglong>(chamber.getTypeId().getTypeId());
-    case ChamberProperty::ADDITIONAL_INFO_ID:
+    case ChamberProperty::CHAMBER_NAME: return chamber.getName();
+    case ChamberProperty::CHAMBER_TYPE_ID: return QVariant::fromValue<qulonglong>(chamber.getTypeId().getTypeId());
+    case ChamberProperty::CHAMBER_TYPE_ADDITIONAL_INFO_ID:
         return QVariant::fromValue<qulonglong>(chamber.getTypeId().getAdditionalInfoId());
-    case ChamberProperty::SERIAL_NUMBER: return chamber.getSerialNumber();
+    case ChamberProperty::SERIAL_NO: return chamber.getSerialNumber();
     case ChamberProperty::IS_ARCHIVED: return chamber.isArchived();
     case ChamberProperty::IS_SUBSCRIBED: return chamber.isSubscribed();
     case ChamberProperty::IP_V4_ADDRESS:
@@ -451,7 +451,7 @@ QMap<int, ChamberSignal> SqlChamberDatabaseConnection::getChamberSignals(const C
 {
     if (!checkDependencies())
         return {};
-    const quint64 typeId = getChamberProperty(id, ChamberProperty::TYPE_ID).toULongLong();
+    const quint64 typeId = getChamberProperty(id, ChamberProperty::CHAMBER_TYPE_ID).toULongLong();
     return configuration_->getChamberSignals(ChamberTypeId(typeId, 0));
 }
 

@@ -65,7 +65,7 @@ const QList<SignalProperty>& signalColumnProperties()
 {
     static const QList<SignalProperty> properties = {
         SignalProperty::ID, SignalProperty::NAME, SignalProperty::UNIT, SignalProperty::USER_LEVEL,
-        SignalProperty::LIMIT_MIN, SignalProperty::LIMIT_MAX, SignalProperty::BIT_POSITION,
+        SignalProperty::LIMIT_MIN, SignalProperty::LIMIT_MAX, SignalProperty::BITPOSITION,
         SignalProperty::TIME_PROGRAMMABLE, SignalProperty::WEEK_PROGRAMMABLE, SignalProperty::VALUE_TYPE,
         SignalProperty::SIGNAL_TYPE, SignalProperty::SET_POINT_SIGNAL, SignalProperty::READ,
         SignalProperty::WRITE_BASIC, SignalProperty::WRITE_MANUAL, SignalProperty::WRITE_AUTO,
@@ -81,15 +81,6 @@ QStringList qualifiedSignalColumns(const QString& tableOrAlias)
     for (const QString& column : SqlConfigurationDatabaseConnection::prepareChamberSignalColumnNames())
         columns.append(tableOrAlias + QLatin1Char('.') + column);
     return columns;
-}
-
-QList<QVariant> toVariants(const QList<int>& ids)
-{
-    QList<QVariant> values;
-    values.reserve(ids.size());
-    for (int id : ids)
-        values.append(id);
-    return values;
 }
 
 QVariant typeIdValue(const ChamberTypeId& id)
@@ -719,7 +710,7 @@ QList<ChamberTypeData> SqlConfigurationDatabaseConnection::parseChamberTypeDataR
     QList<ChamberTypeData> records;
     for (quint64 infoId : infoIds) {
         const int info = static_cast<int>(infoId);
-        records.append(record(infoId, getAdditionalInfoProperty(info, AdditionalInfoProperty::ARTICLE_NUMBER).toString(),
+        records.append(record(infoId, getAdditionalInfoProperty(info, AdditionalInfoProperty::ARTICLE_NR).toString(),
                               getAdditionalInfoProperty(info, AdditionalInfoProperty::INFO).toString()));
     }
     return records;

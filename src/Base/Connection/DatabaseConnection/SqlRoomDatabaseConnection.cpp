@@ -4,6 +4,8 @@
 #include "Base/Connection/DatabaseConnection/RoomPositionRow.h"
 #include "Base/Connection/DatabaseConnection/sqlhelper.h"
 
+#include <QRegularExpression>
+
 namespace quorin::base::connection::databaseconnection {
 
 Q_LOGGING_CATEGORY(SQLROOMDATABASECONNECTION, "quorin.SqlRoomDatabaseConnection")
@@ -66,7 +68,7 @@ QList<Room> SqlRoomDatabaseConnection::getAllRooms()
 {
     if (!checkDependencies())
         return {};
-    const QStringList columns = {roomColumn(RoomProperty::ID), roomColumn(RoomProperty::NAME),
+    const QStringList columns = {roomColumn(RoomProperty::ID), roomColumn(RoomProperty::ROOM_NAME),
                                  roomColumn(RoomProperty::IMAGE_PATH), roomColumn(RoomProperty::IMAGE_SCALE)};
     QList<Room> rooms;
     for (const QList<QVariant>& row : sql_->fetch(SqlQuery().selectColumns(columns).fromTable(lookupRoomTableName()))) {
@@ -103,7 +105,7 @@ bool SqlRoomDatabaseConnection::addRoom(Room& room)
     const auto [columns, values] = createColumnValueLists(room);
     const auto result = sql_->execute(SqlQuery().insertTable(lookupRoomTableName()).columns(columns).values(values, true));
     if (!result.success) {
-        qCWarning(SQLROOMDATABASECONNECTION) << QStringLiteral("Failed to add room '%1'").arg(room.getName());
+        qCWarning(SQLROOMDATABASECONNECTION).noquote() << QStringLiteral("Failed to add room '%1'").arg(room.getName());
         return false;
     }
     room.setId(RoomId(static_cast<RoomId::ValueType>(result.lastInsertId)));
@@ -141,8 +143,8 @@ RoomPosition SqlRoomDatabaseConnection::getRoomPosition(const ChamberId& id)
         return {};
     const QVariantList row = sql_->fetchSingleRow(SqlQuery()
                                                       .selectColumns({positionColumn(RoomChamberPositionProperty::ROOM_ID),
-                                                                      positionColumn(RoomChamberPositionProperty::POS_X),
-                                                                      positionColumn(RoomChamberPositionProperty::POS_Y)})
+                                                                      positionColumn(RoomChamberPositionProperty::CHAMBER_POS_X),
+                                                                      positionColumn(RoomChamberPositionProperty::CHAMBER_POS_Y)})
                                                       .fromTable(lookupRoomChamberPositionTableName())
                                                       .whereColumn(positionColumn(RoomChamberPositionProperty::CHAMBER_ID))
                                                       .equals(id.getId()));
@@ -176,8 +178,8 @@ bool SqlRoomDatabaseConnection::setRoomPosition(const ChamberId& id, const RoomP
                       .insertOrReplaceTable(lookupRoomChamberPositionTableName())
                       .columns({positionColumn(RoomChamberPositionProperty::CHAMBER_ID),
                                 positionColumn(RoomChamberPositionProperty::ROOM_ID),
-                                positionColumn(RoomChamberPositionProperty::POS_X),
-                                positionColumn(RoomChamberPositionProperty::POS_Y)})
+                                positionColumn(RoomChamberPositionProperty::CHAMBER_POS_X),
+                                positionColumn(RoomChamberPositionProperty::CHAMBER_POS_Y)})
                       .values({id.getId(), position.getRoomId().getId(), position.getPosition().x(),
                                position.getPosition().y()},
                               true))
@@ -201,7 +203,7 @@ QList<ChamberId> SqlRoomDatabaseConnection::getChambersInRoom(const RoomId& id)
 
 QList<SqlRoomDatabaseConnection::PropertyValuePair> SqlRoomDatabaseConnection::createPropertyValuePairs(const Room& room)
 {
-    return {{RoomProperty::NAME, room.getName()},
+    return {{RoomProperty::ROOM_NAME, room.getName()},
             {RoomProperty::IMAGE_PATH, imagePathOf(room.getImageUrl())},
             {RoomProperty::IMAGE_SCALE, room.getImageScale()}};
 }
@@ -237,7 +239,15 @@ QVariant SqlRoomDatabaseConnection::imagePathOf(const QUrl& imageUrl)
     if (imageUrl.isEmpty())
         return QVariant(QVariant::String);
     // A URL that names no local file keeps its decoded path, as before.
-    return imageUrl.isLocalFile() ? imageUrl.toLocalFile() : imageUrl.path(QUrl::FullyDecoded);
+    if (!imageUrl.isLocalFile())
+        return imageUrl.path(QUrl::FullyDecoded);
+    // Qt drops the slash before a drive letter only on Windows; stored without it, the path means
+    // the same file to the application wherever it was written.
+    static const QRegularExpression slashBeforeDrive(QStringLiteral("^/[A-Za-z]:/"));
+    QString path = imageUrl.toLocalFile();
+    if (slashBeforeDrive.match(path).hasMatch())
+        path.remove(0, 1);
+    return path;
 }
 
 QUrl SqlRoomDatabaseConnection::imageUrlOf(const QVariant& storedPath)
