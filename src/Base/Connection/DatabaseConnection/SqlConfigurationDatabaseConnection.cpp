@@ -381,8 +381,8 @@ QMap<SignalId, ChamberSignal> SqlConfigurationDatabaseConnection::getMatchingSig
                         .inSelectQuery(signalIdsOfType(source))
                         .andTableColumn({destinationAlias, QStringLiteral("id")})
                         .inSelectQuery(signalIdsOfType(destination))
-                        .orderByTableColumn({destinationAlias, QStringLiteral("id")}, SqlQuery::ASC)
-                        .orderByTableColumn({sourceAlias, QStringLiteral("id")}, SqlQuery::DESC));
+                        .orderBy(destinationAlias + QStringLiteral(".id ASC, ") + sourceAlias + QStringLiteral(".id"),
+                                 SqlQuery::DESC));
     QList<QList<QVariant>> signalRows;
     QList<int> destinationIds;
     for (const QList<QVariant>& row : rows) {
@@ -521,7 +521,9 @@ Unit::UnitId SqlConfigurationDatabaseConnection::getSignalUnitId(const SignalId&
 {
     if (!checkDependencies())
         return Unit::INVALID_UNIT;
-    return Unit::toUnitId(getChamberSignalProperty(signal, SignalProperty::UNIT).toString());
+    const QVariant unit = getChamberSignalProperty(signal, SignalProperty::UNIT);
+    // No such signal is an unknown unit; a signal without a unit text has none.
+    return unit.isValid() ? Unit::toUnitId(unit.toString()) : Unit::INVALID_UNIT;
 }
 
 QVariant SqlConfigurationDatabaseConnection::fetchPropertyOf(const QString& table, const QString& column,
