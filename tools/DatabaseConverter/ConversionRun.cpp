@@ -10,6 +10,7 @@
 
 #include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/TableTexts.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -32,13 +33,14 @@ struct NewTable
 // Tables newer schema versions brought, with the last old version that lacks each.
 const QList<NewTable>& newTables()
 {
+    using quorin::base::connection::databaseconnection::TableTexts;
     static const QList<NewTable> tables = {
-        {4, QStringLiteral(R"(CREATE TABLE "user_recording_config"( "user_id" INTEGER , "recording_id" INTEGER, "config" TEXT, CONSTRAINT "user_id" FOREIGN KEY("user_id") REFERENCES "application_user"("id") ON DELETE CASCADE,CONSTRAINT "recording_id" FOREIGN KEY("recording_id") REFERENCES "recording"("id") ON DELETE CASCADE ))")},
-        {12, QStringLiteral(R"(CREATE TABLE "chamber_has_subscribed_signal"("chamber_id" INTEGER NOT NULL,"signal_id" INTEGER NOT NULL,CONSTRAINT "chamber_id"FOREIGN KEY("chamber_id")  REFERENCES "chamber"("id")))")},
-        {14, QStringLiteral(R"(CREATE TABLE "mail_recipient"("id" INTEGER PRIMARY KEY NOT NULL,"mail_address" TEXT NOT NULL,CONSTRAINT "mail_address_UNIQUE"  UNIQUE("mail_address"));)")},
-        {15, QStringLiteral(R"(CREATE TABLE "chamber_has_signal_delay"("chamber_id" INTEGER NOT NULL,"signal_id" INTEGER NOT NULL,"delay1_in_seconds" INTEGER,"delay2_in_seconds" INTEGER,CONSTRAINT "chamber_id"  FOREIGN KEY("chamber_id")  REFERENCES "chamber"("id")  ON DELETE CASCADE);)")},
-        {17, QStringLiteral(R"(CREATE TABLE "user_has_security_question"(  "user_id" INTEGER NOT NULL,  "question_id" INTEGER NOT NULL,  "answer_hash" BINARY(64),  "answer_salt" BINARY(64),  CONSTRAINT "user_id"    FOREIGN KEY("user_id")    REFERENCES "application_user"("id")    ON DELETE CASCADE);)")},
-        {0, QStringLiteral(R"(CREATE TABLE ")") + databaseVersionInfoString + QStringLiteral(R"(" ("version" INTEGER, "reason" TEXT))")},
+        {4, TableTexts::userRecordingConfig()},
+        {12, TableTexts::chamberHasSubscribedSignalUpToVersion12()},
+        {14, TableTexts::mailRecipient()},
+        {15, TableTexts::chamberHasSignalDelay()},
+        {17, TableTexts::userHasSecurityQuestion()},
+        {0, TableTexts::databaseVersionInfo()},
     };
     return tables;
 }

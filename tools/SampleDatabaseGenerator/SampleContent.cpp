@@ -114,7 +114,8 @@ Rows logEntryRows()
                                   "User logged out"};
     Rows rows;
     for (int id = 1; id <= 5; ++id)
-        rows.append({id, firstDay.addSecs(qint64(id) * 1800), QLatin1String(events[id - 1]), id % 2 + 1});
+        rows.append({id, firstDay.addSecs(qint64(id) * 1800), QLatin1String(events[id - 1]), id % 2 + 1, 0, null, null,
+                     null, null, null, null, null, null, null, null});
     return rows;
 }
 
@@ -125,7 +126,7 @@ Rows toleranceRangeRows()
 
 Rows visibilityPreferenceRows()
 {
-    return {{1, 1, 1}, {1, 1, 3}, {2, 3, 1}};
+    return {{1, 1, 1, 1}, {1, 1, 3, 2}, {2, 3, 1, 1}};
 }
 
 Rows userPreferenceRows()

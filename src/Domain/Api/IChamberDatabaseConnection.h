@@ -5,7 +5,7 @@
 #include "Domain/Types/ChamberSignal.h"
 #include "Domain/Types/DatabaseConnectionError.h"
 #include "Domain/Types/RecordingId.h"
-#include "Domain/Types/RepositoryProperties.h"
+#include "Domain/Types/PropertyEnumerations.h"
 #include "Domain/Types/SignalId.h"
 #include "Domain/Types/ToleranceRange.h"
 #include "Domain/Types/ToleranceRangeHistory.h"

@@ -1,6 +1,6 @@
 #include "Base/Connection/DatabaseConnection/SqlChamberDatabaseConnection.h"
 
-#include "Base/Connection/DatabaseConnection/RepositoryNames.h"
+#include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/RoomPositionRow.h"
 #include "Base/Connection/DatabaseConnection/sqlhelper.h"
 
@@ -29,7 +29,6 @@ using domain::types::ToleranceRange;
 using domain::types::ToleranceRangeHistory;
 using domain::types::Unit;
 using domain::types::UnitValue;
-using namespace names;
 using sqlhelper::isSqlValueValid;
 using sqlhelper::readIntSqlValue;
 using sqlhelper::readStringSqlValue;
@@ -81,7 +80,7 @@ const QList<ChamberProperty>& chamberColumnProperties()
 
 QString chamberColumn(ChamberProperty property)
 {
-    return lookupChamberColumnName(property);
+    return DatabaseConnection::lookupChamberColumnName(property);
 }
 
 const QString chamberIdColumn = QStringLiteral("chamber_id");
@@ -236,7 +235,7 @@ bool SqlChamberDatabaseConnection::initialize()
 {
     if (!checkDependencies())
         return false;
-    for (const QString& table : {lookupChamberTableName(), lookupChamberSubscribedSignalTableName()}) {
+    for (const QString& table : {DatabaseConnection::lookupChamberTableName(), DatabaseConnection::lookupChamberSubscribedSignalTableName()}) {
         if (!sql_->containsTable(table)) {
             emit error(DatabaseConnectionError::TABLE_MISSING);
             return false;
@@ -258,23 +257,23 @@ QStringList SqlChamberDatabaseConnection::prepareChamberColumnNames()
 
 SqlQuery SqlChamberDatabaseConnection::selectChambers(bool withRoomPosition) const
 {
-    const QString chamber = lookupChamberTableName();
+    const QString chamber = DatabaseConnection::lookupChamberTableName();
     if (!withRoomPosition)
         return SqlQuery().selectColumns(prepareChamberColumnNames()).fromTable(chamber);
     // The positions come with the chambers in one statement instead of one read per chamber.
-    const QString position = lookupRoomChamberPositionTableName();
+    const QString position = DatabaseConnection::lookupRoomChamberPositionTableName();
     QList<SqlQuery::TableColumnPair> columns;
     for (const QString& column : prepareChamberColumnNames())
         columns.append({chamber, column});
     for (RoomChamberPositionProperty property :
          {RoomChamberPositionProperty::CHAMBER_ID, RoomChamberPositionProperty::ROOM_ID,
           RoomChamberPositionProperty::CHAMBER_POS_X, RoomChamberPositionProperty::CHAMBER_POS_Y})
-        columns.append({position, lookupRoomChamberPositionColumnName(property)});
+        columns.append({position, DatabaseConnection::lookupRoomChamberPositionColumnName(property)});
     return SqlQuery()
         .selectTableColumns(columns)
         .fromTable(chamber)
         .leftJoinOnMatch({{chamber, chamberColumn(ChamberProperty::ID)},
-                          {position, lookupRoomChamberPositionColumnName(RoomChamberPositionProperty::CHAMBER_ID)}});
+                          {position, DatabaseConnection::lookupRoomChamberPositionColumnName(RoomChamberPositionProperty::CHAMBER_ID)}});
 }
 
 QSharedPointer<ChamberData> SqlChamberDatabaseConnection::parseChamberDataRow(const QList<QVariant>& row,
@@ -399,7 +398,7 @@ bool SqlChamberDatabaseConnection::addChamber(ChamberData& chamber)
         return false;
     const auto [columns, values] = createColumnValueLists(chamber);
     const auto result =
-        sql_->execute(SqlQuery().insertTable(lookupChamberTableName()).columns(columns).values(values, true));
+        sql_->execute(SqlQuery().insertTable(DatabaseConnection::lookupChamberTableName()).columns(columns).values(values, true));
     if (!result.success) {
         qCWarning(SQLCHAMBERDATABASECONNECTION) << "Failed to add chamber" << chamber.getName();
         return false;
@@ -428,7 +427,7 @@ QSharedPointer<ChamberData> SqlChamberDatabaseConnection::getChamberData(const C
         return {};
     const QVariantList row = sql_->fetchSingleRow(
         selectChambers(withRoomPosition)
-            .whereTableColumn({lookupChamberTableName(), chamberColumn(ChamberProperty::ID)})
+            .whereTableColumn({DatabaseConnection::lookupChamberTableName(), chamberColumn(ChamberProperty::ID)})
             .equals(id.getId()));
     if (row.isEmpty())
         return {};
@@ -442,7 +441,7 @@ QVariant SqlChamberDatabaseConnection::getChamberProperty(const ChamberId& id, C
         return {};
     return sql_->fetchSingleValue(SqlQuery()
                                       .selectColumn(chamberColumn(property))
-                                      .fromTable(lookupChamberTableName())
+                                      .fromTable(DatabaseConnection::lookupChamberTableName())
                                       .whereColumn(chamberColumn(ChamberProperty::ID))
                                       .equals(id.getId()));
 }
@@ -461,7 +460,7 @@ bool SqlChamberDatabaseConnection::updateChamber(const ChamberData& chamber, boo
         return false;
     const bool updated =
         sql_->execute(SqlQuery()
-                          .updateTable(lookupChamberTableName())
+                          .updateTable(DatabaseConnection::lookupChamberTableName())
                           .setColumnValuePairs(convertPropertyValuePairsToColumnValuePairs(
                               createPropertyValuePairs(chamber, false)))
                           .whereColumn(chamberColumn(ChamberProperty::ID))
@@ -484,7 +483,7 @@ bool SqlChamberDatabaseConnection::setChamberProperty(const ChamberId& id, Chamb
         return false;
     return sql_
         ->execute(SqlQuery()
-                      .updateTable(lookupChamberTableName())
+                      .updateTable(DatabaseConnection::lookupChamberTableName())
                       .setColumnValuePair({chamberColumn(property), value})
                       .whereColumn(chamberColumn(ChamberProperty::ID))
                       .equals(id.getId()))
@@ -499,7 +498,7 @@ void SqlChamberDatabaseConnection::setChamberCustomSignalNames(const ChamberId& 
     QList<QSharedPointer<ISqlQuery>> statements;
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
         statements.append(shared(SqlQuery()
-                                     .insertOrReplaceTable(lookupChamberCustomSignalNameTableName())
+                                     .insertOrReplaceTable(DatabaseConnection::lookupChamberCustomSignalNameTableName())
                                      .columns({chamberIdColumn, signalIdColumn, QStringLiteral("signal_name")})
                                      .values({id.getId(), it.key().getId(), it.value()}, true)));
     }
@@ -515,7 +514,7 @@ QMap<SignalId, QString> SqlChamberDatabaseConnection::getChamberCustomSignalName
     QMap<SignalId, QString> names;
     for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
                                                       .selectColumns({signalIdColumn, QStringLiteral("signal_name")})
-                                                      .fromTable(lookupChamberCustomSignalNameTableName())
+                                                      .fromTable(DatabaseConnection::lookupChamberCustomSignalNameTableName())
                                                       .whereColumn(chamberIdColumn)
                                                       .equals(id.getId()))) {
         const int signal = row.size() == 2 ? readIntSqlValue(row.at(0), 0) : 0;
@@ -531,7 +530,7 @@ bool SqlChamberDatabaseConnection::deleteChamber(const ChamberId& id)
         return false;
     return sql_
         ->execute(SqlQuery()
-                      .deleteFromTable(lookupChamberTableName())
+                      .deleteFromTable(DatabaseConnection::lookupChamberTableName())
                       .whereColumn(chamberColumn(ChamberProperty::ID))
                       .equals(id.getId()))
         .success;
@@ -554,7 +553,7 @@ QMap<SignalId, ToleranceRange> SqlChamberDatabaseConnection::readToleranceRanges
         sql_->fetch(SqlQuery()
                         .selectColumns({QStringLiteral("range_type"), signalIdColumn, QStringLiteral("range_min"),
                                         QStringLiteral("range_max"), QStringLiteral("MAX(effective_from)")})
-                        .fromTable(lookupToleranceRangeTableName())
+                        .fromTable(DatabaseConnection::lookupToleranceRangeTableName())
                         .whereColumn(chamberIdColumn)
                         .equals(id.getId())
                         .andColumn(signalIdColumn)
@@ -590,7 +589,7 @@ ToleranceRangeHistory SqlChamberDatabaseConnection::readToleranceRangeHistory(co
     // the same recording with more signals is answered from it as well.
     const SqlQuery chamberOfRecording = SqlQuery()
                                             .selectColumn(chamberIdColumn)
-                                            .fromTable(lookupRecordingTableName())
+                                            .fromTable(DatabaseConnection::lookupRecordingTableName())
                                             .whereColumn(QStringLiteral("id"))
                                             .equals(id.getId());
     ToleranceRangeHistory history;
@@ -598,7 +597,7 @@ ToleranceRangeHistory SqlChamberDatabaseConnection::readToleranceRangeHistory(co
          sql_->fetch(SqlQuery()
                          .selectColumns({QStringLiteral("effective_from"), QStringLiteral("range_type"), signalIdColumn,
                                          QStringLiteral("range_min"), QStringLiteral("range_max")})
-                         .fromTable(lookupToleranceRangeTableName())
+                         .fromTable(DatabaseConnection::lookupToleranceRangeTableName())
                          .whereColumn(chamberIdColumn)
                          .equals(chamberOfRecording))) {
         if (row.size() != historyColumns.count) {
@@ -661,7 +660,7 @@ bool SqlChamberDatabaseConnection::setToleranceRange(const QDateTime& effectiveF
     };
     return sql_
         ->execute(SqlQuery()
-                      .insertTable(lookupToleranceRangeTableName())
+                      .insertTable(DatabaseConnection::lookupToleranceRangeTableName())
                       .columns({QStringLiteral("effective_from"), chamberIdColumn, signalIdColumn,
                                 QStringLiteral("range_type"), QStringLiteral("range_min"), QStringLiteral("range_max")})
                       .values({effectiveFrom.toUTC(), id.getId(), signal.getId(), int(range.getType()),
@@ -682,7 +681,7 @@ QList<SignalId> SqlChamberDatabaseConnection::getSubscribedChamberSignals(const 
     QList<SignalId> subscribed;
     for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
                                                       .selectColumn(signalIdColumn)
-                                                      .fromTable(lookupChamberSubscribedSignalTableName())
+                                                      .fromTable(DatabaseConnection::lookupChamberSubscribedSignalTableName())
                                                       .whereColumn(chamberIdColumn)
                                                       .equals(id.getId()))) {
         if (row.size() != 1) {
@@ -704,7 +703,7 @@ bool SqlChamberDatabaseConnection::isAnyChamberSignalSubscribed(const ChamberId&
     return sql_
                ->fetchSingleValue(SqlQuery()
                                       .selectCount(SqlQuery::ALL, QString())
-                                      .fromTable(lookupChamberSubscribedSignalTableName())
+                                      .fromTable(DatabaseConnection::lookupChamberSubscribedSignalTableName())
                                       .whereColumn(chamberIdColumn)
                                       .equals(id.getId())
                                       .andColumn(signalIdColumn)
@@ -737,11 +736,11 @@ bool SqlChamberDatabaseConnection::unsubscribeChamber(const ChamberId& id)
         return false;
     return changeSubscriptions({
         shared(SqlQuery()
-                   .deleteFromTable(lookupChamberSubscribedSignalTableName())
+                   .deleteFromTable(DatabaseConnection::lookupChamberSubscribedSignalTableName())
                    .whereColumn(chamberIdColumn)
                    .equals(id.getId())),
         shared(SqlQuery()
-                   .updateTable(lookupChamberTableName())
+                   .updateTable(DatabaseConnection::lookupChamberTableName())
                    .setColumnValuePair({chamberColumn(ChamberProperty::IS_SUBSCRIBED), 0})
                    .whereColumn(chamberColumn(ChamberProperty::ID))
                    .equals(id.getId())),
@@ -754,7 +753,7 @@ bool SqlChamberDatabaseConnection::bulkSubscribeChambers(const QList<ChamberId>&
         return false;
     return sql_
         ->execute(SqlQuery()
-                      .updateTable(lookupChamberTableName())
+                      .updateTable(DatabaseConnection::lookupChamberTableName())
                       .setColumnValuePair({chamberColumn(ChamberProperty::IS_SUBSCRIBED), 1})
                       .whereColumn(chamberColumn(ChamberProperty::ID))
                       .inList(chamberIds(ids)))
@@ -767,11 +766,11 @@ bool SqlChamberDatabaseConnection::bulkUnsubscribeChambers(const QList<ChamberId
         return false;
     return changeSubscriptions({
         shared(SqlQuery()
-                   .deleteFromTable(lookupChamberSubscribedSignalTableName())
+                   .deleteFromTable(DatabaseConnection::lookupChamberSubscribedSignalTableName())
                    .whereColumn(chamberIdColumn)
                    .inList(chamberIds(ids))),
         shared(SqlQuery()
-                   .updateTable(lookupChamberTableName())
+                   .updateTable(DatabaseConnection::lookupChamberTableName())
                    .setColumnValuePair({chamberColumn(ChamberProperty::IS_SUBSCRIBED), 0})
                    .whereColumn(chamberColumn(ChamberProperty::ID))
                    .inList(chamberIds(ids))),
@@ -782,7 +781,7 @@ bool SqlChamberDatabaseConnection::subscribeChamberSignal(const ChamberId& id, c
 {
     if (!checkDependencies())
         return false;
-    const QString table = lookupChamberSubscribedSignalTableName();
+    const QString table = DatabaseConnection::lookupChamberSubscribedSignalTableName();
     // Inserted only when the pair is not there yet, in one statement.
     const SqlQuery existing = SqlQuery()
                                   .selectOne()
@@ -807,7 +806,7 @@ bool SqlChamberDatabaseConnection::unsubscribeChamberSignal(const ChamberId& id,
     if (!checkDependencies())
         return false;
     SqlQuery statement = SqlQuery()
-                             .deleteFromTable(lookupChamberSubscribedSignalTableName())
+                             .deleteFromTable(DatabaseConnection::lookupChamberSubscribedSignalTableName())
                              .whereColumn(chamberIdColumn)
                              .equals(id.getId());
     if (signal != SignalId(-1))
@@ -835,7 +834,7 @@ QMap<SignalId, int> SqlChamberDatabaseConnection::getAllChamberSignalDelaysInSec
     QMap<SignalId, int> delays;
     for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
                                                       .selectColumns({signalIdColumn, lookupSignalDelayColumnName(first)})
-                                                      .fromTable(lookupChamberSignalDelayTableName())
+                                                      .fromTable(DatabaseConnection::lookupChamberSignalDelayTableName())
                                                       .whereColumn(chamberIdColumn)
                                                       .equals(id.getId()))) {
         // A NULL delay is no delay.
@@ -851,7 +850,7 @@ int SqlChamberDatabaseConnection::getChamberSignalDelayInSeconds(const ChamberId
         return -1;
     return readIntSqlValue(sql_->fetchSingleValue(SqlQuery()
                                                       .selectColumn(lookupSignalDelayColumnName(first))
-                                                      .fromTable(lookupChamberSignalDelayTableName())
+                                                      .fromTable(DatabaseConnection::lookupChamberSignalDelayTableName())
                                                       .whereColumn(chamberIdColumn)
                                                       .equals(id.getId())
                                                       .andColumn(signalIdColumn)
@@ -865,7 +864,7 @@ bool SqlChamberDatabaseConnection::hasChamberSignalDelay(const ChamberId& id, co
         return false;
     return isSqlValueValid(sql_->fetchSingleValue(SqlQuery()
                                                       .selectColumn(lookupSignalDelayColumnName(first))
-                                                      .fromTable(lookupChamberSignalDelayTableName())
+                                                      .fromTable(DatabaseConnection::lookupChamberSignalDelayTableName())
                                                       .whereColumn(chamberIdColumn)
                                                       .equals(id.getId())
                                                       .andColumn(signalIdColumn)
@@ -877,7 +876,7 @@ bool SqlChamberDatabaseConnection::setChamberSignalDelay(const ChamberId& id, co
 {
     if (!checkDependencies())
         return false;
-    const QString table = lookupChamberSignalDelayTableName();
+    const QString table = DatabaseConnection::lookupChamberSignalDelayTableName();
     const QString delayColumn = lookupSignalDelayColumnName(first);
     const SqlQuery existing = SqlQuery()
                                   .selectOne()

@@ -6,7 +6,7 @@
 #include "Domain/Api/IConfigurationDatabaseConnection.h"
 #include "Domain/Api/IRoomDatabaseConnection.h"
 #include "Domain/Api/ISqlConnection.h"
-#include "Domain/Types/RepositoryProperties.h"
+#include "Domain/Types/PropertyEnumerations.h"
 
 #include <QLoggingCategory>
 #include <QObject>

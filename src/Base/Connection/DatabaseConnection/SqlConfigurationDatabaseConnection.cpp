@@ -1,6 +1,6 @@
 #include "Base/Connection/DatabaseConnection/SqlConfigurationDatabaseConnection.h"
 
-#include "Base/Connection/DatabaseConnection/RepositoryNames.h"
+#include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/sqlhelper.h"
 #include "Domain/Types/Int10.h"
 
@@ -34,7 +34,6 @@ using domain::types::Unit;
 using domain::types::UnitValue;
 using domain::types::UserLevel;
 using domain::types::ValueTypeProperty;
-using namespace names;
 using sqlhelper::readIntSqlValue;
 using sqlhelper::readStringSqlValue;
 
@@ -165,10 +164,10 @@ bool SqlConfigurationDatabaseConnection::initialize()
     if (!checkDependencies())
         return false;
     const QStringList required = {
-        lookupAdditionalInfoTableName(), lookupChamberTypeHasAdditionalInfoTableName(),
-        lookupChamberTypeHasProtocolTableName(), lookupChamberTypeHasSignalTableName(), lookupChamberTypeTableName(),
-        lookupControllerTableName(), lookupControllerDataTableName(), lookupProtocolTableName(),
-        lookupSignalTableName(), lookupValueTypeTableName(),
+        DatabaseConnection::lookupAdditionalInfoTableName(), DatabaseConnection::lookupChamberTypeHasAdditionalInfoTableName(),
+        DatabaseConnection::lookupChamberTypeHasProtocolTableName(), DatabaseConnection::lookupChamberTypeHasSignalTableName(), DatabaseConnection::lookupChamberTypeTableName(),
+        DatabaseConnection::lookupControllerTableName(), DatabaseConnection::lookupControllerDataTableName(), DatabaseConnection::lookupProtocolTableName(),
+        DatabaseConnection::lookupSignalTableName(), DatabaseConnection::lookupValueTypeTableName(),
     };
     for (const QString& table : required) {
         if (!sql_->containsTable(table)) {
@@ -194,7 +193,7 @@ QStringList SqlConfigurationDatabaseConnection::prepareChamberSignalColumnNames(
     static const QStringList columns = [] {
         QStringList names;
         for (SignalProperty property : signalColumnProperties())
-            names.append(lookupSignalColumnName(property));
+            names.append(DatabaseConnection::lookupSignalColumnName(property));
         return names;
     }();
     return columns;
@@ -207,7 +206,7 @@ QList<ChamberTypeData> SqlConfigurationDatabaseConnection::getAllChamberTypeData
     const QStringList columns = getChamberTypeColumnNames();
     QList<ChamberTypeData> types;
     for (const QList<QVariant>& row :
-         sql_->fetch(SqlQuery().selectColumns(columns).fromTable(lookupChamberTypeTableName())))
+         sql_->fetch(SqlQuery().selectColumns(columns).fromTable(DatabaseConnection::lookupChamberTypeTableName())))
         types.append(parseChamberTypeDataRow(row, columns.size(), withSignals, 0));
     return types;
 }
@@ -218,19 +217,19 @@ QList<ChamberTypeData> SqlConfigurationDatabaseConnection::getAllProgrammableCha
         return {};
     const QStringList columns = getChamberTypeColumnNames();
     const SqlQuery programmableSignals = SqlQuery()
-                                             .selectColumn(lookupSignalColumnName(SignalProperty::ID))
-                                             .fromTable(lookupSignalTableName())
-                                             .whereColumn(lookupSignalColumnName(SignalProperty::TIME_PROGRAMMABLE))
+                                             .selectColumn(DatabaseConnection::lookupSignalColumnName(SignalProperty::ID))
+                                             .fromTable(DatabaseConnection::lookupSignalTableName())
+                                             .whereColumn(DatabaseConnection::lookupSignalColumnName(SignalProperty::TIME_PROGRAMMABLE))
                                              .equals(1);
     const SqlQuery typesWithThem = SqlQuery()
                                        .selectColumn(QStringLiteral("chamber_type_id"))
-                                       .fromTable(lookupChamberTypeHasSignalTableName())
+                                       .fromTable(DatabaseConnection::lookupChamberTypeHasSignalTableName())
                                        .whereColumn(QStringLiteral("signal_id"))
                                        .inSelectQuery(programmableSignals);
     QList<ChamberTypeData> types;
     for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
                                                       .selectColumns(columns)
-                                                      .fromTable(lookupChamberTypeTableName())
+                                                      .fromTable(DatabaseConnection::lookupChamberTypeTableName())
                                                       .whereColumn(QStringLiteral("id"))
                                                       .inSelectQuery(typesWithThem)))
         types.append(parseChamberTypeDataRow(row, columns.size(), false, 0));
@@ -244,7 +243,7 @@ ChamberTypeData SqlConfigurationDatabaseConnection::getChamberTypeData(const Cha
     const QStringList columns = getChamberTypeColumnNames();
     const QVariantList row = sql_->fetchSingleRow(SqlQuery()
                                                       .selectColumns(columns)
-                                                      .fromTable(lookupChamberTypeTableName())
+                                                      .fromTable(DatabaseConnection::lookupChamberTypeTableName())
                                                       .whereColumn(QStringLiteral("id"))
                                                       .equals(typeIdValue(id)));
     const QList<ChamberTypeData> parsed =
@@ -260,7 +259,7 @@ SqlQuery SqlConfigurationDatabaseConnection::signalIdsOfType(const ChamberTypeId
 {
     return SqlQuery()
         .selectColumn(QStringLiteral("signal_id"))
-        .fromTable(lookupChamberTypeHasSignalTableName())
+        .fromTable(DatabaseConnection::lookupChamberTypeHasSignalTableName())
         .whereColumn(QStringLiteral("chamber_type_id"))
         .equals(typeIdValue(id));
 }
@@ -271,8 +270,8 @@ QMap<int, ChamberSignal> SqlConfigurationDatabaseConnection::getChamberSignals(c
         return {};
     return getChamberSignals(SqlQuery()
                                  .selectColumns(prepareChamberSignalColumnNames())
-                                 .fromTable(lookupSignalTableName())
-                                 .whereColumn(lookupSignalColumnName(SignalProperty::ID))
+                                 .fromTable(DatabaseConnection::lookupSignalTableName())
+                                 .whereColumn(DatabaseConnection::lookupSignalColumnName(SignalProperty::ID))
                                  .inSelectQuery(signalIdsOfType(id)),
                              SIGNAL_COLUMN_COUNT);
 }
@@ -282,9 +281,9 @@ SqlConfigurationDatabaseConnection::getTimeProgrammableChamberSignals(const Cham
 {
     if (!checkDependencies())
         return {};
-    const QString signal = lookupSignalTableName();
-    const QString typeHasSignal = lookupChamberTypeHasSignalTableName();
-    const QString controllerData = lookupControllerDataTableName();
+    const QString signal = DatabaseConnection::lookupSignalTableName();
+    const QString typeHasSignal = DatabaseConnection::lookupChamberTypeHasSignalTableName();
+    const QString controllerData = DatabaseConnection::lookupControllerDataTableName();
     const SqlQuery programmableOfType = SqlQuery()
                                             .selectTableColumns({{typeHasSignal, QStringLiteral("signal_id")}})
                                             .fromTable(typeHasSignal)
@@ -317,8 +316,8 @@ QMap<int, ChamberSignal> SqlConfigurationDatabaseConnection::getSetpointChamberS
 {
     if (!checkDependencies())
         return {};
-    const QString signal = lookupSignalTableName();
-    const QString typeHasSignal = lookupChamberTypeHasSignalTableName();
+    const QString signal = DatabaseConnection::lookupSignalTableName();
+    const QString typeHasSignal = DatabaseConnection::lookupChamberTypeHasSignalTableName();
     const QString setPointText = signalTypeMap.key(SignalType::SET_POINT);
     const SqlQuery setPointsOfType = SqlQuery()
                                          .selectTableColumns({{typeHasSignal, QStringLiteral("signal_id")}})
@@ -346,7 +345,7 @@ QMap<int, ChamberSignal> SqlConfigurationDatabaseConnection::getChamberSignals(c
         plain.append(id.getId());
     return getChamberSignals(SqlQuery()
                                  .selectColumns(prepareChamberSignalColumnNames())
-                                 .fromTable(lookupSignalTableName())
+                                 .fromTable(DatabaseConnection::lookupSignalTableName())
                                  .whereColumn(QStringLiteral("id"))
                                  .inList(plain),
                              SIGNAL_COLUMN_COUNT);
@@ -374,9 +373,9 @@ QMap<SignalId, ChamberSignal> SqlConfigurationDatabaseConnection::getMatchingSig
     const QList<QList<QVariant>> rows =
         sql_->fetch(SqlQuery()
                         .selectColumns(columns)
-                        .fromTable(lookupSignalTableName(), sourceAlias)
+                        .fromTable(DatabaseConnection::lookupSignalTableName(), sourceAlias)
                         .joinOnMatch({{sourceAlias, QStringLiteral("value_type")}, {destinationAlias, QStringLiteral("value_type")}},
-                                     lookupSignalTableName())
+                                     DatabaseConnection::lookupSignalTableName())
                         .whereTableColumn({sourceAlias, QStringLiteral("id")})
                         .inSelectQuery(signalIdsOfType(source))
                         .andTableColumn({destinationAlias, QStringLiteral("id")})
@@ -402,8 +401,8 @@ QMap<int, ChamberSignal> SqlConfigurationDatabaseConnection::getDataloggerChambe
 {
     if (!checkDependencies())
         return {};
-    const QString signal = lookupSignalTableName();
-    const QString datalogger = lookupChamberTypeHasDataloggerSignalTableName();
+    const QString signal = DatabaseConnection::lookupSignalTableName();
+    const QString datalogger = DatabaseConnection::lookupChamberTypeHasDataloggerSignalTableName();
     QStringList columns = qualifiedSignalColumns(signal);
     columns.append(datalogger + QStringLiteral(".channel"));
     const QList<QList<QVariant>> rows =
@@ -434,11 +433,11 @@ QMap<int, ChamberSignal> SqlConfigurationDatabaseConnection::getDataloggerChambe
 QList<DefaultToleranceRange> SqlConfigurationDatabaseConnection::fetchDefaultToleranceRanges(
     const ChamberTypeId& id, const QString& matchColumn, const QVariant& signal)
 {
-    const QString ranges = lookupDefaultToleranceRangeTableName();
-    const QString signalTable = lookupSignalTableName();
+    const QString ranges = DatabaseConnection::lookupDefaultToleranceRangeTableName();
+    const QString signalTable = DatabaseConnection::lookupSignalTableName();
     const SqlQuery rangesOfType = SqlQuery()
                                       .selectColumn(QStringLiteral("tolerance_range_id"))
-                                      .fromTable(lookupChamberTypeHasToleranceRangeTableName())
+                                      .fromTable(DatabaseConnection::lookupChamberTypeHasToleranceRangeTableName())
                                       .whereColumn(QStringLiteral("chamber_type_id"))
                                       .equals(typeIdValue(id));
     SqlQuery query = SqlQuery()
@@ -501,13 +500,13 @@ int SqlConfigurationDatabaseConnection::getChamberSignalDelay(const ChamberTypeI
     constexpr int secondsPerMinute = 60;
     const SqlQuery rangesOfType = SqlQuery()
                                       .selectColumn(QStringLiteral("tolerance_range_id"))
-                                      .fromTable(lookupChamberTypeHasToleranceRangeTableName())
+                                      .fromTable(DatabaseConnection::lookupChamberTypeHasToleranceRangeTableName())
                                       .whereColumn(QStringLiteral("chamber_type_id"))
                                       .equals(typeIdValue(id));
     const int delay = readIntSqlValue(sql_->fetchSingleValue(SqlQuery()
                                                                  .selectColumn(second ? QStringLiteral("delay2")
                                                                                       : QStringLiteral("delay1"))
-                                                                 .fromTable(lookupDefaultToleranceRangeTableName())
+                                                                 .fromTable(DatabaseConnection::lookupDefaultToleranceRangeTableName())
                                                                  .whereColumn(QStringLiteral("id"))
                                                                  .inSelectQuery(rangesOfType)
                                                                  .andColumn(QStringLiteral("process_value"))
@@ -541,7 +540,7 @@ QList<quint64> SqlConfigurationDatabaseConnection::getAdditionalInfoIds(unsigned
     QList<quint64> ids;
     for (const QVariant& value : sql_->fetchSingleColumn(SqlQuery()
                                                              .selectColumn(QStringLiteral("additional_info_id"))
-                                                             .fromTable(lookupChamberTypeHasAdditionalInfoTableName())
+                                                             .fromTable(DatabaseConnection::lookupChamberTypeHasAdditionalInfoTableName())
                                                              .whereColumn(QStringLiteral("chamber_type_id"))
                                                              .equals(QVariant::fromValue<qulonglong>(typeId))))
         ids.append(value.toULongLong());
@@ -550,22 +549,22 @@ QList<quint64> SqlConfigurationDatabaseConnection::getAdditionalInfoIds(unsigned
 
 QVariant SqlConfigurationDatabaseConnection::getAdditionalInfoProperty(int id, AdditionalInfoProperty property)
 {
-    return fetchPropertyOf(lookupAdditionalInfoTableName(), lookupAdditionalInfoColumnName(property), id);
+    return fetchPropertyOf(DatabaseConnection::lookupAdditionalInfoTableName(), DatabaseConnection::lookupAdditionalInfoColumnName(property), id);
 }
 
 QVariant SqlConfigurationDatabaseConnection::getControllerProperty(int id, ControllerProperty property)
 {
-    return fetchPropertyOf(lookupControllerTableName(), lookupControllerColumnName(property), id);
+    return fetchPropertyOf(DatabaseConnection::lookupControllerTableName(), DatabaseConnection::lookupControllerColumnName(property), id);
 }
 
 QVariant SqlConfigurationDatabaseConnection::getValueTypeProperty(int id, ValueTypeProperty property)
 {
-    return fetchPropertyOf(lookupValueTypeTableName(), lookupValueTypeColumnName(property), id);
+    return fetchPropertyOf(DatabaseConnection::lookupValueTypeTableName(), DatabaseConnection::lookupValueTypeColumnName(property), id);
 }
 
 QVariant SqlConfigurationDatabaseConnection::getChamberSignalProperty(const SignalId& id, SignalProperty property)
 {
-    return fetchPropertyOf(lookupSignalTableName(), lookupSignalColumnName(property), id.getId());
+    return fetchPropertyOf(DatabaseConnection::lookupSignalTableName(), DatabaseConnection::lookupSignalColumnName(property), id.getId());
 }
 
 QList<ChamberProtocol> SqlConfigurationDatabaseConnection::getSupportedProtocols(const ChamberTypeId& id)
@@ -575,7 +574,7 @@ QList<ChamberProtocol> SqlConfigurationDatabaseConnection::getSupportedProtocols
     QList<ChamberProtocol> protocols;
     for (const QVariant& value : sql_->fetchSingleColumn(SqlQuery()
                                                              .selectColumn(QStringLiteral("protocol_id"))
-                                                             .fromTable(lookupChamberTypeHasProtocolTableName())
+                                                             .fromTable(DatabaseConnection::lookupChamberTypeHasProtocolTableName())
                                                              .whereColumn(QStringLiteral("chamber_type_id"))
                                                              .equals(typeIdValue(id))))
         protocols.append(ChamberProtocol(value.toInt()));
@@ -588,7 +587,7 @@ int SqlConfigurationDatabaseConnection::getChamberTypeTestSignalId(const Chamber
         return -1;
     return readIntSqlValue(sql_->fetchSingleValue(SqlQuery()
                                                       .selectColumn(QStringLiteral("test_signal_id"))
-                                                      .fromTable(lookupChamberTypeHasTestSignalTableName())
+                                                      .fromTable(DatabaseConnection::lookupChamberTypeHasTestSignalTableName())
                                                       .whereColumn(QStringLiteral("chamber_type_id"))
                                                       .equals(typeIdValue(id))),
                            -1);
@@ -607,14 +606,14 @@ QMap<int, ControlSignal> SqlConfigurationDatabaseConnection::getControlSignals(c
         return {};
     const SqlQuery controlSignalsOfType = SqlQuery()
                                               .selectColumn(QStringLiteral("control_signals_id"))
-                                              .fromTable(lookupChamberTypeHasControlSignalTableName())
+                                              .fromTable(DatabaseConnection::lookupChamberTypeHasControlSignalTableName())
                                               .whereColumn(QStringLiteral("chamber_type_id"))
                                               .equals(typeIdValue(id));
     const QList<QList<QVariant>> rows =
         sql_->fetch(SqlQuery()
                         .selectColumns({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("bitposition"),
                                         QStringLiteral("userlevel"), QStringLiteral("read"), QStringLiteral("write")})
-                        .fromTable(lookupControlSignalTableName())
+                        .fromTable(DatabaseConnection::lookupControlSignalTableName())
                         .whereColumn(QStringLiteral("id"))
                         .inSelectQuery(controlSignalsOfType));
     QSet<int> addressIds;
@@ -651,13 +650,13 @@ QList<ChamberOption> SqlConfigurationDatabaseConnection::getChamberOptions(const
         return {};
     const SqlQuery optionsOfType = SqlQuery()
                                        .selectColumn(QStringLiteral("options_id"))
-                                       .fromTable(lookupChamberTypeHasOptionTableName())
+                                       .fromTable(DatabaseConnection::lookupChamberTypeHasOptionTableName())
                                        .whereColumn(QStringLiteral("chamber_type_id"))
                                        .equals(typeIdValue(id));
     QList<ChamberOption> options;
     for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
                                                       .selectColumns({QStringLiteral("name"), QStringLiteral("fix")})
-                                                      .fromTable(lookupOptionTableName())
+                                                      .fromTable(DatabaseConnection::lookupOptionTableName())
                                                       .whereColumn(QStringLiteral("id"))
                                                       .inSelectQuery(optionsOfType))) {
         if (row.size() == 2)
@@ -732,7 +731,7 @@ QHash<int, QList<QVariant>> SqlConfigurationDatabaseConnection::fetchSignalRows(
     QHash<int, QList<QVariant>> rows;
     for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
                                                       .selectColumns(prepareChamberSignalColumnNames())
-                                                      .fromTable(lookupSignalTableName())
+                                                      .fromTable(DatabaseConnection::lookupSignalTableName())
                                                       .whereColumn(QStringLiteral("id"))
                                                       .inList(ids))) {
         if (row.size() == SIGNAL_COLUMN_COUNT)
@@ -752,7 +751,7 @@ SqlConfigurationDatabaseConnection::AddressMap SqlConfigurationDatabaseConnectio
                          .selectColumns({QStringLiteral("id"), QStringLiteral("address"), QStringLiteral("access"),
                                          QStringLiteral("variable_type"), QStringLiteral("set_point_nr"),
                                          QStringLiteral("description")})
-                         .fromTable(lookupControllerDataTableName())
+                         .fromTable(DatabaseConnection::lookupControllerDataTableName())
                          .whereColumn(QStringLiteral("id"))
                          .inList(ids))) {
         if (row.size() != 6) {
@@ -778,7 +777,7 @@ QHash<int, SqlConfigurationDatabaseConnection::ValueTypeLook> SqlConfigurationDa
     for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
                                                       .selectColumns({QStringLiteral("id"), QStringLiteral("decimal_places"),
                                                                       QStringLiteral("color")})
-                                                      .fromTable(lookupValueTypeTableName())
+                                                      .fromTable(DatabaseConnection::lookupValueTypeTableName())
                                                       .whereColumn(QStringLiteral("id"))
                                                       .inList(ids))) {
         if (row.size() == 3)

@@ -6,7 +6,7 @@
 #include "Domain/Types/ChamberOption.h"
 #include "Domain/Types/ControlSignal.h"
 #include "Domain/Types/ControllerAddress.h"
-#include "Domain/Types/RepositoryProperties.h"
+#include "Domain/Types/PropertyEnumerations.h"
 
 #include <QHash>
 #include <QLoggingCategory>

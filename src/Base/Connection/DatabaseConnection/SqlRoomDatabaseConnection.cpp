@@ -1,6 +1,6 @@
 #include "Base/Connection/DatabaseConnection/SqlRoomDatabaseConnection.h"
 
-#include "Base/Connection/DatabaseConnection/RepositoryNames.h"
+#include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/RoomPositionRow.h"
 #include "Base/Connection/DatabaseConnection/sqlhelper.h"
 
@@ -17,18 +17,17 @@ using domain::types::RoomChamberPositionProperty;
 using domain::types::RoomId;
 using domain::types::RoomPosition;
 using domain::types::RoomProperty;
-using namespace names;
 
 namespace {
 
 QString positionColumn(RoomChamberPositionProperty property)
 {
-    return lookupRoomChamberPositionColumnName(property);
+    return DatabaseConnection::lookupRoomChamberPositionColumnName(property);
 }
 
 QString roomColumn(RoomProperty property)
 {
-    return lookupRoomColumnName(property);
+    return DatabaseConnection::lookupRoomColumnName(property);
 }
 
 } // namespace
@@ -58,7 +57,7 @@ bool SqlRoomDatabaseConnection::initialize()
 {
     if (!checkDependencies())
         return false;
-    if (sql_->containsTable(lookupRoomTableName()))
+    if (sql_->containsTable(DatabaseConnection::lookupRoomTableName()))
         return true;
     emit error(DatabaseConnectionError::TABLE_MISSING);
     return false;
@@ -71,7 +70,7 @@ QList<Room> SqlRoomDatabaseConnection::getAllRooms()
     const QStringList columns = {roomColumn(RoomProperty::ID), roomColumn(RoomProperty::ROOM_NAME),
                                  roomColumn(RoomProperty::IMAGE_PATH), roomColumn(RoomProperty::IMAGE_SCALE)};
     QList<Room> rooms;
-    for (const QList<QVariant>& row : sql_->fetch(SqlQuery().selectColumns(columns).fromTable(lookupRoomTableName()))) {
+    for (const QList<QVariant>& row : sql_->fetch(SqlQuery().selectColumns(columns).fromTable(DatabaseConnection::lookupRoomTableName()))) {
         if (row.size() != columns.size()) {
             emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
             continue;
@@ -88,7 +87,7 @@ QUrl SqlRoomDatabaseConnection::getRoomImagePath(const RoomId& id)
         return {};
     const QVariant path = sql_->fetchSingleValue(SqlQuery()
                                                      .selectColumn(roomColumn(RoomProperty::IMAGE_PATH))
-                                                     .fromTable(lookupRoomTableName())
+                                                     .fromTable(DatabaseConnection::lookupRoomTableName())
                                                      .whereColumn(roomColumn(RoomProperty::ID))
                                                      .equals(id.getId()));
     if (!path.isValid()) {
@@ -103,7 +102,7 @@ bool SqlRoomDatabaseConnection::addRoom(Room& room)
     if (!checkDependencies())
         return false;
     const auto [columns, values] = createColumnValueLists(room);
-    const auto result = sql_->execute(SqlQuery().insertTable(lookupRoomTableName()).columns(columns).values(values, true));
+    const auto result = sql_->execute(SqlQuery().insertTable(DatabaseConnection::lookupRoomTableName()).columns(columns).values(values, true));
     if (!result.success) {
         qCWarning(SQLROOMDATABASECONNECTION).noquote() << QStringLiteral("Failed to add room '%1'").arg(room.getName());
         return false;
@@ -118,7 +117,7 @@ bool SqlRoomDatabaseConnection::updateRoom(const Room& room)
         return false;
     return sql_
         ->execute(SqlQuery()
-                      .updateTable(lookupRoomTableName())
+                      .updateTable(DatabaseConnection::lookupRoomTableName())
                       .setColumnValuePairs(convertPropertyValuePairsToColumnValuePairs(createPropertyValuePairs(room)))
                       .whereColumn(roomColumn(RoomProperty::ID))
                       .equals(room.getId().getId()))
@@ -131,7 +130,7 @@ bool SqlRoomDatabaseConnection::deleteRoom(const RoomId& id)
         return false;
     return sql_
         ->execute(SqlQuery()
-                      .deleteFromTable(lookupRoomTableName())
+                      .deleteFromTable(DatabaseConnection::lookupRoomTableName())
                       .whereColumn(roomColumn(RoomProperty::ID))
                       .equals(id.getId()))
         .success;
@@ -145,7 +144,7 @@ RoomPosition SqlRoomDatabaseConnection::getRoomPosition(const ChamberId& id)
                                                       .selectColumns({positionColumn(RoomChamberPositionProperty::ROOM_ID),
                                                                       positionColumn(RoomChamberPositionProperty::CHAMBER_POS_X),
                                                                       positionColumn(RoomChamberPositionProperty::CHAMBER_POS_Y)})
-                                                      .fromTable(lookupRoomChamberPositionTableName())
+                                                      .fromTable(DatabaseConnection::lookupRoomChamberPositionTableName())
                                                       .whereColumn(positionColumn(RoomChamberPositionProperty::CHAMBER_ID))
                                                       .equals(id.getId()));
     // A chamber that was never placed has no row; that is no fault.
@@ -168,14 +167,14 @@ bool SqlRoomDatabaseConnection::setRoomPosition(const ChamberId& id, const RoomP
         // Taken off every plan.
         return sql_
             ->execute(SqlQuery()
-                          .deleteFromTable(lookupRoomChamberPositionTableName())
+                          .deleteFromTable(DatabaseConnection::lookupRoomChamberPositionTableName())
                           .whereColumn(positionColumn(RoomChamberPositionProperty::CHAMBER_ID))
                           .equals(id.getId()))
             .success;
     }
     return sql_
         ->execute(SqlQuery()
-                      .insertOrReplaceTable(lookupRoomChamberPositionTableName())
+                      .insertOrReplaceTable(DatabaseConnection::lookupRoomChamberPositionTableName())
                       .columns({positionColumn(RoomChamberPositionProperty::CHAMBER_ID),
                                 positionColumn(RoomChamberPositionProperty::ROOM_ID),
                                 positionColumn(RoomChamberPositionProperty::CHAMBER_POS_X),
@@ -193,7 +192,7 @@ QList<ChamberId> SqlRoomDatabaseConnection::getChambersInRoom(const RoomId& id)
     QList<ChamberId> chambers;
     const QVariantList values = sql_->fetchSingleColumn(SqlQuery()
                                                             .selectColumn(positionColumn(RoomChamberPositionProperty::CHAMBER_ID))
-                                                            .fromTable(lookupRoomChamberPositionTableName())
+                                                            .fromTable(DatabaseConnection::lookupRoomChamberPositionTableName())
                                                             .whereColumn(positionColumn(RoomChamberPositionProperty::ROOM_ID))
                                                             .equals(id.getId()));
     for (const QVariant& value : values)

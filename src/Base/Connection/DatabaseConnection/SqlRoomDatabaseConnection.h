@@ -3,7 +3,7 @@
 #include "Base/Connection/DatabaseConnection/SqlQuery.h"
 #include "Domain/Api/IRoomDatabaseConnection.h"
 #include "Domain/Api/ISqlConnection.h"
-#include "Domain/Types/RepositoryProperties.h"
+#include "Domain/Types/PropertyEnumerations.h"
 
 #include <QLoggingCategory>
 #include <QObject>

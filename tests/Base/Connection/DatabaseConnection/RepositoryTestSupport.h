@@ -22,10 +22,6 @@ using base::connection::databaseconnection::SqlChamberDatabaseConnection;
 using base::connection::databaseconnection::SqlConfigurationDatabaseConnection;
 using base::connection::databaseconnection::SqlRoomDatabaseConnection;
 
-// The application's own companion table for renamed signals; the converter never writes it.
-inline const QString customSignalNameTable = QStringLiteral(
-    R"sql(CREATE TABLE IF NOT EXISTS "chamber_has_custom_signal_name"("chamber_id" INTEGER NOT NULL,"signal_id" INTEGER NOT NULL,"signal_name" TEXT,PRIMARY KEY("chamber_id","signal_id"),CONSTRAINT "chamber_id"  FOREIGN KEY("chamber_id")  REFERENCES "chamber"("id")  ON DELETE CASCADE);)sql");
-
 class SampleFiles
 {
 public:
@@ -64,7 +60,7 @@ public:
             || !main_.openDatabase(mainCopy, {}, {}, databasePassphrase())
             || !configuration_.openDatabase(configurationCopy, {}, {}, databasePassphrase()))
             return false;
-        return exec(customSignalNameTable) && room.setDependencies(&main_)
+        return room.setDependencies(&main_)
             && configuration.setDependencies(&configuration_) && chambers.setDependencies(&main_, &configuration, &room);
     }
 

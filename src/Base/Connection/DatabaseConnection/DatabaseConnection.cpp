@@ -1,0 +1,704 @@
+#include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
+
+#include "Base/Connection/DatabaseConnection/FixedSqlStatement.h"
+#include "Base/Connection/DatabaseConnection/SchemaCatalogue.h"
+#include "Base/Connection/DatabaseConnection/sqlhelper.h"
+
+#include <cstddef>
+
+namespace quorin::base::connection::databaseconnection {
+
+Q_LOGGING_CATEGORY(DATABASECONNECTION, "quorin.DatabaseConnection")
+
+using namespace domain::types;
+using domain::api::ISqlConnection;
+
+namespace {
+
+template <typename Property, std::size_t N>
+QString columnName(const char* const (&names)[N], Property property)
+{
+    const auto index = static_cast<std::size_t>(property);
+    Q_ASSERT_X(index < N, "DatabaseConnection", "not a property of this table");
+    return index < N ? QString::fromLatin1(names[index]) : QString();
+}
+
+} // namespace
+
+DatabaseConnection::DatabaseConnection(bool flag, QObject* parent) : QObject(parent)
+{
+    // How a repository joins: its shared pointer is made here, in the order Access, Alarm, Camera,
+    // Chamber, Configuration, Program, Protocol (with `flag`), Recording, Recordset, Room,
+    // Settings, User (with `flag`), and handed to join() with the function that wires it, e.g.
+    //     room_ = QSharedPointer<SqlRoomDatabaseConnection>::create(nullptr);
+    //     join(room_, [this](ISqlConnection* connection, ISqlConnection*) {
+    //         return room_->setDependencies(connection);
+    //     });
+    // That one call puts it into the wiring, the error chain and initialize(); the forwarding of
+    // its interface's operations goes beside the interface's other operations in this class.
+    Q_UNUSED(flag)
+}
+
+DatabaseConnection::~DatabaseConnection() = default;
+
+bool DatabaseConnection::setDependencies(ISqlConnection* connection, ISqlConnection* configurationConnection)
+{
+    connection_ = connection;
+    configurationConnection_ = configurationConnection;
+    if (!areDependenciesSet()) {
+        // No repository may go on using a connection that its owner may be about to close.
+        for (const JoinedRepository& repository : repositories_)
+            repository.wire(nullptr, nullptr);
+        return false;
+    }
+    for (const JoinedRepository& repository : repositories_) {
+        if (!repository.wire(connection_, configurationConnection_))
+            return false;
+    }
+    return true;
+}
+
+bool DatabaseConnection::areDependenciesSet() const
+{
+    return connection_ && configurationConnection_;
+}
+
+bool DatabaseConnection::isDatabaseVersionWrong() const
+{
+    return databaseVersionWrong_;
+}
+
+int DatabaseConnection::nSignalsMax()
+{
+    return 48;
+}
+
+void DatabaseConnection::connectSignals()
+{
+    for (const JoinedRepository& repository : repositories_)
+        repository.chainErrors();
+}
+
+bool DatabaseConnection::initialize()
+{
+    connectSignals();
+    databaseVersionWrong_ = false;
+    if (!areDependenciesSet()) {
+        emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
+        return false;
+    }
+
+    const SchemaCatalogue::State state = SchemaCatalogue::inspect(*connection_);
+    switch (state) {
+    case SchemaCatalogue::State::UNREADABLE:
+        // A wrong key or a file that is no database: neither outdated nor to be created.
+        qCCritical(DATABASECONNECTION) << "The database cannot be read: wrong key or not a database";
+        emit error(DatabaseConnectionError::DATABASE_NOT_OPENED);
+        return false;
+    case SchemaCatalogue::State::OUTDATED:
+        databaseVersionWrong_ = true;
+        return false;
+    case SchemaCatalogue::State::EMPTY:
+    case SchemaCatalogue::State::CURRENT:
+        break;
+    }
+
+    // A table without a column that its repository needs fails here rather than at its first use,
+    // and before anything is created, so that such a file stays as it was.
+    return keepJournalOnDisk() && SchemaCatalogue::hasRequiredColumns(*connection_)
+        && SchemaCatalogue::createMissingTables(*connection_, state == SchemaCatalogue::State::EMPTY)
+        && initializeRepositories();
+}
+
+bool DatabaseConnection::keepJournalOnDisk()
+{
+    // The connection keeps its rollback journal in memory, which a crash in the middle of a write
+    // turns into a corrupt file; the application's database keeps it on disk, and as SQLite's
+    // default kind, so that a plain copy of the file is complete.
+    const QVariant mode =
+        connection_->fetchSingleValue(FixedSqlStatement(QStringLiteral("PRAGMA journal_mode = DELETE")));
+    // SQLite answers with the mode in force afterwards, which is the old one when it could not switch.
+    if (sqlhelper::readStringSqlValue(mode, QString()).compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0)
+        return true;
+    qCCritical(DATABASECONNECTION) << "Could not keep the journal of the database on disk";
+    return false;
+}
+
+bool DatabaseConnection::initializeRepositories()
+{
+    for (const JoinedRepository& repository : repositories_) {
+        if (!repository.initializing->initialize())
+            return false;
+    }
+    return true;
+}
+
+QString DatabaseConnection::lookupAccessTableName()
+{
+    return QStringLiteral("activity_access");
+}
+
+QString DatabaseConnection::lookupAdditionalInfoTableName()
+{
+    return QStringLiteral("additional_info");
+}
+
+QString DatabaseConnection::lookupAlarmTableName()
+{
+    return QStringLiteral("application_alarm");
+}
+
+QString DatabaseConnection::lookupAlarmHasSignalTableName()
+{
+    return QStringLiteral("alarm_has_signal");
+}
+
+QString DatabaseConnection::lookupCameraTableName()
+{
+    return QStringLiteral("camera");
+}
+
+QString DatabaseConnection::lookupChamberTableName()
+{
+    return QStringLiteral("chamber");
+}
+
+QString DatabaseConnection::lookupChamberCustomSignalNameTableName()
+{
+    return QStringLiteral("chamber_has_custom_signal_name");
+}
+
+QString DatabaseConnection::lookupChamberSignalDelayTableName()
+{
+    return QStringLiteral("chamber_has_signal_delay");
+}
+
+QString DatabaseConnection::lookupChamberSubscribedSignalTableName()
+{
+    return QStringLiteral("chamber_has_subscribed_signal");
+}
+
+QString DatabaseConnection::lookupChamberTypeHasAdditionalInfoTableName()
+{
+    return QStringLiteral("chamber_type_has_additional_info");
+}
+
+QString DatabaseConnection::lookupChamberTypeHasControlSignalTableName()
+{
+    return QStringLiteral("chamber_type_has_control_signals");
+}
+
+QString DatabaseConnection::lookupChamberTypeHasDataloggerSignalTableName()
+{
+    return QStringLiteral("chamber_type_has_datalogger_signal");
+}
+
+QString DatabaseConnection::lookupChamberTypeHasOptionTableName()
+{
+    return QStringLiteral("chamber_type_has_options");
+}
+
+QString DatabaseConnection::lookupChamberTypeHasProtocolTableName()
+{
+    return QStringLiteral("chamber_type_has_protocol");
+}
+
+QString DatabaseConnection::lookupChamberTypeHasSignalTableName()
+{
+    return QStringLiteral("chamber_type_has_signal");
+}
+
+QString DatabaseConnection::lookupChamberTypeHasTestSignalTableName()
+{
+    return QStringLiteral("chamber_type_has_test_signal");
+}
+
+QString DatabaseConnection::lookupChamberTypeHasToleranceRangeTableName()
+{
+    return QStringLiteral("chamber_type_has_tolerance_range");
+}
+
+QString DatabaseConnection::lookupChamberTypeTableName()
+{
+    return QStringLiteral("chamber_type");
+}
+
+QString DatabaseConnection::lookupControllerTableName()
+{
+    return QStringLiteral("controller");
+}
+
+QString DatabaseConnection::lookupControllerDataTableName()
+{
+    return QStringLiteral("controller_data");
+}
+
+QString DatabaseConnection::lookupControlSignalTableName()
+{
+    return QStringLiteral("control_signals");
+}
+
+QString DatabaseConnection::lookupDefaultToleranceRangeTableName()
+{
+    return QStringLiteral("tolerance_range");
+}
+
+QString DatabaseConnection::lookupGlobalSettingsTableName()
+{
+    return QStringLiteral("global_settings");
+}
+
+QString DatabaseConnection::lookupMailRecipientTableName()
+{
+    return QStringLiteral("mail_recipient");
+}
+
+QString DatabaseConnection::lookupMetaRecordingHasRecordingTableName()
+{
+    return QStringLiteral("meta_recording_has_recording");
+}
+
+QString DatabaseConnection::lookupOptionTableName()
+{
+    return QStringLiteral("options");
+}
+
+QString DatabaseConnection::lookupProgramTableName()
+{
+    return QStringLiteral("program");
+}
+
+QString DatabaseConnection::lookupProgramSectionTableName()
+{
+    return QStringLiteral("program_section");
+}
+
+QString DatabaseConnection::lookupProgramStepRepetitionTableName()
+{
+    return QStringLiteral("program_step_repetition");
+}
+
+QString DatabaseConnection::lookupProgramSetpointTableName()
+{
+    return QStringLiteral("program_setpoint");
+}
+
+QString DatabaseConnection::lookupProgramStepTableName()
+{
+    return QStringLiteral("program_step");
+}
+
+QString DatabaseConnection::lookupProtocolTableName()
+{
+    return QStringLiteral("protocol");
+}
+
+QString DatabaseConnection::lookupRecordingTableName()
+{
+    return QStringLiteral("recording");
+}
+
+QString DatabaseConnection::lookupRecordingHasSignalColumnTableName()
+{
+    return QStringLiteral("recording_has_signal_column");
+}
+
+QString DatabaseConnection::lookupRecordsetTableName()
+{
+    return QStringLiteral("record_set");
+}
+
+QString DatabaseConnection::lookupRecordsetCommentTableName()
+{
+    return QStringLiteral("record_set_comment");
+}
+
+QString DatabaseConnection::lookupRoomTableName()
+{
+    return QStringLiteral("room");
+}
+
+QString DatabaseConnection::lookupRoomChamberPositionTableName()
+{
+    return QStringLiteral("room_chamber_position");
+}
+
+QString DatabaseConnection::lookupProtocolEntryTableName()
+{
+    return QStringLiteral("log_entry");
+}
+
+QString DatabaseConnection::lookupSignalTableName()
+{
+    return QStringLiteral("signal");
+}
+
+QString DatabaseConnection::lookupToleranceRangeTableName()
+{
+    return QStringLiteral("tolerance_range");
+}
+
+QString DatabaseConnection::lookupUserTableName()
+{
+    return QStringLiteral("application_user");
+}
+
+QString DatabaseConnection::lookupUserHasSecurityQuestionTableName()
+{
+    return QStringLiteral("user_has_security_question");
+}
+
+QString DatabaseConnection::lookupUserHasChamberSignalVisibilityPreferenceTableName()
+{
+    return QStringLiteral("user_has_chamber_signal_visibility_preference");
+}
+
+QString DatabaseConnection::lookupUserPreferencesTableName()
+{
+    return QStringLiteral("user_preferences");
+}
+
+QString DatabaseConnection::lookupValueTypeTableName()
+{
+    return QStringLiteral("value_type");
+}
+
+QString DatabaseConnection::lookupUserRecordingConfigTableName()
+{
+    return QStringLiteral("user_recording_config");
+}
+
+QString DatabaseConnection::lookupAccessColumnName(AccessProperty property)
+{
+    static const char* const names[] = {"component_id", "activity_id", "min_user_level"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupAdditionalInfoColumnName(AdditionalInfoProperty property)
+{
+    static const char* const names[] = {"id", "article_nr", "info"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupAlarmColumnName(AlarmProperty property)
+{
+    static const char* const names[] = {"id", "alarm_timestamp", "alarm_type", "is_active", "alarm_status",
+                                        "user_id", "alarm_name", "short_description", "num_short_desc_args",
+                                        "short_desc_arg_%1", "description", "chamber_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupAlarmHasSignalColumnName(AlarmHasSignalProperty property)
+{
+    static const char* const names[] = {"alarm_id", "signal_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupCameraColumnName(CameraProperty property)
+{
+    static const char* const names[] = {"id", "ip_v4_address", "ip_v6_address", "usb_port", "recording_id",
+                                        "recording_interval"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupChamberColumnName(ChamberProperty property)
+{
+    static const char* const names[] = {"id", "chamber_name", "chamber_type_id", "chamber_type_additional_info_id",
+                                        "serial_no", "is_archived", "is_subscribed", "ip_v4_address",
+                                        "ip_v6_address", "mac_address", "is_active", "modbus_address", "com_port",
+                                        "baud_rate", "data_bits", "stop_bits", "parity", "protocol_id",
+                                        "converter_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupChamberCustomSignalNameColumnName(ChamberCustomSignalNameProperty property)
+{
+    static const char* const names[] = {"chamber_id", "signal_id", "signal_name"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupChamberSignalDelayColumnName(ChamberSignalDelayProperty property)
+{
+    static const char* const names[] = {"chamber_id", "signal_id", "delay1_in_seconds", "delay2_in_seconds"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupChamberSubscribedSignalColumnName(ChamberSubscribedSignalProperty property)
+{
+    static const char* const names[] = {"chamber_id", "signal_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupChamberTypeColumnName(ChamberTypeProperty property)
+{
+    static const char* const names[] = {"id", "type", "developement_state", "size", "voltage", "image",
+                                        "description", "firmware_start", "firmware_ende", "setup_kennung",
+                                        "setup_version_start", "setup_version_ende", "kennung_programme",
+                                        "controller_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupChamberTypeHasAdditionalInfoColumnName(ChamberTypeHasAdditionalInfoProperty property)
+{
+    static const char* const names[] = {"chamber_type_id", "additional_info_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupChamberTypeHasControlSignalColumnName(ChamberTypeHasControlSignalProperty property)
+{
+    static const char* const names[] = {"chamber_type_id", "control_signals_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupChamberTypeHasDataloggerSignalColumnName(ChamberTypeHasDataloggerSignalProperty property)
+{
+    static const char* const names[] = {"chamber_type_id", "datalogger_signal_id", "channel"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupChamberTypeHasOptionColumnName(ChamberTypeHasOptionProperty property)
+{
+    static const char* const names[] = {"chamber_type_id", "options_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupChamberTypeHasProtocolColumnName(ChamberTypeHasProtocolProperty property)
+{
+    static const char* const names[] = {"chamber_type_id", "protocol_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupChamberTypeHasSignalColumnName(ChamberTypeHasSignalProperty property)
+{
+    static const char* const names[] = {"chamber_type_id", "signal_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupChamberTypeHasTestSignalColumnName(ChamberTypeHasTestSignalProperty property)
+{
+    static const char* const names[] = {"chamber_type_id", "test_signal_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupChamberTypeHasToleranceRangeColumnName(ChamberTypeHasToleranceRangeProperty property)
+{
+    static const char* const names[] = {"chamber_type_id", "tolerance_range_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupControlSignalColumnName(ControlSignalProperty property)
+{
+    static const char* const names[] = {"id", "name", "bitposition", "userlevel", "read", "write"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupControllerColumnName(ControllerProperty property)
+{
+    static const char* const names[] = {"id", "type"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupControllerDataColumnName(ControllerDataProperty property)
+{
+    static const char* const names[] = {"id", "address", "address_type", "variable_type", "access", "description",
+                                        "controller_id", "set_point_nr", "comment"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupDefaultToleranceRangeColumnName(DefaultToleranceRangeProperty property)
+{
+    static const char* const names[] = {"id", "name", "set_point", "process_value", "range_min", "range_max",
+                                        "delay1", "delay2"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupGlobalSettingsColumnName(GlobalSettingsProperty property)
+{
+    static const char* const names[] = {"id", "event_do_repeat", "event_repetition_interval",
+                                        "report_creation_interval", "report_language", "report_file_format",
+                                        "report_file_prefix", "report_file_path", "report_header_logo_path",
+                                        "report_header_logo_position", "report_header_title",
+                                        "report_watermark_path", "report_enabled_chapters", "report_watermark_text",
+                                        "base_password", "quick_recording_name_template",
+                                        "quick_recording_seconds_interval", "resume_recordings_on_startup",
+                                        "access_control_active", "security_questions_active",
+                                        "password_validity_period", "screen_lock_timeout", "smtp_server",
+                                        "smtp_port", "smtp_connection_type", "smtp_username", "smtp_password",
+                                        "smtp_sender", "prealarm_seconds_delay", "backup_interval",
+                                        "backup_time_of_day", "backup_day_of_x", "backup_path", "backup_password",
+                                        "backup_keep_strategy", "backup_keep_num",
+                                        "max_number_of_allowed_failed_logins", "quorin_ip_address", "quorin_port",
+                                        "quorin_num_connection_attempts", "quorin_is_active", "rodovoze_ip_address",
+                                        "rodovoze_port", "rodovoze_num_connection_attempts", "rodovoze_is_active"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupMailRecipientColumnName(MailRecipientProperty property)
+{
+    static const char* const names[] = {"id", "mail_address"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupMetaRecordingHasRecordingColumnName(MetaRecordingHasRecordingProperty property)
+{
+    static const char* const names[] = {"meta_recording_id", "recording_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupOptionColumnName(OptionProperty property)
+{
+    static const char* const names[] = {"id", "name", "fix"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupProgramColumnName(ProgramProperty property)
+{
+    static const char* const names[] = {"id", "program_name", "user_id", "info_text", "program_type", "edited",
+                                        "chamber_type_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupProgramSectionColumnName(ProgramSectionProperty property)
+{
+    static const char* const names[] = {"id", "duration_in_seconds", "transition_type", "breakpoint",
+                                        "program_event_message"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupProgramSetpointColumnName(ProgramSetpointProperty property)
+{
+    static const char* const names[] = {"program_section_id", "signal_id", "setpoint", "tolerance_range_min",
+                                        "tolerance_range_max"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupProgramStepColumnName(ProgramStepProperty property)
+{
+    static const char* const names[] = {"id", "program_id", "order_number", "step_type", "section_id",
+                                        "sub_program_id"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupProgramStepRepetitionColumnName(ProgramStepRepetitionProperty property)
+{
+    static const char* const names[] = {"id", "program_id", "start_step_id", "end_step_id", "num_repetitions"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupProtocolColumnName(ProtocolProperty property)
+{
+    static const char* const names[] = {"id", "type", "interface"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupProtocolEntryColumnName(ProtocolEntryProperty property)
+{
+    static const char* const names[] = {"id", "creation_time", "user_id", "event_description", "num_args", "arg_%1"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupRecordingHasSignalColumnColumnName(RecordingHasSignalColumnProperty property)
+{
+    static const char* const names[] = {"recording_id", "signal_id", "recordset_signal_column"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupRecordsetColumnName(const RecordsetProperty& property)
+{
+    static const char* const names[] = {"id", "recording_id", "record_time", "signal_%1",
+                                        "is_retrieved_from_chamber", "alarm_type", "camera_image_path",
+                                        "chamber_mode"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupRecordsetCommentColumnName(const RecordsetCommentProperty& property)
+{
+    static const char* const names[] = {"recordset_id", "user_id", "creation_time", "comment_text"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupRoomColumnName(RoomProperty property)
+{
+    static const char* const names[] = {"id", "room_name", "image_path", "image_scale"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupRoomChamberPositionColumnName(RoomChamberPositionProperty property)
+{
+    static const char* const names[] = {"chamber_id", "room_id", "chamber_pos_x", "chamber_pos_y"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupSignalColumnName(SignalProperty property)
+{
+    static const char* const names[] = {"id", "name", "read", "write_basic", "write_manual", "write_auto", "unit",
+                                        "user_level", "limit_min", "limit_max", "bitposition", "signal_type",
+                                        "value_type", "set_point_signal", "time_programmable", "week_programmable"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupToleranceRangeColumnName(ToleranceRangeProperty property)
+{
+    static const char* const names[] = {"effective_from", "chamber_id", "signal_id", "range_type", "range_min",
+                                        "range_max"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupUserColumnName(UserProperty property)
+{
+    static const char* const names[] = {"id", "login_name", "mail_address", "first_name", "last_name",
+                                        "password_hash", "password_salt", "password_creation_time",
+                                        "password_expiration_time", "password_is_temporary",
+                                        "number_failed_login_attempts", "number_failed_security_question_attempts",
+                                        "is_banned", "is_deleted", "user_level"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupUserHasChamberSignalVisibilityPreferenceColumnName(UserHasChamberSignalVisibilityPreference property)
+{
+    static const char* const names[] = {"user_id", "chamber_id", "signal_id", "position"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupUserHasSecurityQuestionColumnName(UserHasSecurityQuestionProperty property)
+{
+    static const char* const names[] = {"user_id", "question_id", "answer_hash", "answer_salt"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupUserPreferencesColumnName(UserPreferencesProperty property)
+{
+    static const char* const names[] = {"user_id", "default_file_format", "localization", "time_format",
+                                        "date_format", "decimal_format", "temperature_unit", "humidity_unit"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupValueTypeColumnName(ValueTypeProperty property)
+{
+    static const char* const names[] = {"id", "name", "decimal_places", "color"};
+    return columnName(names, property);
+}
+
+QString DatabaseConnection::lookupRecordingColumnName(RecordingProperty property)
+{
+    switch (property) {
+    case RecordingProperty::ID: return QStringLiteral("id");
+    case RecordingProperty::RECORDING_NAME: return QStringLiteral("recording_name");
+    case RecordingProperty::CHAMBER_ID: return QStringLiteral("chamber_id");
+    case RecordingProperty::USER_ID: return QStringLiteral("user_id");
+    case RecordingProperty::SECONDS_INTERVAL: return QStringLiteral("seconds_interval");
+    case RecordingProperty::START_TIME: return QStringLiteral("start_time");
+    case RecordingProperty::END_TIME: return QStringLiteral("end_time");
+    case RecordingProperty::IS_ACTIVE: return QStringLiteral("is_active");
+    case RecordingProperty::ADDITIONAL_INFO: return QStringLiteral("additional_info");
+    case RecordingProperty::FREE_TEXT: return QStringLiteral("free_text");
+    case RecordingProperty::IS_ARCHIVED: return QStringLiteral("is_archived");
+    case RecordingProperty::AUTOMATICALLY_CREATE_REPORT: return QStringLiteral("automatically_create_report");
+    case RecordingProperty::IS_START_RECONDING_ALLOWED: return QStringLiteral("is_start_reconding_allowed");
+    case RecordingProperty::NUMBER_OF_RECORDSETS: return QStringLiteral("number_of_recordsets");
+    }
+    Q_ASSERT_X(false, "DatabaseConnection::lookupRecordingColumnName", "not a single column bit");
+    return QString();
+}
+
+} // namespace quorin::base::connection::databaseconnection

@@ -1,0 +1,210 @@
+#pragma once
+
+#include "Domain/Api/IAccessDatabaseConnection.h"
+#include "Domain/Api/IAlarmDatabaseConnection.h"
+#include "Domain/Api/ICameraDatabaseConnection.h"
+#include "Domain/Api/IProgramDatabaseConnection.h"
+#include "Domain/Api/IProtocolDatabaseConnection.h"
+#include "Domain/Api/IRecordingDatabaseConnection.h"
+#include "Domain/Api/IRecordsetDatabaseConnection.h"
+#include "Domain/Api/ISettingsDatabaseConnection.h"
+#include "Domain/Api/IUserDatabaseConnection.h"
+#include "Domain/Api/IInitializing.h"
+#include "Domain/Api/ISqlConnection.h"
+#include "Domain/Types/DatabaseConnectionError.h"
+#include "Domain/Types/PropertyEnumerations.h"
+
+#include <QList>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+
+#include <functional>
+
+namespace quorin::base::connection::databaseconnection {
+
+Q_DECLARE_LOGGING_CATEGORY(DATABASECONNECTION)
+
+// The application's database layer in one object: it owns one repository per area of the
+// database, wires each to the main or the configuration database, passes their errors on as its
+// own, creates the tables of the main database that are missing, and answers every area
+// interface by handing the call to the repository of that area. It also holds the names of all
+// tables and columns of both databases.
+class DatabaseConnection : public QObject,
+                           public domain::api::IAccessDatabaseConnection,
+                           public domain::api::IAlarmDatabaseConnection,
+                           public domain::api::ICameraDatabaseConnection,
+                           public domain::api::IProgramDatabaseConnection,
+                           public domain::api::IProtocolDatabaseConnection,
+                           public domain::api::IRecordingDatabaseConnection,
+                           public domain::api::IRecordsetDatabaseConnection,
+                           public domain::api::ISettingsDatabaseConnection,
+                           public domain::api::IUserDatabaseConnection
+{
+    Q_OBJECT
+    Q_INTERFACES(quorin::domain::api::IAccessDatabaseConnection quorin::domain::api::IAlarmDatabaseConnection quorin::domain::api::ICameraDatabaseConnection quorin::domain::api::IProgramDatabaseConnection quorin::domain::api::IProtocolDatabaseConnection quorin::domain::api::IRecordingDatabaseConnection quorin::domain::api::IRecordsetDatabaseConnection quorin::domain::api::ISettingsDatabaseConnection quorin::domain::api::IUserDatabaseConnection)
+
+public:
+    // `flag` is handed on to the protocol and user repositories, whose behaviour it selects.
+    DatabaseConnection(bool flag, QObject* parent);
+    ~DatabaseConnection() override;
+
+    // Wires every repository; with a null connection they are all unwired and false is returned.
+    // The connections stay the caller's and must outlive the wiring.
+    bool setDependencies(domain::api::ISqlConnection* connection, domain::api::ISqlConnection* configurationConnection);
+    bool areDependenciesSet() const;
+    // Chains the repositories' errors, brings the main database's schema up to what the layer
+    // needs (creating a new database entirely) and initializes every repository.
+    bool initialize();
+    // True after initialize() met a database older than this layer; nothing was changed then.
+    bool isDatabaseVersionWrong() const;
+
+    // The number of value columns of a record set.
+    static int nSignalsMax();
+
+    // Table names.
+    static QString lookupAccessTableName();
+    static QString lookupAdditionalInfoTableName();
+    static QString lookupAlarmTableName();
+    static QString lookupAlarmHasSignalTableName();
+    static QString lookupCameraTableName();
+    static QString lookupChamberTableName();
+    static QString lookupChamberCustomSignalNameTableName();
+    static QString lookupChamberSignalDelayTableName();
+    static QString lookupChamberSubscribedSignalTableName();
+    static QString lookupChamberTypeHasAdditionalInfoTableName();
+    static QString lookupChamberTypeHasControlSignalTableName();
+    static QString lookupChamberTypeHasDataloggerSignalTableName();
+    static QString lookupChamberTypeHasOptionTableName();
+    static QString lookupChamberTypeHasProtocolTableName();
+    static QString lookupChamberTypeHasSignalTableName();
+    static QString lookupChamberTypeHasTestSignalTableName();
+    static QString lookupChamberTypeHasToleranceRangeTableName();
+    static QString lookupChamberTypeTableName();
+    static QString lookupControllerTableName();
+    static QString lookupControllerDataTableName();
+    static QString lookupControlSignalTableName();
+    static QString lookupDefaultToleranceRangeTableName();
+    static QString lookupGlobalSettingsTableName();
+    static QString lookupMailRecipientTableName();
+    static QString lookupMetaRecordingHasRecordingTableName();
+    static QString lookupOptionTableName();
+    static QString lookupProgramTableName();
+    static QString lookupProgramSectionTableName();
+    static QString lookupProgramStepRepetitionTableName();
+    static QString lookupProgramSetpointTableName();
+    static QString lookupProgramStepTableName();
+    static QString lookupProtocolTableName();
+    static QString lookupRecordingTableName();
+    static QString lookupRecordingHasSignalColumnTableName();
+    static QString lookupRecordsetTableName();
+    static QString lookupRecordsetCommentTableName();
+    static QString lookupRoomTableName();
+    static QString lookupRoomChamberPositionTableName();
+    static QString lookupProtocolEntryTableName();
+    static QString lookupSignalTableName();
+    static QString lookupToleranceRangeTableName();
+    static QString lookupUserTableName();
+    static QString lookupUserHasSecurityQuestionTableName();
+    static QString lookupUserHasChamberSignalVisibilityPreferenceTableName();
+    static QString lookupUserPreferencesTableName();
+    static QString lookupValueTypeTableName();
+    static QString lookupUserRecordingConfigTableName();
+
+    // Column names; a name containing "%1" is a pattern for a numbered column family.
+    static QString lookupAccessColumnName(domain::types::AccessProperty property);
+    static QString lookupAdditionalInfoColumnName(domain::types::AdditionalInfoProperty property);
+    static QString lookupAlarmColumnName(domain::types::AlarmProperty property);
+    static QString lookupAlarmHasSignalColumnName(domain::types::AlarmHasSignalProperty property);
+    static QString lookupCameraColumnName(domain::types::CameraProperty property);
+    static QString lookupChamberColumnName(domain::types::ChamberProperty property);
+    static QString lookupChamberCustomSignalNameColumnName(domain::types::ChamberCustomSignalNameProperty property);
+    static QString lookupChamberSignalDelayColumnName(domain::types::ChamberSignalDelayProperty property);
+    static QString lookupChamberSubscribedSignalColumnName(domain::types::ChamberSubscribedSignalProperty property);
+    static QString lookupChamberTypeColumnName(domain::types::ChamberTypeProperty property);
+    static QString lookupChamberTypeHasAdditionalInfoColumnName(domain::types::ChamberTypeHasAdditionalInfoProperty property);
+    static QString lookupChamberTypeHasControlSignalColumnName(domain::types::ChamberTypeHasControlSignalProperty property);
+    static QString lookupChamberTypeHasDataloggerSignalColumnName(domain::types::ChamberTypeHasDataloggerSignalProperty property);
+    static QString lookupChamberTypeHasOptionColumnName(domain::types::ChamberTypeHasOptionProperty property);
+    static QString lookupChamberTypeHasProtocolColumnName(domain::types::ChamberTypeHasProtocolProperty property);
+    static QString lookupChamberTypeHasSignalColumnName(domain::types::ChamberTypeHasSignalProperty property);
+    static QString lookupChamberTypeHasTestSignalColumnName(domain::types::ChamberTypeHasTestSignalProperty property);
+    static QString lookupChamberTypeHasToleranceRangeColumnName(domain::types::ChamberTypeHasToleranceRangeProperty property);
+    static QString lookupControlSignalColumnName(domain::types::ControlSignalProperty property);
+    static QString lookupControllerColumnName(domain::types::ControllerProperty property);
+    static QString lookupControllerDataColumnName(domain::types::ControllerDataProperty property);
+    static QString lookupDefaultToleranceRangeColumnName(domain::types::DefaultToleranceRangeProperty property);
+    static QString lookupGlobalSettingsColumnName(domain::types::GlobalSettingsProperty property);
+    static QString lookupMailRecipientColumnName(domain::types::MailRecipientProperty property);
+    static QString lookupMetaRecordingHasRecordingColumnName(domain::types::MetaRecordingHasRecordingProperty property);
+    static QString lookupOptionColumnName(domain::types::OptionProperty property);
+    static QString lookupProgramColumnName(domain::types::ProgramProperty property);
+    static QString lookupProgramSectionColumnName(domain::types::ProgramSectionProperty property);
+    static QString lookupProgramSetpointColumnName(domain::types::ProgramSetpointProperty property);
+    static QString lookupProgramStepColumnName(domain::types::ProgramStepProperty property);
+    static QString lookupProgramStepRepetitionColumnName(domain::types::ProgramStepRepetitionProperty property);
+    static QString lookupProtocolColumnName(domain::types::ProtocolProperty property);
+    static QString lookupProtocolEntryColumnName(domain::types::ProtocolEntryProperty property);
+    static QString lookupRecordingColumnName(domain::types::RecordingProperty property);
+    static QString lookupRecordingHasSignalColumnColumnName(domain::types::RecordingHasSignalColumnProperty property);
+    static QString lookupRecordsetColumnName(const domain::types::RecordsetProperty& property);
+    static QString lookupRecordsetCommentColumnName(const domain::types::RecordsetCommentProperty& property);
+    static QString lookupRoomColumnName(domain::types::RoomProperty property);
+    static QString lookupRoomChamberPositionColumnName(domain::types::RoomChamberPositionProperty property);
+    static QString lookupSignalColumnName(domain::types::SignalProperty property);
+    static QString lookupToleranceRangeColumnName(domain::types::ToleranceRangeProperty property);
+    static QString lookupUserColumnName(domain::types::UserProperty property);
+    static QString lookupUserHasChamberSignalVisibilityPreferenceColumnName(domain::types::UserHasChamberSignalVisibilityPreference property);
+    static QString lookupUserHasSecurityQuestionColumnName(domain::types::UserHasSecurityQuestionProperty property);
+    static QString lookupUserPreferencesColumnName(domain::types::UserPreferencesProperty property);
+    static QString lookupValueTypeColumnName(domain::types::ValueTypeProperty property);
+
+signals:
+    void error(quorin::domain::types::DatabaseConnectionError error) const;
+
+protected:
+    // Wires one repository to the connections: it calls the repository's setDependencies with the
+    // connection of its area and the peers it uses, and returns its result. Called with null
+    // connections to unwire it.
+    using Wiring = std::function<bool(domain::api::ISqlConnection* connection,
+                                      domain::api::ISqlConnection* configurationConnection)>;
+
+    // Adds a repository to the wiring, the error chain and the initialization, in the order of
+    // the calls. The repository is a QObject implementing IInitializing, with a signal
+    // `error(quorin::domain::types::DatabaseConnectionError)`; its setDependencies must also empty
+    // its caches, since they may hold rows of another database.
+    template <typename Repository>
+    void join(const QSharedPointer<Repository>& repository, Wiring wiring);
+
+private:
+    struct JoinedRepository
+    {
+        QSharedPointer<QObject> owner;
+        domain::api::IInitializing* initializing;
+        Wiring wire;
+        std::function<void()> chainErrors;
+    };
+
+    void connectSignals();
+    bool keepJournalOnDisk();
+    bool initializeRepositories();
+
+    domain::api::ISqlConnection* connection_ = nullptr;
+    domain::api::ISqlConnection* configurationConnection_ = nullptr;
+    QList<JoinedRepository> repositories_;
+    bool databaseVersionWrong_ = false;
+};
+
+template <typename Repository>
+void DatabaseConnection::join(const QSharedPointer<Repository>& repository, Wiring wiring)
+{
+    Repository* const object = repository.data();
+    // A unique connection, so that calling initialize() again does not deliver each error twice.
+    auto chainErrors = [this, object] {
+        connect(object, &Repository::error, this, &DatabaseConnection::error, Qt::UniqueConnection);
+    };
+    repositories_.append({repository, object, std::move(wiring), std::move(chainErrors)});
+}
+
+} // namespace quorin::base::connection::databaseconnection
