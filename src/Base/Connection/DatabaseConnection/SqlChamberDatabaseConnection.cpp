@@ -215,6 +215,8 @@ bool SqlChamberDatabaseConnection::setDependencies(domain::api::ISqlConnection* 
     sql_ = connection;
     configuration_ = configuration;
     room_ = room;
+    // The histories may belong to another database.
+    toleranceRangeCache_.clear();
     return areDependenciesSet();
 }
 

@@ -5,6 +5,7 @@
 #include "Domain/Api/IChamberDatabaseConnection.h"
 #include "Domain/Api/IConfigurationDatabaseConnection.h"
 #include "Domain/Api/IRoomDatabaseConnection.h"
+#include "Domain/Api/IInitializing.h"
 #include "Domain/Api/ISqlConnection.h"
 #include "Domain/Types/PropertyEnumerations.h"
 
@@ -19,10 +20,11 @@ Q_DECLARE_LOGGING_CATEGORY(SQLCHAMBERDATABASECONNECTION)
 // The chambers (table chamber) with their signal subscriptions, signal delays, custom signal
 // names and tolerance-range history. Signal definitions come from the configuration repository,
 // room positions are written through the room repository.
-class SqlChamberDatabaseConnection : public QObject, public domain::api::IChamberDatabaseConnection
+class SqlChamberDatabaseConnection : public QObject, public domain::api::IChamberDatabaseConnection,
+                                     public domain::api::IInitializing
 {
     Q_OBJECT
-    Q_INTERFACES(quorin::domain::api::IChamberDatabaseConnection)
+    Q_INTERFACES(quorin::domain::api::IChamberDatabaseConnection quorin::domain::api::IInitializing)
 
 public:
     using ChamberPropertyValuePair = QPair<domain::types::ChamberProperty, QVariant>;
@@ -35,7 +37,7 @@ public:
                          domain::api::IConfigurationDatabaseConnection* configuration,
                          domain::api::IRoomDatabaseConnection* room);
     bool areDependenciesSet() const;
-    bool initialize();
+    bool initialize() override;
 
     bool addChamber(domain::types::ChamberData& chamber) override;
     QList<QSharedPointer<domain::types::ChamberData>> getAllChamberData(bool withRoomPosition) override;

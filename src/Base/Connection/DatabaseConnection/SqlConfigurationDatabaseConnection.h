@@ -2,6 +2,7 @@
 
 #include "Base/Connection/DatabaseConnection/SqlQuery.h"
 #include "Domain/Api/IConfigurationDatabaseConnection.h"
+#include "Domain/Api/IInitializing.h"
 #include "Domain/Api/ISqlConnection.h"
 #include "Domain/Types/ChamberOption.h"
 #include "Domain/Types/ControlSignal.h"
@@ -23,17 +24,18 @@ Q_DECLARE_LOGGING_CATEGORY(SQLCONFIGURATIONDATABASECONNECTION)
 // Reads the configuration database: chamber types, their signals with value types, controller
 // addresses and set-point partners, protocols, options, control signals and default tolerance
 // ranges. Writes nothing.
-class SqlConfigurationDatabaseConnection : public QObject, public domain::api::IConfigurationDatabaseConnection
+class SqlConfigurationDatabaseConnection : public QObject, public domain::api::IConfigurationDatabaseConnection,
+                                           public domain::api::IInitializing
 {
     Q_OBJECT
-    Q_INTERFACES(quorin::domain::api::IConfigurationDatabaseConnection)
+    Q_INTERFACES(quorin::domain::api::IConfigurationDatabaseConnection quorin::domain::api::IInitializing)
 
 public:
     explicit SqlConfigurationDatabaseConnection(QObject* parent = nullptr);
 
     bool setDependencies(domain::api::ISqlConnection* connection);
     bool areDependenciesSet() const;
-    bool initialize();
+    bool initialize() override;
 
     QList<domain::types::ChamberTypeData> getAllChamberTypeData(bool withSignals) override;
     QList<domain::types::ChamberTypeData> getAllProgrammableChamberTypeData() override;

@@ -2,6 +2,7 @@
 
 #include "Base/Connection/DatabaseConnection/SqlQuery.h"
 #include "Domain/Api/IRoomDatabaseConnection.h"
+#include "Domain/Api/IInitializing.h"
 #include "Domain/Api/ISqlConnection.h"
 #include "Domain/Types/PropertyEnumerations.h"
 
@@ -15,10 +16,11 @@ Q_DECLARE_LOGGING_CATEGORY(SQLROOMDATABASECONNECTION)
 
 // Rooms of the site plan (table room) and the places of the chambers in them
 // (table room_chamber_position, one row per placed chamber).
-class SqlRoomDatabaseConnection : public QObject, public domain::api::IRoomDatabaseConnection
+class SqlRoomDatabaseConnection : public QObject, public domain::api::IRoomDatabaseConnection,
+                                  public domain::api::IInitializing
 {
     Q_OBJECT
-    Q_INTERFACES(quorin::domain::api::IRoomDatabaseConnection)
+    Q_INTERFACES(quorin::domain::api::IRoomDatabaseConnection quorin::domain::api::IInitializing)
 
 public:
     using PropertyValuePair = QPair<domain::types::RoomProperty, QVariant>;
@@ -27,7 +29,7 @@ public:
 
     bool setDependencies(domain::api::ISqlConnection* connection);
     bool areDependenciesSet() const;
-    bool initialize();
+    bool initialize() override;
 
     QList<domain::types::Room> getAllRooms() override;
     QUrl getRoomImagePath(const domain::types::RoomId& id) override;
