@@ -13,7 +13,8 @@ UnitValue inUnit(const UnitValue& bound, Unit::UnitId unit)
 
 void ToleranceRangeHistory::add(const SignalId& signal, const QDateTime& effectiveFrom, const ToleranceRange& range)
 {
-    ranges_[signal].insert(effectiveFrom, range);
+    // Kept in UTC, so that picking compares plain instants without time-zone arithmetic.
+    ranges_[signal].insert(effectiveFrom.toUTC(), range);
 }
 
 ToleranceRange ToleranceRangeHistory::rangeAt(const SignalId& signal, const QDateTime& at, Unit::UnitId unit) const
@@ -22,7 +23,7 @@ ToleranceRange ToleranceRangeHistory::rangeAt(const SignalId& signal, const QDat
     if (history == ranges_.cend() || history->isEmpty())
         return {};
     // upperBound finds the first range that begins after `at`; the one before it is in effect.
-    auto chosen = history->upperBound(at);
+    auto chosen = history->upperBound(at.toUTC());
     if (chosen != history->cbegin())
         --chosen;
     return ToleranceRange(chosen->getType(), inUnit(chosen->getLowerBound(), unit), inUnit(chosen->getUpperBound(), unit));
@@ -31,11 +32,12 @@ ToleranceRange ToleranceRangeHistory::rangeAt(const SignalId& signal, const QDat
 QMap<SignalId, ToleranceRange> ToleranceRangeHistory::rangesAt(const QDateTime& at,
                                                                const QMap<int, ChamberSignal>& signalMap) const
 {
+    const QDateTime moment = at.toUTC();
     QMap<SignalId, ToleranceRange> chosen;
     for (auto it = signalMap.cbegin(); it != signalMap.cend(); ++it) {
         const SignalId signal(it.key());
         if (ranges_.contains(signal))
-            chosen.insert(signal, rangeAt(signal, at, it.value().getUnit()));
+            chosen.insert(signal, rangeAt(signal, moment, it.value().getUnit()));
     }
     return chosen;
 }

@@ -4,7 +4,8 @@
 #include "Base/Connection/DatabaseConnection/RoomPositionRow.h"
 #include "Base/Connection/DatabaseConnection/sqlhelper.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+#include <cctype>
 
 namespace quorin::base::connection::databaseconnection {
 
@@ -148,11 +149,10 @@ MacAddress readMacAddress(const QVariant& value)
     constexpr int macLength = 6;
     if (value.userType() == QMetaType::QByteArray && value.toByteArray().size() == macLength)
         return MacAddress::fromBytes(value.toByteArray());
-    static const QRegularExpression bareDigits(QStringLiteral("^[0-9A-Fa-f]{12}$"));
     const QString text = value.toString();
-    if (bareDigits.match(text).hasMatch())
-        return MacAddress::fromBytes(QByteArray::fromHex(text.toLatin1()));
-    return MacAddress(text);
+    const bool bareDigits = text.size() == 2 * macLength
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return isxdigit(c.unicode()) != 0 && c.unicode() < 128; });
+    return bareDigits ? MacAddress::fromBytes(QByteArray::fromHex(text.toLatin1())) : MacAddress(text);
 }
 
 struct ToleranceRangeColumns
@@ -415,11 +415,12 @@ QList<QSharedPointer<ChamberData>> SqlChamberDatabaseConnection::getAllChamberDa
         return {};
     QList<QSharedPointer<ChamberData>> chambers;
     const int columnCount = withRoomPosition ? CHAMBER_WITH_POSITION_COLUMN_COUNT : CHAMBER_COLUMN_COUNT;
-    for (const QList<QVariant>& row : sql_->fetch(selectChambers(withRoomPosition))) {
+    // Streamed: each row becomes a chamber while the next one is read.
+    sql_->fetch(selectChambers(withRoomPosition), [&](const QList<QVariant>& row, int) {
         const QSharedPointer<ChamberData> chamber = parseChamberDataRow(row, columnCount, withRoomPosition);
         if (!chamber.isNull())
             chambers.append(chamber);
-    }
+    });
     return chambers;
 }
 
@@ -608,7 +609,7 @@ ToleranceRangeHistory SqlChamberDatabaseConnection::readToleranceRangeHistory(co
         }
         // Stored numbers are in the signal's own unit, which the caller's signals supply.
         history.add(SignalId(readIntSqlValue(row.at(historyColumns.signal), -1)),
-                    sqlhelper::readDateTimeSqlValue(row.at(historyColumns.time), {}).toLocalTime(),
+                    sqlhelper::readDateTimeSqlValue(row.at(historyColumns.time), {}),
                     readToleranceRange(row, historyColumns, Unit::INVALID_UNIT));
     }
     return history;
