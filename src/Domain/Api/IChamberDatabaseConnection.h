@@ -42,10 +42,12 @@ public:
     virtual bool deleteChamber(const types::ChamberId& id) = 0;
     virtual bool archiveChamber(const types::ChamberId& id) = 0;
     virtual bool restoreChamber(const types::ChamberId& id) = 0;
-    virtual QMap<types::SignalId, types::ToleranceRange> getToleranceRanges(
-        const QDateTime& at, const types::ChamberId& id, const QMap<int, types::ChamberSignal>& signalMap) = 0;
-    virtual QMap<types::SignalId, types::ToleranceRange> getToleranceRanges(
-        const QDateTime& at, const types::RecordingId& id, const QMap<int, types::ChamberSignal>& signalMap) = 0;
+    virtual QMap<types::SignalId, types::ToleranceRange>
+    getToleranceRanges(const QDateTime& at, const types::ChamberId& id,
+                       const QMap<int, types::ChamberSignal>& signalMap) = 0;
+    virtual QMap<types::SignalId, types::ToleranceRange>
+    getToleranceRanges(const QDateTime& at, const types::RecordingId& id,
+                       const QMap<int, types::ChamberSignal>& signalMap) = 0;
     virtual types::ToleranceRange getToleranceRange(const QDateTime& at, const types::ChamberId& id,
                                                     const types::SignalId& signal) = 0;
     virtual bool setToleranceRange(const QDateTime& effectiveFrom, const types::ChamberId& id,

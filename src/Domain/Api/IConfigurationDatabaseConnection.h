@@ -36,7 +36,7 @@ public:
     virtual types::ChamberSignal getChamberSignal(const types::SignalId& id) = 0;
     // Signals of the source type keyed by the id of the destination type's signal of the same value type.
     virtual QMap<types::SignalId, types::ChamberSignal> getMatchingSignals(const types::ChamberTypeId& source,
-                                                                          const types::ChamberTypeId& destination) = 0;
+                                                                           const types::ChamberTypeId& destination) = 0;
     // The data-logger signals of a type keyed by their channel.
     virtual QMap<int, types::ChamberSignal> getDataloggerChamberSignal(const types::ChamberTypeId& id) = 0;
     virtual types::DefaultToleranceRange getDefaultToleranceRange(const types::ChamberTypeId& id,

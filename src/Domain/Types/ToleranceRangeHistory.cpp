@@ -26,7 +26,8 @@ ToleranceRange ToleranceRangeHistory::rangeAt(const SignalId& signal, const QDat
     auto chosen = history->upperBound(at.toUTC());
     if (chosen != history->cbegin())
         --chosen;
-    return ToleranceRange(chosen->getType(), inUnit(chosen->getLowerBound(), unit), inUnit(chosen->getUpperBound(), unit));
+    return ToleranceRange(chosen->getType(), inUnit(chosen->getLowerBound(), unit),
+                          inUnit(chosen->getUpperBound(), unit));
 }
 
 QMap<SignalId, ToleranceRange> ToleranceRangeHistory::rangesAt(const QDateTime& at,

@@ -69,12 +69,25 @@ enum ChamberColumn : int {
 const QList<ChamberProperty>& chamberColumnProperties()
 {
     static const QList<ChamberProperty> properties = {
-        ChamberProperty::ID, ChamberProperty::CHAMBER_NAME, ChamberProperty::SERIAL_NO, ChamberProperty::CHAMBER_TYPE_ID,
-        ChamberProperty::CHAMBER_TYPE_ADDITIONAL_INFO_ID, ChamberProperty::IP_V4_ADDRESS, ChamberProperty::IP_V6_ADDRESS,
-        ChamberProperty::MAC_ADDRESS, ChamberProperty::IS_ACTIVE, ChamberProperty::IS_ARCHIVED,
-        ChamberProperty::COM_PORT, ChamberProperty::BAUD_RATE, ChamberProperty::DATA_BITS, ChamberProperty::STOP_BITS,
-        ChamberProperty::PARITY, ChamberProperty::MODBUS_ADDRESS, ChamberProperty::PROTOCOL_ID,
-        ChamberProperty::CONVERTER_ID, ChamberProperty::IS_SUBSCRIBED,
+        ChamberProperty::ID,
+        ChamberProperty::CHAMBER_NAME,
+        ChamberProperty::SERIAL_NO,
+        ChamberProperty::CHAMBER_TYPE_ID,
+        ChamberProperty::CHAMBER_TYPE_ADDITIONAL_INFO_ID,
+        ChamberProperty::IP_V4_ADDRESS,
+        ChamberProperty::IP_V6_ADDRESS,
+        ChamberProperty::MAC_ADDRESS,
+        ChamberProperty::IS_ACTIVE,
+        ChamberProperty::IS_ARCHIVED,
+        ChamberProperty::COM_PORT,
+        ChamberProperty::BAUD_RATE,
+        ChamberProperty::DATA_BITS,
+        ChamberProperty::STOP_BITS,
+        ChamberProperty::PARITY,
+        ChamberProperty::MODBUS_ADDRESS,
+        ChamberProperty::PROTOCOL_ID,
+        ChamberProperty::CONVERTER_ID,
+        ChamberProperty::IS_SUBSCRIBED,
     };
     return properties;
 }
@@ -84,8 +97,32 @@ QString chamberColumn(ChamberProperty property)
     return DatabaseConnection::lookupChamberColumnName(property);
 }
 
-const QString chamberIdColumn = QStringLiteral("chamber_id");
-const QString signalIdColumn = QStringLiteral("signal_id");
+using domain::types::ChamberCustomSignalNameProperty;
+using domain::types::ChamberSignalDelayProperty;
+using domain::types::ChamberSubscribedSignalProperty;
+using domain::types::RecordingProperty;
+using domain::types::ToleranceRangeProperty;
+
+// The columns of the companion tables, named once.
+const QString subscribedChamberIdColumn =
+    DatabaseConnection::lookupChamberSubscribedSignalColumnName(ChamberSubscribedSignalProperty::CHAMBER_ID);
+const QString subscribedSignalIdColumn =
+    DatabaseConnection::lookupChamberSubscribedSignalColumnName(ChamberSubscribedSignalProperty::SIGNAL_ID);
+const QString delayChamberIdColumn =
+    DatabaseConnection::lookupChamberSignalDelayColumnName(ChamberSignalDelayProperty::CHAMBER_ID);
+const QString delaySignalIdColumn =
+    DatabaseConnection::lookupChamberSignalDelayColumnName(ChamberSignalDelayProperty::SIGNAL_ID);
+const QString customNameChamberIdColumn =
+    DatabaseConnection::lookupChamberCustomSignalNameColumnName(ChamberCustomSignalNameProperty::CHAMBER_ID);
+const QString customNameSignalIdColumn =
+    DatabaseConnection::lookupChamberCustomSignalNameColumnName(ChamberCustomSignalNameProperty::SIGNAL_ID);
+const QString customNameColumn =
+    DatabaseConnection::lookupChamberCustomSignalNameColumnName(ChamberCustomSignalNameProperty::SIGNAL_NAME);
+
+QString rangeColumn(ToleranceRangeProperty property)
+{
+    return DatabaseConnection::lookupToleranceRangeColumnName(property);
+}
 
 constexpr int noProtocol = static_cast<int>(ChamberProtocol::NO_PROTOCOL);
 constexpr int unknownSerialSetting = -1;
@@ -120,10 +157,8 @@ bool isInteger(const QVariant& value)
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
+    case QMetaType::ULongLong: return true;
+    default: return false;
     }
 }
 
@@ -150,8 +185,9 @@ MacAddress readMacAddress(const QVariant& value)
     if (value.userType() == QMetaType::QByteArray && value.toByteArray().size() == macLength)
         return MacAddress::fromBytes(value.toByteArray());
     const QString text = value.toString();
-    const bool bareDigits = text.size() == 2 * macLength
-        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return isxdigit(c.unicode()) != 0 && c.unicode() < 128; });
+    const bool bareDigits = text.size() == 2 * macLength && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+                                return isxdigit(c.unicode()) != 0 && c.unicode() < 128;
+                            });
     return bareDigits ? MacAddress::fromBytes(QByteArray::fromHex(text.toLatin1())) : MacAddress(text);
 }
 
@@ -198,7 +234,7 @@ QList<QVariant> chamberIds(const QList<ChamberId>& ids)
     return values;
 }
 
-template<typename Query>
+template <typename Query>
 QSharedPointer<ISqlQuery> shared(Query&& query)
 {
     return QSharedPointer<SqlQuery>::create(std::forward<Query>(query));
@@ -237,7 +273,8 @@ bool SqlChamberDatabaseConnection::initialize()
 {
     if (!checkDependencies())
         return false;
-    for (const QString& table : {DatabaseConnection::lookupChamberTableName(), DatabaseConnection::lookupChamberSubscribedSignalTableName()}) {
+    for (const QString& table :
+         {DatabaseConnection::lookupChamberTableName(), DatabaseConnection::lookupChamberSubscribedSignalTableName()}) {
         if (!sql_->containsTable(table)) {
             emit error(DatabaseConnectionError::TABLE_MISSING);
             return false;
@@ -271,15 +308,13 @@ SqlQuery SqlChamberDatabaseConnection::selectChambers(bool withRoomPosition) con
          {RoomChamberPositionProperty::CHAMBER_ID, RoomChamberPositionProperty::ROOM_ID,
           RoomChamberPositionProperty::CHAMBER_POS_X, RoomChamberPositionProperty::CHAMBER_POS_Y})
         columns.append({position, DatabaseConnection::lookupRoomChamberPositionColumnName(property)});
-    return SqlQuery()
-        .selectTableColumns(columns)
-        .fromTable(chamber)
-        .leftJoinOnMatch({{chamber, chamberColumn(ChamberProperty::ID)},
-                          {position, DatabaseConnection::lookupRoomChamberPositionColumnName(RoomChamberPositionProperty::CHAMBER_ID)}});
+    return SqlQuery().selectTableColumns(columns).fromTable(chamber).leftJoinOnMatch(
+        {{chamber, chamberColumn(ChamberProperty::ID)},
+         {position, DatabaseConnection::lookupRoomChamberPositionColumnName(RoomChamberPositionProperty::CHAMBER_ID)}});
 }
 
 QSharedPointer<ChamberData> SqlChamberDatabaseConnection::parseChamberDataRow(const QList<QVariant>& row,
-                                                                            int columnCount, bool withRoomPosition)
+                                                                              int columnCount, bool withRoomPosition)
 {
     const int expected = withRoomPosition ? CHAMBER_WITH_POSITION_COLUMN_COUNT : CHAMBER_COLUMN_COUNT;
     if (row.size() != columnCount || columnCount != expected) {
@@ -304,18 +339,21 @@ QSharedPointer<ChamberData> SqlChamberDatabaseConnection::parseChamberDataRow(co
         ChamberTypeId(unsignedAt(CHAMBER_TYPE_ID), unsignedAt(CHAMBER_ADDITIONAL_INFO_ID)),
         readAddress(row.at(CHAMBER_IP_V4_ADDRESS), row.at(CHAMBER_IP_V6_ADDRESS)),
         readMacAddress(row.at(CHAMBER_MAC_ADDRESS)), ActivationState::State(intAt(CHAMBER_IS_ACTIVE, -1)),
-        sqlhelper::readBoolSqlValue(row.at(CHAMBER_IS_ARCHIVED), false), readStringSqlValue(row.at(CHAMBER_COM_PORT), {}),
+        sqlhelper::readBoolSqlValue(row.at(CHAMBER_IS_ARCHIVED), false),
+        readStringSqlValue(row.at(CHAMBER_COM_PORT), {}),
         QSerialPort::BaudRate(intAt(CHAMBER_BAUD_RATE, unknownSerialSetting)),
         QSerialPort::DataBits(intAt(CHAMBER_DATA_BITS, unknownSerialSetting)),
         QSerialPort::StopBits(intAt(CHAMBER_STOP_BITS, unknownSerialSetting)),
         QSerialPort::Parity(intAt(CHAMBER_PARITY, unknownSerialSetting)),
-        static_cast<unsigned char>(unsignedAt(CHAMBER_MODBUS_ADDRESS)), ChamberProtocol(intAt(CHAMBER_PROTOCOL_ID, noProtocol)),
+        static_cast<unsigned char>(unsignedAt(CHAMBER_MODBUS_ADDRESS)),
+        ChamberProtocol(intAt(CHAMBER_PROTOCOL_ID, noProtocol)),
         Converter(intAt(CHAMBER_CONVERTER_ID, static_cast<int>(Converter::NO_CONVERTER))), position,
-        domain::types::ChamberOperationMode::Mode(0), sqlhelper::readBoolSqlValue(row.at(CHAMBER_IS_SUBSCRIBED), false));
+        domain::types::ChamberOperationMode::Mode(0),
+        sqlhelper::readBoolSqlValue(row.at(CHAMBER_IS_SUBSCRIBED), false));
 }
 
-QList<SqlChamberDatabaseConnection::ChamberPropertyValuePair> SqlChamberDatabaseConnection::createPropertyValuePairs(
-    const ChamberData& chamber, bool withActivation)
+QList<SqlChamberDatabaseConnection::ChamberPropertyValuePair>
+SqlChamberDatabaseConnection::createPropertyValuePairs(const ChamberData& chamber, bool withActivation)
 {
     QList<ChamberPropertyValuePair> pairs = {
         {ChamberProperty::CHAMBER_NAME, textOrNull(chamber.getName())},
@@ -346,8 +384,8 @@ QPair<QStringList, QList<QVariant>> SqlChamberDatabaseConnection::createColumnVa
     return splitPropertyValuePairsToColumnValueLists(createPropertyValuePairs(chamber, true));
 }
 
-QList<SqlQuery::ColumnValuePair> SqlChamberDatabaseConnection::convertPropertyValuePairsToColumnValuePairs(
-    const QList<ChamberPropertyValuePair>& pairs)
+QList<SqlQuery::ColumnValuePair>
+SqlChamberDatabaseConnection::convertPropertyValuePairsToColumnValuePairs(const QList<ChamberPropertyValuePair>& pairs)
 {
     QList<SqlQuery::ColumnValuePair> converted;
     converted.reserve(pairs.size());
@@ -356,8 +394,8 @@ QList<SqlQuery::ColumnValuePair> SqlChamberDatabaseConnection::convertPropertyVa
     return converted;
 }
 
-QPair<QStringList, QList<QVariant>> SqlChamberDatabaseConnection::splitPropertyValuePairsToColumnValueLists(
-    const QList<ChamberPropertyValuePair>& pairs)
+QPair<QStringList, QList<QVariant>>
+SqlChamberDatabaseConnection::splitPropertyValuePairsToColumnValueLists(const QList<ChamberPropertyValuePair>& pairs)
 {
     QPair<QStringList, QList<QVariant>> lists;
     for (const ChamberPropertyValuePair& pair : pairs) {
@@ -399,8 +437,8 @@ bool SqlChamberDatabaseConnection::addChamber(ChamberData& chamber)
     if (!checkDependencies())
         return false;
     const auto [columns, values] = createColumnValueLists(chamber);
-    const auto result =
-        sql_->execute(SqlQuery().insertTable(DatabaseConnection::lookupChamberTableName()).columns(columns).values(values, true));
+    const auto result = sql_->execute(
+        SqlQuery().insertTable(DatabaseConnection::lookupChamberTableName()).columns(columns).values(values, true));
     if (!result.success) {
         qCWarning(SQLCHAMBERDATABASECONNECTION) << "Failed to add chamber" << chamber.getName();
         return false;
@@ -461,14 +499,13 @@ bool SqlChamberDatabaseConnection::updateChamber(const ChamberData& chamber, boo
 {
     if (!checkDependencies())
         return false;
-    const bool updated =
-        sql_->execute(SqlQuery()
-                          .updateTable(DatabaseConnection::lookupChamberTableName())
-                          .setColumnValuePairs(convertPropertyValuePairsToColumnValuePairs(
-                              createPropertyValuePairs(chamber, false)))
-                          .whereColumn(chamberColumn(ChamberProperty::ID))
-                          .equals(chamber.getId().getId()))
-            .success;
+    const bool updated = sql_->execute(SqlQuery()
+                                           .updateTable(DatabaseConnection::lookupChamberTableName())
+                                           .setColumnValuePairs(convertPropertyValuePairsToColumnValuePairs(
+                                               createPropertyValuePairs(chamber, false)))
+                                           .whereColumn(chamberColumn(ChamberProperty::ID))
+                                           .equals(chamber.getId().getId()))
+                             .success;
     if (!updated || !withRoomPosition)
         return updated;
     return room_->setRoomPosition(chamber.getId(), chamber.getRoomPosition());
@@ -502,7 +539,7 @@ void SqlChamberDatabaseConnection::setChamberCustomSignalNames(const ChamberId& 
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
         statements.append(shared(SqlQuery()
                                      .insertOrReplaceTable(DatabaseConnection::lookupChamberCustomSignalNameTableName())
-                                     .columns({chamberIdColumn, signalIdColumn, QStringLiteral("signal_name")})
+                                     .columns({customNameChamberIdColumn, customNameSignalIdColumn, customNameColumn})
                                      .values({id.getId(), it.key().getId(), it.value()}, true)));
     }
     // All names or none, so that a chamber never shows half of a renaming.
@@ -515,11 +552,12 @@ QMap<SignalId, QString> SqlChamberDatabaseConnection::getChamberCustomSignalName
     if (!checkDependencies())
         return {};
     QMap<SignalId, QString> names;
-    for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
-                                                      .selectColumns({signalIdColumn, QStringLiteral("signal_name")})
-                                                      .fromTable(DatabaseConnection::lookupChamberCustomSignalNameTableName())
-                                                      .whereColumn(chamberIdColumn)
-                                                      .equals(id.getId()))) {
+    for (const QList<QVariant>& row :
+         sql_->fetch(SqlQuery()
+                         .selectColumns({customNameSignalIdColumn, customNameColumn})
+                         .fromTable(DatabaseConnection::lookupChamberCustomSignalNameTableName())
+                         .whereColumn(customNameChamberIdColumn)
+                         .equals(id.getId()))) {
         const int signal = row.size() == 2 ? readIntSqlValue(row.at(0), 0) : 0;
         if (signal != 0)
             names.insert(SignalId(signal), readStringSqlValue(row.at(1), {}));
@@ -549,21 +587,24 @@ bool SqlChamberDatabaseConnection::restoreChamber(const ChamberId& id)
     return setChamberProperty(id, ChamberProperty::IS_ARCHIVED, 0);
 }
 
-QMap<SignalId, ToleranceRange> SqlChamberDatabaseConnection::readToleranceRangesAt(
-    const QDateTime& at, const ChamberId& id, const QMap<int, ChamberSignal>& signalMap)
+QMap<SignalId, ToleranceRange>
+SqlChamberDatabaseConnection::readToleranceRangesAt(const QDateTime& at, const ChamberId& id,
+                                                    const QMap<int, ChamberSignal>& signalMap)
 {
-    const QList<QList<QVariant>> rows =
-        sql_->fetch(SqlQuery()
-                        .selectColumns({QStringLiteral("range_type"), signalIdColumn, QStringLiteral("range_min"),
-                                        QStringLiteral("range_max"), QStringLiteral("MAX(effective_from)")})
-                        .fromTable(DatabaseConnection::lookupToleranceRangeTableName())
-                        .whereColumn(chamberIdColumn)
-                        .equals(id.getId())
-                        .andColumn(signalIdColumn)
-                        .inList(signalKeys(signalMap))
-                        .andColumn(QStringLiteral("effective_from"))
-                        .isLessEqual(at.toUTC())
-                        .groupByColumn(signalIdColumn));
+    const QList<QList<QVariant>> rows = sql_->fetch(
+        SqlQuery()
+            .selectColumns(
+                {rangeColumn(ToleranceRangeProperty::RANGE_TYPE), rangeColumn(ToleranceRangeProperty::SIGNAL_ID),
+                 rangeColumn(ToleranceRangeProperty::RANGE_MIN), rangeColumn(ToleranceRangeProperty::RANGE_MAX),
+                 QStringLiteral("MAX(%1)").arg(rangeColumn(ToleranceRangeProperty::EFFECTIVE_FROM))})
+            .fromTable(DatabaseConnection::lookupToleranceRangeTableName())
+            .whereColumn(rangeColumn(ToleranceRangeProperty::CHAMBER_ID))
+            .equals(id.getId())
+            .andColumn(rangeColumn(ToleranceRangeProperty::SIGNAL_ID))
+            .inList(signalKeys(signalMap))
+            .andColumn(rangeColumn(ToleranceRangeProperty::EFFECTIVE_FROM))
+            .isLessEqual(at.toUTC())
+            .groupByColumn(rangeColumn(ToleranceRangeProperty::SIGNAL_ID)));
     QMap<SignalId, ToleranceRange> ranges;
     for (const QList<QVariant>& row : rows) {
         if (row.size() != groupedColumns.count) {
@@ -577,9 +618,9 @@ QMap<SignalId, ToleranceRange> SqlChamberDatabaseConnection::readToleranceRanges
     return ranges;
 }
 
-QMap<SignalId, ToleranceRange> SqlChamberDatabaseConnection::getToleranceRanges(const QDateTime& at,
-                                                                               const ChamberId& id,
-                                                                               const QMap<int, ChamberSignal>& signalMap)
+QMap<SignalId, ToleranceRange>
+SqlChamberDatabaseConnection::getToleranceRanges(const QDateTime& at, const ChamberId& id,
+                                                 const QMap<int, ChamberSignal>& signalMap)
 {
     if (!checkDependencies())
         return {};
@@ -590,19 +631,22 @@ ToleranceRangeHistory SqlChamberDatabaseConnection::readToleranceRangeHistory(co
 {
     // The whole history of the chamber, whichever signals are asked for now: a later call for
     // the same recording with more signals is answered from it as well.
-    const SqlQuery chamberOfRecording = SqlQuery()
-                                            .selectColumn(chamberIdColumn)
-                                            .fromTable(DatabaseConnection::lookupRecordingTableName())
-                                            .whereColumn(QStringLiteral("id"))
-                                            .equals(id.getId());
+    const SqlQuery chamberOfRecording =
+        SqlQuery()
+            .selectColumn(DatabaseConnection::lookupRecordingColumnName(RecordingProperty::CHAMBER_ID))
+            .fromTable(DatabaseConnection::lookupRecordingTableName())
+            .whereColumn(DatabaseConnection::lookupRecordingColumnName(RecordingProperty::ID))
+            .equals(id.getId());
     ToleranceRangeHistory history;
-    for (const QList<QVariant>& row :
-         sql_->fetch(SqlQuery()
-                         .selectColumns({QStringLiteral("effective_from"), QStringLiteral("range_type"), signalIdColumn,
-                                         QStringLiteral("range_min"), QStringLiteral("range_max")})
-                         .fromTable(DatabaseConnection::lookupToleranceRangeTableName())
-                         .whereColumn(chamberIdColumn)
-                         .equals(chamberOfRecording))) {
+    for (const QList<QVariant>& row : sql_->fetch(
+             SqlQuery()
+                 .selectColumns(
+                     {rangeColumn(ToleranceRangeProperty::EFFECTIVE_FROM),
+                      rangeColumn(ToleranceRangeProperty::RANGE_TYPE), rangeColumn(ToleranceRangeProperty::SIGNAL_ID),
+                      rangeColumn(ToleranceRangeProperty::RANGE_MIN), rangeColumn(ToleranceRangeProperty::RANGE_MAX)})
+                 .fromTable(DatabaseConnection::lookupToleranceRangeTableName())
+                 .whereColumn(rangeColumn(ToleranceRangeProperty::CHAMBER_ID))
+                 .equals(chamberOfRecording))) {
         if (row.size() != historyColumns.count) {
             emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
             continue;
@@ -624,9 +668,9 @@ ToleranceRangeHistory SqlChamberDatabaseConnection::getToleranceRangeHistory(con
     return toleranceRangeCache_.get(id.getId());
 }
 
-QMap<SignalId, ToleranceRange> SqlChamberDatabaseConnection::getToleranceRanges(const QDateTime& at,
-                                                                               const RecordingId& id,
-                                                                               const QMap<int, ChamberSignal>& signalMap)
+QMap<SignalId, ToleranceRange>
+SqlChamberDatabaseConnection::getToleranceRanges(const QDateTime& at, const RecordingId& id,
+                                                 const QMap<int, ChamberSignal>& signalMap)
 {
     if (!checkDependencies())
         return {};
@@ -655,7 +699,8 @@ bool SqlChamberDatabaseConnection::setToleranceRange(const QDateTime& effectiveF
     if (!checkDependencies())
         return false;
     const QMap<int, ChamberSignal> found = configuration_->getChamberSignals(QList<SignalId>{signal});
-    const Unit::UnitId unit = found.contains(signal.getId()) ? found.value(signal.getId()).getUnit() : Unit::INVALID_UNIT;
+    const Unit::UnitId unit =
+        found.contains(signal.getId()) ? found.value(signal.getId()).getUnit() : Unit::INVALID_UNIT;
     const auto stored = [&range, unit](const UnitValue& bound) {
         if (!range.isValid())
             return QVariant(QVariant::Double);
@@ -664,8 +709,12 @@ bool SqlChamberDatabaseConnection::setToleranceRange(const QDateTime& effectiveF
     return sql_
         ->execute(SqlQuery()
                       .insertTable(DatabaseConnection::lookupToleranceRangeTableName())
-                      .columns({QStringLiteral("effective_from"), chamberIdColumn, signalIdColumn,
-                                QStringLiteral("range_type"), QStringLiteral("range_min"), QStringLiteral("range_max")})
+                      .columns({rangeColumn(ToleranceRangeProperty::EFFECTIVE_FROM),
+                                rangeColumn(ToleranceRangeProperty::CHAMBER_ID),
+                                rangeColumn(ToleranceRangeProperty::SIGNAL_ID),
+                                rangeColumn(ToleranceRangeProperty::RANGE_TYPE),
+                                rangeColumn(ToleranceRangeProperty::RANGE_MIN),
+                                rangeColumn(ToleranceRangeProperty::RANGE_MAX)})
                       .values({effectiveFrom.toUTC(), id.getId(), signal.getId(), int(range.getType()),
                                stored(range.getLowerBound()), stored(range.getUpperBound())},
                               true))
@@ -682,11 +731,12 @@ QList<SignalId> SqlChamberDatabaseConnection::getSubscribedChamberSignals(const 
     if (!checkDependencies())
         return {};
     QList<SignalId> subscribed;
-    for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
-                                                      .selectColumn(signalIdColumn)
-                                                      .fromTable(DatabaseConnection::lookupChamberSubscribedSignalTableName())
-                                                      .whereColumn(chamberIdColumn)
-                                                      .equals(id.getId()))) {
+    for (const QList<QVariant>& row :
+         sql_->fetch(SqlQuery()
+                         .selectColumn(subscribedSignalIdColumn)
+                         .fromTable(DatabaseConnection::lookupChamberSubscribedSignalTableName())
+                         .whereColumn(subscribedChamberIdColumn)
+                         .equals(id.getId()))) {
         if (row.size() != 1) {
             emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
             continue;
@@ -703,16 +753,15 @@ bool SqlChamberDatabaseConnection::isAnyChamberSignalSubscribed(const ChamberId&
     QList<QVariant> ids;
     for (const SignalId& signal : signalIds)
         ids.append(signal.getId());
-    return sql_
-               ->fetchSingleValue(SqlQuery()
+    return sql_->fetchSingleValue(SqlQuery()
                                       .selectCount(SqlQuery::ALL, QString())
                                       .fromTable(DatabaseConnection::lookupChamberSubscribedSignalTableName())
-                                      .whereColumn(chamberIdColumn)
+                                      .whereColumn(subscribedChamberIdColumn)
                                       .equals(id.getId())
-                                      .andColumn(signalIdColumn)
+                                      .andColumn(subscribedSignalIdColumn)
                                       .inList(ids))
                .toInt()
-        > 0;
+           > 0;
 }
 
 bool SqlChamberDatabaseConnection::isChamberSignalSubscribed(const ChamberId& id, const SignalId& signal)
@@ -740,7 +789,7 @@ bool SqlChamberDatabaseConnection::unsubscribeChamber(const ChamberId& id)
     return changeSubscriptions({
         shared(SqlQuery()
                    .deleteFromTable(DatabaseConnection::lookupChamberSubscribedSignalTableName())
-                   .whereColumn(chamberIdColumn)
+                   .whereColumn(subscribedChamberIdColumn)
                    .equals(id.getId())),
         shared(SqlQuery()
                    .updateTable(DatabaseConnection::lookupChamberTableName())
@@ -770,7 +819,7 @@ bool SqlChamberDatabaseConnection::bulkUnsubscribeChambers(const QList<ChamberId
     return changeSubscriptions({
         shared(SqlQuery()
                    .deleteFromTable(DatabaseConnection::lookupChamberSubscribedSignalTableName())
-                   .whereColumn(chamberIdColumn)
+                   .whereColumn(subscribedChamberIdColumn)
                    .inList(chamberIds(ids))),
         shared(SqlQuery()
                    .updateTable(DatabaseConnection::lookupChamberTableName())
@@ -789,13 +838,13 @@ bool SqlChamberDatabaseConnection::subscribeChamberSignal(const ChamberId& id, c
     const SqlQuery existing = SqlQuery()
                                   .selectOne()
                                   .fromTable(table)
-                                  .whereColumn(chamberIdColumn)
+                                  .whereColumn(subscribedChamberIdColumn)
                                   .equals(id.getId())
-                                  .andColumn(signalIdColumn)
+                                  .andColumn(subscribedSignalIdColumn)
                                   .equals(signal.getId());
     if (sql_->execute(SqlQuery()
                           .insertTable(table)
-                          .columns({chamberIdColumn, signalIdColumn})
+                          .columns({subscribedChamberIdColumn, subscribedSignalIdColumn})
                           .selectValues({id.getId(), signal.getId()})
                           .whereNotExists(existing))
             .success)
@@ -810,10 +859,10 @@ bool SqlChamberDatabaseConnection::unsubscribeChamberSignal(const ChamberId& id,
         return false;
     SqlQuery statement = SqlQuery()
                              .deleteFromTable(DatabaseConnection::lookupChamberSubscribedSignalTableName())
-                             .whereColumn(chamberIdColumn)
+                             .whereColumn(subscribedChamberIdColumn)
                              .equals(id.getId());
     if (signal != SignalId(-1))
-        statement.andColumn(signalIdColumn).equals(signal.getId());
+        statement.andColumn(subscribedSignalIdColumn).equals(signal.getId());
     if (sql_->execute(statement).success)
         return true;
     emit error(DatabaseConnectionError::EXECUTION_FAILED);
@@ -827,7 +876,8 @@ bool SqlChamberDatabaseConnection::unsubscribeAllChamberSignals(const ChamberId&
 
 QString SqlChamberDatabaseConnection::lookupSignalDelayColumnName(bool first)
 {
-    return first ? QStringLiteral("delay1_in_seconds") : QStringLiteral("delay2_in_seconds");
+    return DatabaseConnection::lookupChamberSignalDelayColumnName(
+        first ? ChamberSignalDelayProperty::DELAY1_IN_SECONDS : ChamberSignalDelayProperty::DELAY2_IN_SECONDS);
 }
 
 QMap<SignalId, int> SqlChamberDatabaseConnection::getAllChamberSignalDelaysInSeconds(const ChamberId& id, bool first)
@@ -835,11 +885,12 @@ QMap<SignalId, int> SqlChamberDatabaseConnection::getAllChamberSignalDelaysInSec
     if (!checkDependencies())
         return {};
     QMap<SignalId, int> delays;
-    for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
-                                                      .selectColumns({signalIdColumn, lookupSignalDelayColumnName(first)})
-                                                      .fromTable(DatabaseConnection::lookupChamberSignalDelayTableName())
-                                                      .whereColumn(chamberIdColumn)
-                                                      .equals(id.getId()))) {
+    for (const QList<QVariant>& row :
+         sql_->fetch(SqlQuery()
+                         .selectColumns({delaySignalIdColumn, lookupSignalDelayColumnName(first)})
+                         .fromTable(DatabaseConnection::lookupChamberSignalDelayTableName())
+                         .whereColumn(delayChamberIdColumn)
+                         .equals(id.getId()))) {
         // A NULL delay is no delay.
         if (row.size() == 2 && isSqlValueValid(row.at(1)))
             delays.insert(SignalId(readIntSqlValue(row.at(0), -1)), readIntSqlValue(row.at(1), -1));
@@ -847,31 +898,34 @@ QMap<SignalId, int> SqlChamberDatabaseConnection::getAllChamberSignalDelaysInSec
     return delays;
 }
 
-int SqlChamberDatabaseConnection::getChamberSignalDelayInSeconds(const ChamberId& id, const SignalId& signal, bool first)
+int SqlChamberDatabaseConnection::getChamberSignalDelayInSeconds(const ChamberId& id, const SignalId& signal,
+                                                                 bool first)
 {
     if (!checkDependencies())
         return -1;
-    return readIntSqlValue(sql_->fetchSingleValue(SqlQuery()
-                                                      .selectColumn(lookupSignalDelayColumnName(first))
-                                                      .fromTable(DatabaseConnection::lookupChamberSignalDelayTableName())
-                                                      .whereColumn(chamberIdColumn)
-                                                      .equals(id.getId())
-                                                      .andColumn(signalIdColumn)
-                                                      .equals(signal.getId())),
-                           -1);
+    return readIntSqlValue(
+        sql_->fetchSingleValue(SqlQuery()
+                                   .selectColumn(lookupSignalDelayColumnName(first))
+                                   .fromTable(DatabaseConnection::lookupChamberSignalDelayTableName())
+                                   .whereColumn(delayChamberIdColumn)
+                                   .equals(id.getId())
+                                   .andColumn(delaySignalIdColumn)
+                                   .equals(signal.getId())),
+        -1);
 }
 
 bool SqlChamberDatabaseConnection::hasChamberSignalDelay(const ChamberId& id, const SignalId& signal, bool first)
 {
     if (!checkDependencies())
         return false;
-    return isSqlValueValid(sql_->fetchSingleValue(SqlQuery()
-                                                      .selectColumn(lookupSignalDelayColumnName(first))
-                                                      .fromTable(DatabaseConnection::lookupChamberSignalDelayTableName())
-                                                      .whereColumn(chamberIdColumn)
-                                                      .equals(id.getId())
-                                                      .andColumn(signalIdColumn)
-                                                      .equals(signal.getId())));
+    return isSqlValueValid(
+        sql_->fetchSingleValue(SqlQuery()
+                                   .selectColumn(lookupSignalDelayColumnName(first))
+                                   .fromTable(DatabaseConnection::lookupChamberSignalDelayTableName())
+                                   .whereColumn(delayChamberIdColumn)
+                                   .equals(id.getId())
+                                   .andColumn(delaySignalIdColumn)
+                                   .equals(signal.getId())));
 }
 
 bool SqlChamberDatabaseConnection::setChamberSignalDelay(const ChamberId& id, const SignalId& signal, bool first,
@@ -884,22 +938,22 @@ bool SqlChamberDatabaseConnection::setChamberSignalDelay(const ChamberId& id, co
     const SqlQuery existing = SqlQuery()
                                   .selectOne()
                                   .fromTable(table)
-                                  .whereColumn(chamberIdColumn)
+                                  .whereColumn(delayChamberIdColumn)
                                   .equals(id.getId())
-                                  .andColumn(signalIdColumn)
+                                  .andColumn(delaySignalIdColumn)
                                   .equals(signal.getId());
     // The row of the pair is updated when it exists and added otherwise, as one change.
     return sql_->executeTransaction({
         shared(SqlQuery()
                    .updateTable(table)
                    .setColumnValuePair({delayColumn, seconds})
-                   .whereColumn(chamberIdColumn)
+                   .whereColumn(delayChamberIdColumn)
                    .equals(id.getId())
-                   .andColumn(signalIdColumn)
+                   .andColumn(delaySignalIdColumn)
                    .equals(signal.getId())),
         shared(SqlQuery()
                    .insertTable(table)
-                   .columns({chamberIdColumn, signalIdColumn, delayColumn})
+                   .columns({delayChamberIdColumn, delaySignalIdColumn, delayColumn})
                    .selectValues({id.getId(), signal.getId(), seconds})
                    .whereNotExists(existing)),
     });

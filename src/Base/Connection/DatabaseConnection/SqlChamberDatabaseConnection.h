@@ -20,7 +20,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLCHAMBERDATABASECONNECTION)
 // The chambers (table chamber) with their signal subscriptions, signal delays, custom signal
 // names and tolerance-range history. Signal definitions come from the configuration repository,
 // room positions are written through the room repository.
-class SqlChamberDatabaseConnection : public QObject, public domain::api::IChamberDatabaseConnection,
+class SqlChamberDatabaseConnection : public QObject,
+                                     public domain::api::IChamberDatabaseConnection,
                                      public domain::api::IInitializing
 {
     Q_OBJECT
@@ -46,7 +47,8 @@ public:
     QVariant getChamberProperty(const domain::types::ChamberId& id, domain::types::ChamberProperty property) override;
     QMap<int, domain::types::ChamberSignal> getChamberSignals(const domain::types::ChamberId& id) override;
     bool updateChamber(const domain::types::ChamberData& chamber, bool withRoomPosition) override;
-    bool setChamberProperty(const domain::types::ChamberData& chamber, domain::types::ChamberProperty property) override;
+    bool setChamberProperty(const domain::types::ChamberData& chamber,
+                            domain::types::ChamberProperty property) override;
     bool setChamberProperty(const domain::types::ChamberId& id, domain::types::ChamberProperty property,
                             const QVariant& value) override;
     void setChamberCustomSignalNames(const domain::types::ChamberId& id,
@@ -55,12 +57,12 @@ public:
     bool deleteChamber(const domain::types::ChamberId& id) override;
     bool archiveChamber(const domain::types::ChamberId& id) override;
     bool restoreChamber(const domain::types::ChamberId& id) override;
-    QMap<domain::types::SignalId, domain::types::ToleranceRange> getToleranceRanges(
-        const QDateTime& at, const domain::types::ChamberId& id,
-        const QMap<int, domain::types::ChamberSignal>& signalMap) override;
-    QMap<domain::types::SignalId, domain::types::ToleranceRange> getToleranceRanges(
-        const QDateTime& at, const domain::types::RecordingId& id,
-        const QMap<int, domain::types::ChamberSignal>& signalMap) override;
+    QMap<domain::types::SignalId, domain::types::ToleranceRange>
+    getToleranceRanges(const QDateTime& at, const domain::types::ChamberId& id,
+                       const QMap<int, domain::types::ChamberSignal>& signalMap) override;
+    QMap<domain::types::SignalId, domain::types::ToleranceRange>
+    getToleranceRanges(const QDateTime& at, const domain::types::RecordingId& id,
+                       const QMap<int, domain::types::ChamberSignal>& signalMap) override;
     domain::types::ToleranceRange getToleranceRange(const QDateTime& at, const domain::types::ChamberId& id,
                                                     const domain::types::SignalId& signal) override;
     bool setToleranceRange(const QDateTime& effectiveFrom, const domain::types::ChamberId& id,
@@ -94,11 +96,12 @@ public:
     static QList<ChamberPropertyValuePair> createPropertyValuePairs(const domain::types::ChamberData& chamber,
                                                                     bool withActivation);
     static QPair<QStringList, QList<QVariant>> createColumnValueLists(const domain::types::ChamberData& chamber);
-    static QList<SqlQuery::ColumnValuePair> convertPropertyValuePairsToColumnValuePairs(
-        const QList<ChamberPropertyValuePair>& pairs);
-    static QPair<QStringList, QList<QVariant>> splitPropertyValuePairsToColumnValueLists(
-        const QList<ChamberPropertyValuePair>& pairs);
-    static QVariant getPropertyValue(const domain::types::ChamberData& chamber, domain::types::ChamberProperty property);
+    static QList<SqlQuery::ColumnValuePair>
+    convertPropertyValuePairsToColumnValuePairs(const QList<ChamberPropertyValuePair>& pairs);
+    static QPair<QStringList, QList<QVariant>>
+    splitPropertyValuePairsToColumnValueLists(const QList<ChamberPropertyValuePair>& pairs);
+    static QVariant getPropertyValue(const domain::types::ChamberData& chamber,
+                                     domain::types::ChamberProperty property);
 
 signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const override;
@@ -106,8 +109,9 @@ signals:
 private:
     bool checkDependencies() const;
     SqlQuery selectChambers(bool withRoomPosition) const;
-    QMap<domain::types::SignalId, domain::types::ToleranceRange> readToleranceRangesAt(
-        const QDateTime& at, const domain::types::ChamberId& id, const QMap<int, domain::types::ChamberSignal>& signalMap);
+    QMap<domain::types::SignalId, domain::types::ToleranceRange>
+    readToleranceRangesAt(const QDateTime& at, const domain::types::ChamberId& id,
+                          const QMap<int, domain::types::ChamberSignal>& signalMap);
     domain::types::ToleranceRangeHistory readToleranceRangeHistory(const domain::types::RecordingId& id);
     // Runs the statements as one transaction; a failure is reported as EXECUTION_FAILED.
     bool changeSubscriptions(const QList<QSharedPointer<domain::api::ISqlQuery>>& statements);

@@ -18,14 +18,27 @@ using domain::types::ChamberOption;
 using domain::types::ChamberProtocol;
 using domain::types::ChamberSignal;
 using domain::types::ChamberTypeData;
+using domain::types::ChamberTypeHasAdditionalInfoProperty;
+using domain::types::ChamberTypeHasControlSignalProperty;
+using domain::types::ChamberTypeHasDataloggerSignalProperty;
+using domain::types::ChamberTypeHasOptionProperty;
+using domain::types::ChamberTypeHasProtocolProperty;
+using domain::types::ChamberTypeHasSignalProperty;
+using domain::types::ChamberTypeHasTestSignalProperty;
+using domain::types::ChamberTypeHasToleranceRangeProperty;
 using domain::types::ChamberTypeId;
+using domain::types::ChamberTypeProperty;
 using domain::types::ControllerAddress;
 using domain::types::ControllerAddressId;
+using domain::types::ControllerDataProperty;
 using domain::types::ControllerProperty;
 using domain::types::ControlSignal;
 using domain::types::ControlSignalId;
+using domain::types::ControlSignalProperty;
 using domain::types::DatabaseConnectionError;
 using domain::types::DefaultToleranceRange;
+using domain::types::DefaultToleranceRangeProperty;
+using domain::types::OptionProperty;
 using domain::types::SignalId;
 using domain::types::SignalProperty;
 using domain::types::SignalType;
@@ -38,6 +51,92 @@ using sqlhelper::readIntSqlValue;
 using sqlhelper::readStringSqlValue;
 
 namespace {
+
+// One name for every column lookup: the type of the property says which table it belongs to.
+QString column(AdditionalInfoProperty property)
+{
+    return DatabaseConnection::lookupAdditionalInfoColumnName(property);
+}
+
+QString column(ChamberTypeProperty property)
+{
+    return DatabaseConnection::lookupChamberTypeColumnName(property);
+}
+
+QString column(ChamberTypeHasAdditionalInfoProperty property)
+{
+    return DatabaseConnection::lookupChamberTypeHasAdditionalInfoColumnName(property);
+}
+
+QString column(ChamberTypeHasControlSignalProperty property)
+{
+    return DatabaseConnection::lookupChamberTypeHasControlSignalColumnName(property);
+}
+
+QString column(ChamberTypeHasDataloggerSignalProperty property)
+{
+    return DatabaseConnection::lookupChamberTypeHasDataloggerSignalColumnName(property);
+}
+
+QString column(ChamberTypeHasOptionProperty property)
+{
+    return DatabaseConnection::lookupChamberTypeHasOptionColumnName(property);
+}
+
+QString column(ChamberTypeHasProtocolProperty property)
+{
+    return DatabaseConnection::lookupChamberTypeHasProtocolColumnName(property);
+}
+
+QString column(ChamberTypeHasSignalProperty property)
+{
+    return DatabaseConnection::lookupChamberTypeHasSignalColumnName(property);
+}
+
+QString column(ChamberTypeHasTestSignalProperty property)
+{
+    return DatabaseConnection::lookupChamberTypeHasTestSignalColumnName(property);
+}
+
+QString column(ChamberTypeHasToleranceRangeProperty property)
+{
+    return DatabaseConnection::lookupChamberTypeHasToleranceRangeColumnName(property);
+}
+
+QString column(ControlSignalProperty property)
+{
+    return DatabaseConnection::lookupControlSignalColumnName(property);
+}
+
+QString column(ControllerProperty property)
+{
+    return DatabaseConnection::lookupControllerColumnName(property);
+}
+
+QString column(ControllerDataProperty property)
+{
+    return DatabaseConnection::lookupControllerDataColumnName(property);
+}
+
+QString column(DefaultToleranceRangeProperty property)
+{
+    return DatabaseConnection::lookupDefaultToleranceRangeColumnName(property);
+}
+
+QString column(OptionProperty property)
+{
+    return DatabaseConnection::lookupOptionColumnName(property);
+}
+
+QString column(SignalProperty property)
+{
+    return DatabaseConnection::lookupSignalColumnName(property);
+}
+
+QString column(ValueTypeProperty property)
+{
+    return DatabaseConnection::lookupValueTypeColumnName(property);
+}
 
 // Positions in the signal column list.
 enum SignalColumn : int {
@@ -63,11 +162,22 @@ enum SignalColumn : int {
 const QList<SignalProperty>& signalColumnProperties()
 {
     static const QList<SignalProperty> properties = {
-        SignalProperty::ID, SignalProperty::NAME, SignalProperty::UNIT, SignalProperty::USER_LEVEL,
-        SignalProperty::LIMIT_MIN, SignalProperty::LIMIT_MAX, SignalProperty::BITPOSITION,
-        SignalProperty::TIME_PROGRAMMABLE, SignalProperty::WEEK_PROGRAMMABLE, SignalProperty::VALUE_TYPE,
-        SignalProperty::SIGNAL_TYPE, SignalProperty::SET_POINT_SIGNAL, SignalProperty::READ,
-        SignalProperty::WRITE_BASIC, SignalProperty::WRITE_MANUAL, SignalProperty::WRITE_AUTO,
+        SignalProperty::ID,
+        SignalProperty::NAME,
+        SignalProperty::UNIT,
+        SignalProperty::USER_LEVEL,
+        SignalProperty::LIMIT_MIN,
+        SignalProperty::LIMIT_MAX,
+        SignalProperty::BITPOSITION,
+        SignalProperty::TIME_PROGRAMMABLE,
+        SignalProperty::WEEK_PROGRAMMABLE,
+        SignalProperty::VALUE_TYPE,
+        SignalProperty::SIGNAL_TYPE,
+        SignalProperty::SET_POINT_SIGNAL,
+        SignalProperty::READ,
+        SignalProperty::WRITE_BASIC,
+        SignalProperty::WRITE_MANUAL,
+        SignalProperty::WRITE_AUTO,
     };
     return properties;
 }
@@ -164,10 +274,16 @@ bool SqlConfigurationDatabaseConnection::initialize()
     if (!checkDependencies())
         return false;
     const QStringList required = {
-        DatabaseConnection::lookupAdditionalInfoTableName(), DatabaseConnection::lookupChamberTypeHasAdditionalInfoTableName(),
-        DatabaseConnection::lookupChamberTypeHasProtocolTableName(), DatabaseConnection::lookupChamberTypeHasSignalTableName(), DatabaseConnection::lookupChamberTypeTableName(),
-        DatabaseConnection::lookupControllerTableName(), DatabaseConnection::lookupControllerDataTableName(), DatabaseConnection::lookupProtocolTableName(),
-        DatabaseConnection::lookupSignalTableName(), DatabaseConnection::lookupValueTypeTableName(),
+        DatabaseConnection::lookupAdditionalInfoTableName(),
+        DatabaseConnection::lookupChamberTypeHasAdditionalInfoTableName(),
+        DatabaseConnection::lookupChamberTypeHasProtocolTableName(),
+        DatabaseConnection::lookupChamberTypeHasSignalTableName(),
+        DatabaseConnection::lookupChamberTypeTableName(),
+        DatabaseConnection::lookupControllerTableName(),
+        DatabaseConnection::lookupControllerDataTableName(),
+        DatabaseConnection::lookupProtocolTableName(),
+        DatabaseConnection::lookupSignalTableName(),
+        DatabaseConnection::lookupValueTypeTableName(),
     };
     for (const QString& table : required) {
         if (!sql_->containsTable(table)) {
@@ -180,12 +296,14 @@ bool SqlConfigurationDatabaseConnection::initialize()
 
 QStringList SqlConfigurationDatabaseConnection::getChamberTypeColumnNames()
 {
-    return {QStringLiteral("id"), QStringLiteral("type"), QStringLiteral("developement_state"),
-            QStringLiteral("size"), QStringLiteral("voltage"), QStringLiteral("image"),
-            QStringLiteral("description"), QStringLiteral("firmware_start"), QStringLiteral("firmware_ende"),
-            QStringLiteral("setup_kennung"), QStringLiteral("setup_version_start"),
-            QStringLiteral("setup_version_ende"), QStringLiteral("kennung_programme"),
-            QStringLiteral("controller_id")};
+    static const QStringList columns = [] {
+        QStringList names;
+        for (int property = int(ChamberTypeProperty::ID); property <= int(ChamberTypeProperty::CONTROLLER_ID);
+             ++property)
+            names.append(column(ChamberTypeProperty(property)));
+        return names;
+    }();
+    return columns;
 }
 
 QStringList SqlConfigurationDatabaseConnection::prepareChamberSignalColumnNames()
@@ -193,7 +311,7 @@ QStringList SqlConfigurationDatabaseConnection::prepareChamberSignalColumnNames(
     static const QStringList columns = [] {
         QStringList names;
         for (SignalProperty property : signalColumnProperties())
-            names.append(DatabaseConnection::lookupSignalColumnName(property));
+            names.append(column(property));
         return names;
     }();
     return columns;
@@ -217,20 +335,20 @@ QList<ChamberTypeData> SqlConfigurationDatabaseConnection::getAllProgrammableCha
         return {};
     const QStringList columns = getChamberTypeColumnNames();
     const SqlQuery programmableSignals = SqlQuery()
-                                             .selectColumn(DatabaseConnection::lookupSignalColumnName(SignalProperty::ID))
+                                             .selectColumn(column(SignalProperty::ID))
                                              .fromTable(DatabaseConnection::lookupSignalTableName())
-                                             .whereColumn(DatabaseConnection::lookupSignalColumnName(SignalProperty::TIME_PROGRAMMABLE))
+                                             .whereColumn(column(SignalProperty::TIME_PROGRAMMABLE))
                                              .equals(1);
     const SqlQuery typesWithThem = SqlQuery()
-                                       .selectColumn(QStringLiteral("chamber_type_id"))
+                                       .selectColumn(column(ChamberTypeHasSignalProperty::CHAMBER_TYPE_ID))
                                        .fromTable(DatabaseConnection::lookupChamberTypeHasSignalTableName())
-                                       .whereColumn(QStringLiteral("signal_id"))
+                                       .whereColumn(column(ChamberTypeHasSignalProperty::SIGNAL_ID))
                                        .inSelectQuery(programmableSignals);
     QList<ChamberTypeData> types;
     for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
                                                       .selectColumns(columns)
                                                       .fromTable(DatabaseConnection::lookupChamberTypeTableName())
-                                                      .whereColumn(QStringLiteral("id"))
+                                                      .whereColumn(column(ChamberTypeProperty::ID))
                                                       .inSelectQuery(typesWithThem)))
         types.append(parseChamberTypeDataRow(row, columns.size(), false, 0));
     return types;
@@ -244,7 +362,7 @@ ChamberTypeData SqlConfigurationDatabaseConnection::getChamberTypeData(const Cha
     const QVariantList row = sql_->fetchSingleRow(SqlQuery()
                                                       .selectColumns(columns)
                                                       .fromTable(DatabaseConnection::lookupChamberTypeTableName())
-                                                      .whereColumn(QStringLiteral("id"))
+                                                      .whereColumn(column(ChamberTypeProperty::ID))
                                                       .equals(typeIdValue(id)));
     const QList<ChamberTypeData> parsed =
         parseChamberTypeDataRow(row, columns.size(), withSignals, id.getAdditionalInfoId());
@@ -258,9 +376,9 @@ ChamberTypeData SqlConfigurationDatabaseConnection::getChamberTypeData(const Cha
 SqlQuery SqlConfigurationDatabaseConnection::signalIdsOfType(const ChamberTypeId& id) const
 {
     return SqlQuery()
-        .selectColumn(QStringLiteral("signal_id"))
+        .selectColumn(column(ChamberTypeHasSignalProperty::SIGNAL_ID))
         .fromTable(DatabaseConnection::lookupChamberTypeHasSignalTableName())
-        .whereColumn(QStringLiteral("chamber_type_id"))
+        .whereColumn(column(ChamberTypeHasSignalProperty::CHAMBER_TYPE_ID))
         .equals(typeIdValue(id));
 }
 
@@ -271,7 +389,7 @@ QMap<int, ChamberSignal> SqlConfigurationDatabaseConnection::getChamberSignals(c
     return getChamberSignals(SqlQuery()
                                  .selectColumns(prepareChamberSignalColumnNames())
                                  .fromTable(DatabaseConnection::lookupSignalTableName())
-                                 .whereColumn(DatabaseConnection::lookupSignalColumnName(SignalProperty::ID))
+                                 .whereColumn(column(SignalProperty::ID))
                                  .inSelectQuery(signalIdsOfType(id)),
                              SIGNAL_COLUMN_COUNT);
 }
@@ -284,29 +402,34 @@ SqlConfigurationDatabaseConnection::getTimeProgrammableChamberSignals(const Cham
     const QString signal = DatabaseConnection::lookupSignalTableName();
     const QString typeHasSignal = DatabaseConnection::lookupChamberTypeHasSignalTableName();
     const QString controllerData = DatabaseConnection::lookupControllerDataTableName();
-    const SqlQuery programmableOfType = SqlQuery()
-                                            .selectTableColumns({{typeHasSignal, QStringLiteral("signal_id")}})
-                                            .fromTable(typeHasSignal)
-                                            .joinOnMatch({{typeHasSignal, QStringLiteral("signal_id")}, {signal, QStringLiteral("id")}})
-                                            .whereTableColumn({typeHasSignal, QStringLiteral("chamber_type_id")})
-                                            .equals(typeIdValue(id))
-                                            .andTableColumn({signal, QStringLiteral("time_programmable")})
-                                            .equals(1);
-    const QList<QList<QVariant>> rows =
-        sql_->fetch(SqlQuery()
-                        .selectColumns(qualifiedSignalColumns(signal))
-                        .fromTable(signal)
-                        .joinOnMatch({{signal, QStringLiteral("write_basic")}, {controllerData, QStringLiteral("id")}})
-                        .whereTableColumn({signal, QStringLiteral("id")})
-                        .inSelectQuery(programmableOfType)
-                        .orderByTableColumn({controllerData, QStringLiteral("set_point_nr")}, SqlQuery::ASC));
+    const SqlQuery programmableOfType =
+        SqlQuery()
+            .selectTableColumns({{typeHasSignal, column(ChamberTypeHasSignalProperty::SIGNAL_ID)}})
+            .fromTable(typeHasSignal)
+            .joinOnMatch({{typeHasSignal, column(ChamberTypeHasSignalProperty::SIGNAL_ID)},
+                          {signal, column(SignalProperty::ID)}})
+            .whereTableColumn({typeHasSignal, column(ChamberTypeHasSignalProperty::CHAMBER_TYPE_ID)})
+            .equals(typeIdValue(id))
+            .andTableColumn({signal, column(SignalProperty::TIME_PROGRAMMABLE)})
+            .equals(1);
+    const QList<QList<QVariant>> rows = sql_->fetch(
+        SqlQuery()
+            .selectColumns(qualifiedSignalColumns(signal))
+            .fromTable(signal)
+            .joinOnMatch(
+                {{signal, column(SignalProperty::WRITE_BASIC)}, {controllerData, column(ControllerDataProperty::ID)}})
+            .whereTableColumn({signal, column(SignalProperty::ID)})
+            .inSelectQuery(programmableOfType)
+            .orderByTableColumn({controllerData, column(ControllerDataProperty::SET_POINT_NR)}, SqlQuery::ASC));
     // The type's default ranges are read once and matched here rather than once per signal.
-    const QList<DefaultToleranceRange> defaults = fetchDefaultToleranceRanges(id, QStringLiteral("set_point"), {});
+    const QList<DefaultToleranceRange> defaults =
+        fetchDefaultToleranceRanges(id, column(DefaultToleranceRangeProperty::SET_POINT), {});
     QList<ProgrammableSignal> programmable;
     for (const ChamberSignal& parsed : parseChamberSignalRows(rows)) {
-        const auto match = std::find_if(defaults.cbegin(), defaults.cend(), [&parsed](const DefaultToleranceRange& range) {
-            return range.getSetPointSignalId() == parsed.getId();
-        });
+        const auto match =
+            std::find_if(defaults.cbegin(), defaults.cend(), [&parsed](const DefaultToleranceRange& range) {
+                return range.getSetPointSignalId() == parsed.getId();
+            });
         programmable.append({parsed, match != defaults.cend() ? *match : DefaultToleranceRange()});
     }
     return programmable;
@@ -319,18 +442,20 @@ QMap<int, ChamberSignal> SqlConfigurationDatabaseConnection::getSetpointChamberS
     const QString signal = DatabaseConnection::lookupSignalTableName();
     const QString typeHasSignal = DatabaseConnection::lookupChamberTypeHasSignalTableName();
     const QString setPointText = signalTypeMap.key(SignalType::SET_POINT);
-    const SqlQuery setPointsOfType = SqlQuery()
-                                         .selectTableColumns({{typeHasSignal, QStringLiteral("signal_id")}})
-                                         .fromTable(typeHasSignal)
-                                         .joinOnMatch({{typeHasSignal, QStringLiteral("signal_id")}, {signal, QStringLiteral("id")}})
-                                         .whereTableColumn({typeHasSignal, QStringLiteral("chamber_type_id")})
-                                         .equals(typeIdValue(id))
-                                         .andTableColumn({signal, QStringLiteral("signal_type")})
-                                         .equals(setPointText);
+    const SqlQuery setPointsOfType =
+        SqlQuery()
+            .selectTableColumns({{typeHasSignal, column(ChamberTypeHasSignalProperty::SIGNAL_ID)}})
+            .fromTable(typeHasSignal)
+            .joinOnMatch({{typeHasSignal, column(ChamberTypeHasSignalProperty::SIGNAL_ID)},
+                          {signal, column(SignalProperty::ID)}})
+            .whereTableColumn({typeHasSignal, column(ChamberTypeHasSignalProperty::CHAMBER_TYPE_ID)})
+            .equals(typeIdValue(id))
+            .andTableColumn({signal, column(SignalProperty::SIGNAL_TYPE)})
+            .equals(setPointText);
     return getChamberSignals(SqlQuery()
                                  .selectColumns(prepareChamberSignalColumnNames())
                                  .fromTable(signal)
-                                 .whereColumn(QStringLiteral("id"))
+                                 .whereColumn(column(SignalProperty::ID))
                                  .inSelectQuery(setPointsOfType),
                              SIGNAL_COLUMN_COUNT);
 }
@@ -346,7 +471,7 @@ QMap<int, ChamberSignal> SqlConfigurationDatabaseConnection::getChamberSignals(c
     return getChamberSignals(SqlQuery()
                                  .selectColumns(prepareChamberSignalColumnNames())
                                  .fromTable(DatabaseConnection::lookupSignalTableName())
-                                 .whereColumn(QStringLiteral("id"))
+                                 .whereColumn(column(SignalProperty::ID))
                                  .inList(plain),
                              SIGNAL_COLUMN_COUNT);
 }
@@ -360,28 +485,29 @@ ChamberSignal SqlConfigurationDatabaseConnection::getChamberSignal(const SignalI
 }
 
 QMap<SignalId, ChamberSignal> SqlConfigurationDatabaseConnection::getMatchingSignals(const ChamberTypeId& source,
-                                                                                    const ChamberTypeId& destination)
+                                                                                     const ChamberTypeId& destination)
 {
     if (!checkDependencies())
         return {};
     const QString sourceAlias = QStringLiteral("source_");
     const QString destinationAlias = QStringLiteral("destination_");
     QStringList columns = qualifiedSignalColumns(sourceAlias);
-    columns.append(destinationAlias + QStringLiteral(".id"));
+    const QString idColumn = column(SignalProperty::ID);
+    columns.append(destinationAlias + QLatin1Char('.') + idColumn);
     // Ordered, so that the pairing does not depend on how the engine happens to walk the tables:
     // for each destination signal the source signal with the lowest id comes last and is kept.
-    const QList<QList<QVariant>> rows =
-        sql_->fetch(SqlQuery()
-                        .selectColumns(columns)
-                        .fromTable(DatabaseConnection::lookupSignalTableName(), sourceAlias)
-                        .joinOnMatch({{sourceAlias, QStringLiteral("value_type")}, {destinationAlias, QStringLiteral("value_type")}},
-                                     DatabaseConnection::lookupSignalTableName())
-                        .whereTableColumn({sourceAlias, QStringLiteral("id")})
-                        .inSelectQuery(signalIdsOfType(source))
-                        .andTableColumn({destinationAlias, QStringLiteral("id")})
-                        .inSelectQuery(signalIdsOfType(destination))
-                        .orderBy(destinationAlias + QStringLiteral(".id ASC, ") + sourceAlias + QStringLiteral(".id"),
-                                 SqlQuery::DESC));
+    const QList<QList<QVariant>> rows = sql_->fetch(
+        SqlQuery()
+            .selectColumns(columns)
+            .fromTable(DatabaseConnection::lookupSignalTableName(), sourceAlias)
+            .joinOnMatch({{sourceAlias, column(SignalProperty::VALUE_TYPE)},
+                          {destinationAlias, column(SignalProperty::VALUE_TYPE)}},
+                         DatabaseConnection::lookupSignalTableName())
+            .whereTableColumn({sourceAlias, column(SignalProperty::ID)})
+            .inSelectQuery(signalIdsOfType(source))
+            .andTableColumn({destinationAlias, column(SignalProperty::ID)})
+            .inSelectQuery(signalIdsOfType(destination))
+            .orderBy(QStringLiteral("%1.%2 ASC, %3.%2").arg(destinationAlias, idColumn, sourceAlias), SqlQuery::DESC));
     QList<QList<QVariant>> signalRows;
     QList<int> destinationIds;
     for (const QList<QVariant>& row : rows) {
@@ -404,15 +530,16 @@ QMap<int, ChamberSignal> SqlConfigurationDatabaseConnection::getDataloggerChambe
     const QString signal = DatabaseConnection::lookupSignalTableName();
     const QString datalogger = DatabaseConnection::lookupChamberTypeHasDataloggerSignalTableName();
     QStringList columns = qualifiedSignalColumns(signal);
-    columns.append(datalogger + QStringLiteral(".channel"));
-    const QList<QList<QVariant>> rows =
-        sql_->fetch(SqlQuery()
-                        .selectColumns(columns)
-                        .fromTable(signal)
-                        .joinOnMatch({{signal, QStringLiteral("id")}, {datalogger, QStringLiteral("datalogger_signal_id")}})
-                        .whereTableColumn({datalogger, QStringLiteral("chamber_type_id")})
-                        .equals(typeIdValue(id))
-                        .orderByTableColumn({datalogger, QStringLiteral("channel")}, SqlQuery::ASC));
+    columns.append(datalogger + QLatin1Char('.') + column(ChamberTypeHasDataloggerSignalProperty::CHANNEL));
+    const QList<QList<QVariant>> rows = sql_->fetch(
+        SqlQuery()
+            .selectColumns(columns)
+            .fromTable(signal)
+            .joinOnMatch({{signal, column(SignalProperty::ID)},
+                          {datalogger, column(ChamberTypeHasDataloggerSignalProperty::DATALOGGER_SIGNAL_ID)}})
+            .whereTableColumn({datalogger, column(ChamberTypeHasDataloggerSignalProperty::CHAMBER_TYPE_ID)})
+            .equals(typeIdValue(id))
+            .orderByTableColumn({datalogger, column(ChamberTypeHasDataloggerSignalProperty::CHANNEL)}, SqlQuery::ASC));
     QList<QList<QVariant>> signalRows;
     QList<int> channels;
     for (const QList<QVariant>& row : rows) {
@@ -430,30 +557,34 @@ QMap<int, ChamberSignal> SqlConfigurationDatabaseConnection::getDataloggerChambe
     return byChannel;
 }
 
-QList<DefaultToleranceRange> SqlConfigurationDatabaseConnection::fetchDefaultToleranceRanges(
-    const ChamberTypeId& id, const QString& matchColumn, const QVariant& signal)
+QList<DefaultToleranceRange> SqlConfigurationDatabaseConnection::fetchDefaultToleranceRanges(const ChamberTypeId& id,
+                                                                                             const QString& matchColumn,
+                                                                                             const QVariant& signal)
 {
     const QString ranges = DatabaseConnection::lookupDefaultToleranceRangeTableName();
     const QString signalTable = DatabaseConnection::lookupSignalTableName();
     const SqlQuery rangesOfType = SqlQuery()
-                                      .selectColumn(QStringLiteral("tolerance_range_id"))
+                                      .selectColumn(column(ChamberTypeHasToleranceRangeProperty::TOLERANCE_RANGE_ID))
                                       .fromTable(DatabaseConnection::lookupChamberTypeHasToleranceRangeTableName())
-                                      .whereColumn(QStringLiteral("chamber_type_id"))
+                                      .whereColumn(column(ChamberTypeHasToleranceRangeProperty::CHAMBER_TYPE_ID))
                                       .equals(typeIdValue(id));
     SqlQuery query = SqlQuery()
-                         .selectTableColumns({{ranges, QStringLiteral("id")}, {ranges, QStringLiteral("name")},
-                                              {ranges, QStringLiteral("set_point")},
-                                              {ranges, QStringLiteral("process_value")},
-                                              {ranges, QStringLiteral("range_min")},
-                                              {ranges, QStringLiteral("range_max")}, {ranges, QStringLiteral("delay1")},
-                                              {ranges, QStringLiteral("delay2")}, {signalTable, QStringLiteral("unit")}})
+                         .selectTableColumns({{ranges, column(DefaultToleranceRangeProperty::ID)},
+                                              {ranges, column(DefaultToleranceRangeProperty::NAME)},
+                                              {ranges, column(DefaultToleranceRangeProperty::SET_POINT)},
+                                              {ranges, column(DefaultToleranceRangeProperty::PROCESS_VALUE)},
+                                              {ranges, column(DefaultToleranceRangeProperty::RANGE_MIN)},
+                                              {ranges, column(DefaultToleranceRangeProperty::RANGE_MAX)},
+                                              {ranges, column(DefaultToleranceRangeProperty::DELAY1)},
+                                              {ranges, column(DefaultToleranceRangeProperty::DELAY2)},
+                                              {signalTable, column(SignalProperty::UNIT)}})
                          .fromTable(ranges)
-                         .leftJoinOnMatch({{ranges, matchColumn}, {signalTable, QStringLiteral("id")}})
-                         .whereTableColumn({ranges, QStringLiteral("id")})
+                         .leftJoinOnMatch({{ranges, matchColumn}, {signalTable, column(SignalProperty::ID)}})
+                         .whereTableColumn({ranges, column(DefaultToleranceRangeProperty::ID)})
                          .inSelectQuery(rangesOfType);
     if (signal.isValid())
         query.andTableColumn({ranges, matchColumn}).equals(signal);
-    query.orderByTableColumn({ranges, QStringLiteral("id")}, SqlQuery::ASC);
+    query.orderByTableColumn({ranges, column(DefaultToleranceRangeProperty::ID)}, SqlQuery::ASC);
 
     QList<DefaultToleranceRange> found;
     for (const QList<QVariant>& row : sql_->fetch(query)) {
@@ -481,7 +612,8 @@ DefaultToleranceRange SqlConfigurationDatabaseConnection::getDefaultToleranceRan
 {
     if (!checkDependencies())
         return {};
-    const QString matchColumn = bySetPoint ? QStringLiteral("set_point") : QStringLiteral("process_value");
+    const QString matchColumn = bySetPoint ? column(DefaultToleranceRangeProperty::SET_POINT)
+                                           : column(DefaultToleranceRangeProperty::PROCESS_VALUE);
     return fetchDefaultToleranceRanges(id, matchColumn, signal.getId()).value(0);
 }
 
@@ -489,7 +621,7 @@ QList<DefaultToleranceRange> SqlConfigurationDatabaseConnection::getDefaultToler
 {
     if (!checkDependencies())
         return {};
-    return fetchDefaultToleranceRanges(id, QStringLiteral("set_point"), {});
+    return fetchDefaultToleranceRanges(id, column(DefaultToleranceRangeProperty::SET_POINT), {});
 }
 
 int SqlConfigurationDatabaseConnection::getChamberSignalDelay(const ChamberTypeId& id, const SignalId& signal,
@@ -499,19 +631,20 @@ int SqlConfigurationDatabaseConnection::getChamberSignalDelay(const ChamberTypeI
         return -1;
     constexpr int secondsPerMinute = 60;
     const SqlQuery rangesOfType = SqlQuery()
-                                      .selectColumn(QStringLiteral("tolerance_range_id"))
+                                      .selectColumn(column(ChamberTypeHasToleranceRangeProperty::TOLERANCE_RANGE_ID))
                                       .fromTable(DatabaseConnection::lookupChamberTypeHasToleranceRangeTableName())
-                                      .whereColumn(QStringLiteral("chamber_type_id"))
+                                      .whereColumn(column(ChamberTypeHasToleranceRangeProperty::CHAMBER_TYPE_ID))
                                       .equals(typeIdValue(id));
-    const int delay = readIntSqlValue(sql_->fetchSingleValue(SqlQuery()
-                                                                 .selectColumn(second ? QStringLiteral("delay2")
-                                                                                      : QStringLiteral("delay1"))
-                                                                 .fromTable(DatabaseConnection::lookupDefaultToleranceRangeTableName())
-                                                                 .whereColumn(QStringLiteral("id"))
-                                                                 .inSelectQuery(rangesOfType)
-                                                                 .andColumn(QStringLiteral("process_value"))
-                                                                 .equals(signal.getId())),
-                                      -1);
+    const int delay = readIntSqlValue(
+        sql_->fetchSingleValue(SqlQuery()
+                                   .selectColumn(second ? column(DefaultToleranceRangeProperty::DELAY2)
+                                                        : column(DefaultToleranceRangeProperty::DELAY1))
+                                   .fromTable(DatabaseConnection::lookupDefaultToleranceRangeTableName())
+                                   .whereColumn(column(DefaultToleranceRangeProperty::ID))
+                                   .inSelectQuery(rangesOfType)
+                                   .andColumn(column(DefaultToleranceRangeProperty::PROCESS_VALUE))
+                                   .equals(signal.getId())),
+        -1);
     // The second delay is kept in minutes; an absent one stays -1 instead of becoming -60.
     return second && delay != -1 ? delay * secondsPerMinute : delay;
 }
@@ -526,11 +659,11 @@ Unit::UnitId SqlConfigurationDatabaseConnection::getSignalUnitId(const SignalId&
 }
 
 QVariant SqlConfigurationDatabaseConnection::fetchPropertyOf(const QString& table, const QString& column,
-                                                             const QVariant& id)
+                                                             const QString& idColumn, const QVariant& id)
 {
     if (!checkDependencies())
         return {};
-    return sql_->fetchSingleValue(SqlQuery().selectColumn(column).fromTable(table).whereColumn(QStringLiteral("id")).equals(id));
+    return sql_->fetchSingleValue(SqlQuery().selectColumn(column).fromTable(table).whereColumn(idColumn).equals(id));
 }
 
 QList<quint64> SqlConfigurationDatabaseConnection::getAdditionalInfoIds(unsigned long long typeId)
@@ -538,33 +671,38 @@ QList<quint64> SqlConfigurationDatabaseConnection::getAdditionalInfoIds(unsigned
     if (!checkDependencies())
         return {};
     QList<quint64> ids;
-    for (const QVariant& value : sql_->fetchSingleColumn(SqlQuery()
-                                                             .selectColumn(QStringLiteral("additional_info_id"))
-                                                             .fromTable(DatabaseConnection::lookupChamberTypeHasAdditionalInfoTableName())
-                                                             .whereColumn(QStringLiteral("chamber_type_id"))
-                                                             .equals(QVariant::fromValue<qulonglong>(typeId))))
+    for (const QVariant& value :
+         sql_->fetchSingleColumn(SqlQuery()
+                                     .selectColumn(column(ChamberTypeHasAdditionalInfoProperty::ADDITIONAL_INFO_ID))
+                                     .fromTable(DatabaseConnection::lookupChamberTypeHasAdditionalInfoTableName())
+                                     .whereColumn(column(ChamberTypeHasAdditionalInfoProperty::CHAMBER_TYPE_ID))
+                                     .equals(QVariant::fromValue<qulonglong>(typeId))))
         ids.append(value.toULongLong());
     return ids;
 }
 
 QVariant SqlConfigurationDatabaseConnection::getAdditionalInfoProperty(int id, AdditionalInfoProperty property)
 {
-    return fetchPropertyOf(DatabaseConnection::lookupAdditionalInfoTableName(), DatabaseConnection::lookupAdditionalInfoColumnName(property), id);
+    return fetchPropertyOf(DatabaseConnection::lookupAdditionalInfoTableName(), column(property),
+                           column(AdditionalInfoProperty::ID), id);
 }
 
 QVariant SqlConfigurationDatabaseConnection::getControllerProperty(int id, ControllerProperty property)
 {
-    return fetchPropertyOf(DatabaseConnection::lookupControllerTableName(), DatabaseConnection::lookupControllerColumnName(property), id);
+    return fetchPropertyOf(DatabaseConnection::lookupControllerTableName(), column(property),
+                           column(ControllerProperty::ID), id);
 }
 
 QVariant SqlConfigurationDatabaseConnection::getValueTypeProperty(int id, ValueTypeProperty property)
 {
-    return fetchPropertyOf(DatabaseConnection::lookupValueTypeTableName(), DatabaseConnection::lookupValueTypeColumnName(property), id);
+    return fetchPropertyOf(DatabaseConnection::lookupValueTypeTableName(), column(property),
+                           column(ValueTypeProperty::ID), id);
 }
 
 QVariant SqlConfigurationDatabaseConnection::getChamberSignalProperty(const SignalId& id, SignalProperty property)
 {
-    return fetchPropertyOf(DatabaseConnection::lookupSignalTableName(), DatabaseConnection::lookupSignalColumnName(property), id.getId());
+    return fetchPropertyOf(DatabaseConnection::lookupSignalTableName(), column(property), column(SignalProperty::ID),
+                           id.getId());
 }
 
 QList<ChamberProtocol> SqlConfigurationDatabaseConnection::getSupportedProtocols(const ChamberTypeId& id)
@@ -572,11 +710,12 @@ QList<ChamberProtocol> SqlConfigurationDatabaseConnection::getSupportedProtocols
     if (!checkDependencies())
         return {};
     QList<ChamberProtocol> protocols;
-    for (const QVariant& value : sql_->fetchSingleColumn(SqlQuery()
-                                                             .selectColumn(QStringLiteral("protocol_id"))
-                                                             .fromTable(DatabaseConnection::lookupChamberTypeHasProtocolTableName())
-                                                             .whereColumn(QStringLiteral("chamber_type_id"))
-                                                             .equals(typeIdValue(id))))
+    for (const QVariant& value :
+         sql_->fetchSingleColumn(SqlQuery()
+                                     .selectColumn(column(ChamberTypeHasProtocolProperty::PROTOCOL_ID))
+                                     .fromTable(DatabaseConnection::lookupChamberTypeHasProtocolTableName())
+                                     .whereColumn(column(ChamberTypeHasProtocolProperty::CHAMBER_TYPE_ID))
+                                     .equals(typeIdValue(id))))
         protocols.append(ChamberProtocol(value.toInt()));
     return protocols;
 }
@@ -585,15 +724,17 @@ int SqlConfigurationDatabaseConnection::getChamberTypeTestSignalId(const Chamber
 {
     if (!checkDependencies())
         return -1;
-    return readIntSqlValue(sql_->fetchSingleValue(SqlQuery()
-                                                      .selectColumn(QStringLiteral("test_signal_id"))
-                                                      .fromTable(DatabaseConnection::lookupChamberTypeHasTestSignalTableName())
-                                                      .whereColumn(QStringLiteral("chamber_type_id"))
-                                                      .equals(typeIdValue(id))),
-                           -1);
+    return readIntSqlValue(
+        sql_->fetchSingleValue(SqlQuery()
+                                   .selectColumn(column(ChamberTypeHasTestSignalProperty::TEST_SIGNAL_ID))
+                                   .fromTable(DatabaseConnection::lookupChamberTypeHasTestSignalTableName())
+                                   .whereColumn(column(ChamberTypeHasTestSignalProperty::CHAMBER_TYPE_ID))
+                                   .equals(typeIdValue(id))),
+        -1);
 }
 
-QSharedPointer<ControllerAddress> SqlConfigurationDatabaseConnection::getControllerAddress(const ControllerAddressId& id)
+QSharedPointer<ControllerAddress>
+SqlConfigurationDatabaseConnection::getControllerAddress(const ControllerAddressId& id)
 {
     if (!checkDependencies())
         return {};
@@ -604,18 +745,20 @@ QMap<int, ControlSignal> SqlConfigurationDatabaseConnection::getControlSignals(c
 {
     if (!checkDependencies())
         return {};
-    const SqlQuery controlSignalsOfType = SqlQuery()
-                                              .selectColumn(QStringLiteral("control_signals_id"))
-                                              .fromTable(DatabaseConnection::lookupChamberTypeHasControlSignalTableName())
-                                              .whereColumn(QStringLiteral("chamber_type_id"))
-                                              .equals(typeIdValue(id));
-    const QList<QList<QVariant>> rows =
-        sql_->fetch(SqlQuery()
-                        .selectColumns({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("bitposition"),
-                                        QStringLiteral("userlevel"), QStringLiteral("read"), QStringLiteral("write")})
-                        .fromTable(DatabaseConnection::lookupControlSignalTableName())
-                        .whereColumn(QStringLiteral("id"))
-                        .inSelectQuery(controlSignalsOfType));
+    const SqlQuery controlSignalsOfType =
+        SqlQuery()
+            .selectColumn(column(ChamberTypeHasControlSignalProperty::CONTROL_SIGNALS_ID))
+            .fromTable(DatabaseConnection::lookupChamberTypeHasControlSignalTableName())
+            .whereColumn(column(ChamberTypeHasControlSignalProperty::CHAMBER_TYPE_ID))
+            .equals(typeIdValue(id));
+    const QList<QList<QVariant>> rows = sql_->fetch(
+        SqlQuery()
+            .selectColumns({column(ControlSignalProperty::ID), column(ControlSignalProperty::NAME),
+                            column(ControlSignalProperty::BITPOSITION), column(ControlSignalProperty::USERLEVEL),
+                            column(ControlSignalProperty::READ), column(ControlSignalProperty::WRITE)})
+            .fromTable(DatabaseConnection::lookupControlSignalTableName())
+            .whereColumn(column(ControlSignalProperty::ID))
+            .inSelectQuery(controlSignalsOfType));
     QSet<int> addressIds;
     for (const QList<QVariant>& row : rows) {
         if (row.size() == 6) {
@@ -649,18 +792,20 @@ QList<ChamberOption> SqlConfigurationDatabaseConnection::getChamberOptions(const
     if (!checkDependencies())
         return {};
     const SqlQuery optionsOfType = SqlQuery()
-                                       .selectColumn(QStringLiteral("options_id"))
+                                       .selectColumn(column(ChamberTypeHasOptionProperty::OPTIONS_ID))
                                        .fromTable(DatabaseConnection::lookupChamberTypeHasOptionTableName())
-                                       .whereColumn(QStringLiteral("chamber_type_id"))
+                                       .whereColumn(column(ChamberTypeHasOptionProperty::CHAMBER_TYPE_ID))
                                        .equals(typeIdValue(id));
     QList<ChamberOption> options;
-    for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
-                                                      .selectColumns({QStringLiteral("name"), QStringLiteral("fix")})
-                                                      .fromTable(DatabaseConnection::lookupOptionTableName())
-                                                      .whereColumn(QStringLiteral("id"))
-                                                      .inSelectQuery(optionsOfType))) {
+    for (const QList<QVariant>& row :
+         sql_->fetch(SqlQuery()
+                         .selectColumns({column(OptionProperty::NAME), column(OptionProperty::FIX)})
+                         .fromTable(DatabaseConnection::lookupOptionTableName())
+                         .whereColumn(column(OptionProperty::ID))
+                         .inSelectQuery(optionsOfType))) {
         if (row.size() == 2)
-            options.append(ChamberOption(readStringSqlValue(row.at(0), {}), sqlhelper::readBoolSqlValue(row.at(1), false)));
+            options.append(
+                ChamberOption(readStringSqlValue(row.at(0), {}), sqlhelper::readBoolSqlValue(row.at(1), false)));
     }
     return options;
 }
@@ -695,16 +840,19 @@ QList<ChamberTypeData> SqlConfigurationDatabaseConnection::parseChamberTypeDataR
     const QString controllerType =
         getControllerProperty(readIntSqlValue(row.at(13), -1), ControllerProperty::TYPE).toString();
     const QList<ChamberProtocol> protocols = getSupportedProtocols(plainType);
-    const QMap<int, ChamberSignal> chamberSignals = withSignals ? getChamberSignals(plainType) : QMap<int, ChamberSignal>();
-    const QMap<int, ControlSignal> controlSignals = withSignals ? getControlSignals(plainType) : QMap<int, ControlSignal>();
+    const QMap<int, ChamberSignal> chamberSignals =
+        withSignals ? getChamberSignals(plainType) : QMap<int, ChamberSignal>();
+    const QMap<int, ControlSignal> controlSignals =
+        withSignals ? getControlSignals(plainType) : QMap<int, ControlSignal>();
     const QList<ChamberOption> options = getChamberOptions(plainType);
-    const QList<quint64> infoIds = additionalInfoId == 0 ? getAdditionalInfoIds(typeId) : QList<quint64>{additionalInfoId};
+    const QList<quint64> infoIds =
+        additionalInfoId == 0 ? getAdditionalInfoIds(typeId) : QList<quint64>{additionalInfoId};
 
     const auto record = [&](quint64 infoId, const QString& articleNumber, const QString& info) {
         return ChamberTypeData(ChamberTypeId(typeId, infoId), text(1), text(2), readIntSqlValue(row.at(3), -1), text(4),
                                text(5), text(6), text(7), text(8), text(9), readIntSqlValue(row.at(10), -1),
-                               readIntSqlValue(row.at(11), -1), text(12), articleNumber, info, controllerType, protocols,
-                               chamberSignals, controlSignals, options, {});
+                               readIntSqlValue(row.at(11), -1), text(12), articleNumber, info, controllerType,
+                               protocols, chamberSignals, controlSignals, options, {});
     };
     if (infoIds.isEmpty())
         return {record(0, QString(), QString())};
@@ -717,7 +865,8 @@ QList<ChamberTypeData> SqlConfigurationDatabaseConnection::parseChamberTypeDataR
     return records;
 }
 
-ChamberSignal SqlConfigurationDatabaseConnection::parseChamberSignalTableRow(const QList<QVariant>& row, int columnCount)
+ChamberSignal SqlConfigurationDatabaseConnection::parseChamberSignalTableRow(const QList<QVariant>& row,
+                                                                             int columnCount)
 {
     if (row.size() != columnCount || columnCount != SIGNAL_COLUMN_COUNT) {
         emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
@@ -732,7 +881,7 @@ QHash<int, QList<QVariant>> SqlConfigurationDatabaseConnection::fetchSignalRows(
     for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
                                                       .selectColumns(prepareChamberSignalColumnNames())
                                                       .fromTable(DatabaseConnection::lookupSignalTableName())
-                                                      .whereColumn(QStringLiteral("id"))
+                                                      .whereColumn(column(SignalProperty::ID))
                                                       .inList(ids))) {
         if (row.size() == SIGNAL_COLUMN_COUNT)
             rows.insert(readIntSqlValue(row.at(SIGNAL_ID), -1), row);
@@ -740,20 +889,21 @@ QHash<int, QList<QVariant>> SqlConfigurationDatabaseConnection::fetchSignalRows(
     return rows;
 }
 
-SqlConfigurationDatabaseConnection::AddressMap SqlConfigurationDatabaseConnection::fetchControllerAddresses(
-    const QList<int>& ids)
+SqlConfigurationDatabaseConnection::AddressMap
+SqlConfigurationDatabaseConnection::fetchControllerAddresses(const QList<int>& ids)
 {
     AddressMap addresses;
     if (ids.isEmpty())
         return addresses;
-    for (const QList<QVariant>& row :
-         sql_->fetch(SqlQuery()
-                         .selectColumns({QStringLiteral("id"), QStringLiteral("address"), QStringLiteral("access"),
-                                         QStringLiteral("variable_type"), QStringLiteral("set_point_nr"),
-                                         QStringLiteral("description")})
-                         .fromTable(DatabaseConnection::lookupControllerDataTableName())
-                         .whereColumn(QStringLiteral("id"))
-                         .inList(ids))) {
+    for (const QList<QVariant>& row : sql_->fetch(
+             SqlQuery()
+                 .selectColumns({column(ControllerDataProperty::ID), column(ControllerDataProperty::ADDRESS),
+                                 column(ControllerDataProperty::ACCESS), column(ControllerDataProperty::VARIABLE_TYPE),
+                                 column(ControllerDataProperty::SET_POINT_NR),
+                                 column(ControllerDataProperty::DESCRIPTION)})
+                 .fromTable(DatabaseConnection::lookupControllerDataTableName())
+                 .whereColumn(column(ControllerDataProperty::ID))
+                 .inList(ids))) {
         if (row.size() != 6) {
             emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
             continue;
@@ -768,18 +918,19 @@ SqlConfigurationDatabaseConnection::AddressMap SqlConfigurationDatabaseConnectio
     return addresses;
 }
 
-QHash<int, SqlConfigurationDatabaseConnection::ValueTypeLook> SqlConfigurationDatabaseConnection::fetchValueTypes(
-    const QList<int>& ids)
+QHash<int, SqlConfigurationDatabaseConnection::ValueTypeLook>
+SqlConfigurationDatabaseConnection::fetchValueTypes(const QList<int>& ids)
 {
     QHash<int, ValueTypeLook> looks;
     if (ids.isEmpty())
         return looks;
-    for (const QList<QVariant>& row : sql_->fetch(SqlQuery()
-                                                      .selectColumns({QStringLiteral("id"), QStringLiteral("decimal_places"),
-                                                                      QStringLiteral("color")})
-                                                      .fromTable(DatabaseConnection::lookupValueTypeTableName())
-                                                      .whereColumn(QStringLiteral("id"))
-                                                      .inList(ids))) {
+    for (const QList<QVariant>& row :
+         sql_->fetch(SqlQuery()
+                         .selectColumns({column(ValueTypeProperty::ID), column(ValueTypeProperty::DECIMAL_PLACES),
+                                         column(ValueTypeProperty::COLOR)})
+                         .fromTable(DatabaseConnection::lookupValueTypeTableName())
+                         .whereColumn(column(ValueTypeProperty::ID))
+                         .inList(ids))) {
         if (row.size() == 3)
             looks.insert(readIntSqlValue(row.at(0), 0), {QColor(row.at(2).toString()), readIntSqlValue(row.at(1), 0)});
     }
@@ -830,8 +981,8 @@ QList<ChamberSignal> SqlConfigurationDatabaseConnection::parseChamberSignalRows(
             } else {
                 chain.insert(id);
                 const QList<QVariant> partnerRow = known.value(partnerId);
-                partner = QSharedPointer<ChamberSignal>::create(partnerRow.isEmpty() ? ChamberSignal()
-                                                                                      : build(partnerRow));
+                partner =
+                    QSharedPointer<ChamberSignal>::create(partnerRow.isEmpty() ? ChamberSignal() : build(partnerRow));
                 chain.remove(id);
             }
         }
@@ -840,16 +991,17 @@ QList<ChamberSignal> SqlConfigurationDatabaseConnection::parseChamberSignalRows(
             signalAddresses[i] = addresses.value(readIntSqlValue(row.at(addressColumns[i]), -1));
         const int valueTypeId = readIntSqlValue(row.at(SIGNAL_VALUE_TYPE), 0);
         const ValueTypeLook look = valueTypeId != 0 ? valueTypes.value(valueTypeId) : ValueTypeLook();
-        return ChamberSignal(SignalId(id), readStringSqlValue(row.at(SIGNAL_NAME), {}),
-                             Unit::toUnitId(readStringSqlValue(row.at(SIGNAL_UNIT), {})), look.color, look.decimalPlaces,
-                             UserLevel(readIntSqlValue(row.at(SIGNAL_USER_LEVEL), 0)),
-                             sqlhelper::readFloatSqlValue(row.at(SIGNAL_LIMIT_MIN), std::numeric_limits<float>::lowest()),
-                             sqlhelper::readFloatSqlValue(row.at(SIGNAL_LIMIT_MAX), std::numeric_limits<float>::max()),
-                             readIntSqlValue(row.at(SIGNAL_BIT_POSITION), -1),
-                             signalTypeMap.value(row.at(SIGNAL_SIGNAL_TYPE).toString(), SignalType(0)), partner,
-                             sqlhelper::readBoolSqlValue(row.at(SIGNAL_TIME_PROGRAMMABLE), false),
-                             sqlhelper::readBoolSqlValue(row.at(SIGNAL_WEEK_PROGRAMMABLE), false), signalAddresses[0],
-                             signalAddresses[1], signalAddresses[2], signalAddresses[3]);
+        return ChamberSignal(
+            SignalId(id), readStringSqlValue(row.at(SIGNAL_NAME), {}),
+            Unit::toUnitId(readStringSqlValue(row.at(SIGNAL_UNIT), {})), look.color, look.decimalPlaces,
+            UserLevel(readIntSqlValue(row.at(SIGNAL_USER_LEVEL), 0)),
+            sqlhelper::readFloatSqlValue(row.at(SIGNAL_LIMIT_MIN), std::numeric_limits<float>::lowest()),
+            sqlhelper::readFloatSqlValue(row.at(SIGNAL_LIMIT_MAX), std::numeric_limits<float>::max()),
+            readIntSqlValue(row.at(SIGNAL_BIT_POSITION), -1),
+            signalTypeMap.value(row.at(SIGNAL_SIGNAL_TYPE).toString(), SignalType(0)), partner,
+            sqlhelper::readBoolSqlValue(row.at(SIGNAL_TIME_PROGRAMMABLE), false),
+            sqlhelper::readBoolSqlValue(row.at(SIGNAL_WEEK_PROGRAMMABLE), false), signalAddresses[0],
+            signalAddresses[1], signalAddresses[2], signalAddresses[3]);
     };
 
     QList<ChamberSignal> parsed;

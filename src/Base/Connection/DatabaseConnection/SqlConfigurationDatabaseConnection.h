@@ -24,7 +24,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLCONFIGURATIONDATABASECONNECTION)
 // Reads the configuration database: chamber types, their signals with value types, controller
 // addresses and set-point partners, protocols, options, control signals and default tolerance
 // ranges. Writes nothing.
-class SqlConfigurationDatabaseConnection : public QObject, public domain::api::IConfigurationDatabaseConnection,
+class SqlConfigurationDatabaseConnection : public QObject,
+                                           public domain::api::IConfigurationDatabaseConnection,
                                            public domain::api::IInitializing
 {
     Q_OBJECT
@@ -39,14 +40,16 @@ public:
 
     QList<domain::types::ChamberTypeData> getAllChamberTypeData(bool withSignals) override;
     QList<domain::types::ChamberTypeData> getAllProgrammableChamberTypeData() override;
-    domain::types::ChamberTypeData getChamberTypeData(const domain::types::ChamberTypeId& id, bool withSignals) override;
+    domain::types::ChamberTypeData getChamberTypeData(const domain::types::ChamberTypeId& id,
+                                                      bool withSignals) override;
     QMap<int, domain::types::ChamberSignal> getChamberSignals(const domain::types::ChamberTypeId& id) override;
     QList<ProgrammableSignal> getTimeProgrammableChamberSignals(const domain::types::ChamberTypeId& id) override;
     QMap<int, domain::types::ChamberSignal> getSetpointChamberSignals(const domain::types::ChamberTypeId& id) override;
     QMap<int, domain::types::ChamberSignal> getChamberSignals(const QList<domain::types::SignalId>& ids) override;
     domain::types::ChamberSignal getChamberSignal(const domain::types::SignalId& id) override;
-    QMap<domain::types::SignalId, domain::types::ChamberSignal> getMatchingSignals(
-        const domain::types::ChamberTypeId& source, const domain::types::ChamberTypeId& destination) override;
+    QMap<domain::types::SignalId, domain::types::ChamberSignal>
+    getMatchingSignals(const domain::types::ChamberTypeId& source,
+                       const domain::types::ChamberTypeId& destination) override;
     QMap<int, domain::types::ChamberSignal> getDataloggerChamberSignal(const domain::types::ChamberTypeId& id) override;
     domain::types::DefaultToleranceRange getDefaultToleranceRange(const domain::types::ChamberTypeId& id,
                                                                   const domain::types::SignalId& signal,
@@ -102,10 +105,10 @@ private:
     AddressMap fetchControllerAddresses(const QList<int>& ids);
     QHash<int, ValueTypeLook> fetchValueTypes(const QList<int>& ids);
     QList<domain::types::DefaultToleranceRange> fetchDefaultToleranceRanges(const domain::types::ChamberTypeId& id,
-                                                                          const QString& matchColumn,
-                                                                          const QVariant& signal);
+                                                                            const QString& matchColumn,
+                                                                            const QVariant& signal);
     SqlQuery signalIdsOfType(const domain::types::ChamberTypeId& id) const;
-    QVariant fetchPropertyOf(const QString& table, const QString& column, const QVariant& id);
+    QVariant fetchPropertyOf(const QString& table, const QString& column, const QString& idColumn, const QVariant& id);
 
     domain::api::ISqlConnection* sql_ = nullptr;
 };

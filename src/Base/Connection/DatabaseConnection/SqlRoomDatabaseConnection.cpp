@@ -70,13 +70,15 @@ QList<Room> SqlRoomDatabaseConnection::getAllRooms()
     const QStringList columns = {roomColumn(RoomProperty::ID), roomColumn(RoomProperty::ROOM_NAME),
                                  roomColumn(RoomProperty::IMAGE_PATH), roomColumn(RoomProperty::IMAGE_SCALE)};
     QList<Room> rooms;
-    for (const QList<QVariant>& row : sql_->fetch(SqlQuery().selectColumns(columns).fromTable(DatabaseConnection::lookupRoomTableName()))) {
+    for (const QList<QVariant>& row :
+         sql_->fetch(SqlQuery().selectColumns(columns).fromTable(DatabaseConnection::lookupRoomTableName()))) {
         if (row.size() != columns.size()) {
             emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
             continue;
         }
-        rooms.append(Room(RoomId(sqlhelper::readIntSqlValue(row.at(0), 0)), sqlhelper::readStringSqlValue(row.at(1), {}),
-                          imageUrlOf(row.at(2)), sqlhelper::readFloatSqlValue(row.at(3), 1.0f)));
+        rooms.append(Room(RoomId(sqlhelper::readIntSqlValue(row.at(0), 0)),
+                          sqlhelper::readStringSqlValue(row.at(1), {}), imageUrlOf(row.at(2)),
+                          sqlhelper::readFloatSqlValue(row.at(3), 1.0f)));
     }
     return rooms;
 }
@@ -102,7 +104,8 @@ bool SqlRoomDatabaseConnection::addRoom(Room& room)
     if (!checkDependencies())
         return false;
     const auto [columns, values] = createColumnValueLists(room);
-    const auto result = sql_->execute(SqlQuery().insertTable(DatabaseConnection::lookupRoomTableName()).columns(columns).values(values, true));
+    const auto result = sql_->execute(
+        SqlQuery().insertTable(DatabaseConnection::lookupRoomTableName()).columns(columns).values(values, true));
     if (!result.success) {
         qCWarning(SQLROOMDATABASECONNECTION).noquote() << QStringLiteral("Failed to add room '%1'").arg(room.getName());
         return false;
@@ -140,18 +143,19 @@ RoomPosition SqlRoomDatabaseConnection::getRoomPosition(const ChamberId& id)
 {
     if (!checkDependencies())
         return {};
-    const QVariantList row = sql_->fetchSingleRow(SqlQuery()
-                                                      .selectColumns({positionColumn(RoomChamberPositionProperty::ROOM_ID),
-                                                                      positionColumn(RoomChamberPositionProperty::CHAMBER_POS_X),
-                                                                      positionColumn(RoomChamberPositionProperty::CHAMBER_POS_Y)})
-                                                      .fromTable(DatabaseConnection::lookupRoomChamberPositionTableName())
-                                                      .whereColumn(positionColumn(RoomChamberPositionProperty::CHAMBER_ID))
-                                                      .equals(id.getId()));
+    const QVariantList row =
+        sql_->fetchSingleRow(SqlQuery()
+                                 .selectColumns({positionColumn(RoomChamberPositionProperty::ROOM_ID),
+                                                 positionColumn(RoomChamberPositionProperty::CHAMBER_POS_X),
+                                                 positionColumn(RoomChamberPositionProperty::CHAMBER_POS_Y)})
+                                 .fromTable(DatabaseConnection::lookupRoomChamberPositionTableName())
+                                 .whereColumn(positionColumn(RoomChamberPositionProperty::CHAMBER_ID))
+                                 .equals(id.getId()));
     // A chamber that was never placed has no row; that is no fault.
     if (row.isEmpty())
         return {};
-    const std::optional<RoomPosition> position = row.size() == 3 ? readRoomPositionRow(row.at(0), row.at(1), row.at(2))
-                                                                 : std::nullopt;
+    const std::optional<RoomPosition> position =
+        row.size() == 3 ? readRoomPositionRow(row.at(0), row.at(1), row.at(2)) : std::nullopt;
     if (!position) {
         emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
         return {};
@@ -190,17 +194,19 @@ QList<ChamberId> SqlRoomDatabaseConnection::getChambersInRoom(const RoomId& id)
     if (!checkDependencies())
         return {};
     QList<ChamberId> chambers;
-    const QVariantList values = sql_->fetchSingleColumn(SqlQuery()
-                                                            .selectColumn(positionColumn(RoomChamberPositionProperty::CHAMBER_ID))
-                                                            .fromTable(DatabaseConnection::lookupRoomChamberPositionTableName())
-                                                            .whereColumn(positionColumn(RoomChamberPositionProperty::ROOM_ID))
-                                                            .equals(id.getId()));
+    const QVariantList values =
+        sql_->fetchSingleColumn(SqlQuery()
+                                    .selectColumn(positionColumn(RoomChamberPositionProperty::CHAMBER_ID))
+                                    .fromTable(DatabaseConnection::lookupRoomChamberPositionTableName())
+                                    .whereColumn(positionColumn(RoomChamberPositionProperty::ROOM_ID))
+                                    .equals(id.getId()));
     for (const QVariant& value : values)
         chambers.append(ChamberId(sqlhelper::readIntSqlValue(value, -1)));
     return chambers;
 }
 
-QList<SqlRoomDatabaseConnection::PropertyValuePair> SqlRoomDatabaseConnection::createPropertyValuePairs(const Room& room)
+QList<SqlRoomDatabaseConnection::PropertyValuePair>
+SqlRoomDatabaseConnection::createPropertyValuePairs(const Room& room)
 {
     return {{RoomProperty::ROOM_NAME, room.getName()},
             {RoomProperty::IMAGE_PATH, imagePathOf(room.getImageUrl())},
@@ -212,8 +218,8 @@ QPair<QStringList, QList<QVariant>> SqlRoomDatabaseConnection::createColumnValue
     return splitPropertyValuePairsToColumnValueLists(createPropertyValuePairs(room));
 }
 
-QList<SqlQuery::ColumnValuePair> SqlRoomDatabaseConnection::convertPropertyValuePairsToColumnValuePairs(
-    const QList<PropertyValuePair>& pairs)
+QList<SqlQuery::ColumnValuePair>
+SqlRoomDatabaseConnection::convertPropertyValuePairsToColumnValuePairs(const QList<PropertyValuePair>& pairs)
 {
     QList<SqlQuery::ColumnValuePair> converted;
     converted.reserve(pairs.size());
@@ -222,8 +228,8 @@ QList<SqlQuery::ColumnValuePair> SqlRoomDatabaseConnection::convertPropertyValue
     return converted;
 }
 
-QPair<QStringList, QList<QVariant>> SqlRoomDatabaseConnection::splitPropertyValuePairsToColumnValueLists(
-    const QList<PropertyValuePair>& pairs)
+QPair<QStringList, QList<QVariant>>
+SqlRoomDatabaseConnection::splitPropertyValuePairsToColumnValueLists(const QList<PropertyValuePair>& pairs)
 {
     QPair<QStringList, QList<QVariant>> lists;
     for (const PropertyValuePair& pair : pairs) {

@@ -16,7 +16,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLROOMDATABASECONNECTION)
 
 // Rooms of the site plan (table room) and the places of the chambers in them
 // (table room_chamber_position, one row per placed chamber).
-class SqlRoomDatabaseConnection : public QObject, public domain::api::IRoomDatabaseConnection,
+class SqlRoomDatabaseConnection : public QObject,
+                                  public domain::api::IRoomDatabaseConnection,
                                   public domain::api::IInitializing
 {
     Q_OBJECT
@@ -42,10 +43,10 @@ public:
 
     static QList<PropertyValuePair> createPropertyValuePairs(const domain::types::Room& room);
     static QPair<QStringList, QList<QVariant>> createColumnValueLists(const domain::types::Room& room);
-    static QList<SqlQuery::ColumnValuePair> convertPropertyValuePairsToColumnValuePairs(
-        const QList<PropertyValuePair>& pairs);
-    static QPair<QStringList, QList<QVariant>> splitPropertyValuePairsToColumnValueLists(
-        const QList<PropertyValuePair>& pairs);
+    static QList<SqlQuery::ColumnValuePair>
+    convertPropertyValuePairsToColumnValuePairs(const QList<PropertyValuePair>& pairs);
+    static QPair<QStringList, QList<QVariant>>
+    splitPropertyValuePairsToColumnValueLists(const QList<PropertyValuePair>& pairs);
 
     // The stored image path is a local file name; it is never parsed as a URL, so that drive
     // letters, "#" and UNC names survive.
