@@ -40,6 +40,8 @@ private slots:
     void theConfigurationThroughTheFacade();
     void repositoryErrorsArriveAtTheFacade();
     void aSampleOfTheCurrentSchema();
+    void repositoriesAnswerTheirIdentifiers_data();
+    void repositoriesAnswerTheirIdentifiers();
 
 private:
     SampleFiles samples_;
@@ -217,6 +219,30 @@ void tst_DatabaseConnectionRepositories::aSampleOfTheCurrentSchema()
     QCOMPARE(facade.getRoomImagePath(RoomId(1)), QUrl::fromLocalFile(QStringLiteral("C:/QUORIN4/Rooms/lab1.png")));
     QCOMPARE(facade.getAllChamberSignalDelaysInSeconds(ChamberId(2), false), (QMap<SignalId, int>{}));
     QCOMPARE(errors.count(), 0);
+}
+
+void tst_DatabaseConnectionRepositories::repositoriesAnswerTheirIdentifiers_data()
+{
+    QTest::addColumn<QSharedPointer<QObject>>("repository");
+    QTest::addColumn<QString>("area");
+    QTest::newRow("chamber") << QSharedPointer<QObject>(new SqlChamberDatabaseConnection) << "Chamber";
+    QTest::newRow("configuration") << QSharedPointer<QObject>(new SqlConfigurationDatabaseConnection) << "Configuration";
+    QTest::newRow("room") << QSharedPointer<QObject>(new SqlRoomDatabaseConnection) << "Room";
+}
+
+void tst_DatabaseConnectionRepositories::repositoriesAnswerTheirIdentifiers()
+{
+    QFETCH(QSharedPointer<QObject>, repository);
+    QFETCH(QString, area);
+    const QString className = QStringLiteral("Sql%1DatabaseConnection").arg(area);
+    for (const QString& name : {QStringLiteral("quorin::base::connection::databaseconnection::") + className,
+                                QStringLiteral("domain::api::I%1DatabaseConnection").arg(area),
+                                QStringLiteral("domain::api::IInitializing")})
+        QVERIFY2(repository->qt_metacast(name.toLatin1().constData()) != nullptr, qPrintable(name));
+    const QMetaObject* meta = repository->metaObject();
+    QCOMPARE(meta->methodCount() - meta->methodOffset(), 1);
+    QCOMPARE(meta->method(meta->methodOffset()).methodSignature(),
+             QByteArray("error(quorin::domain::types::DatabaseConnectionError)"));
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseConnectionRepositories)
