@@ -499,16 +499,17 @@ bool SqlChamberDatabaseConnection::updateChamber(const ChamberData& chamber, boo
 {
     if (!checkDependencies())
         return false;
-    const bool updated = sql_->execute(SqlQuery()
-                                           .updateTable(DatabaseConnection::lookupChamberTableName())
-                                           .setColumnValuePairs(convertPropertyValuePairsToColumnValuePairs(
-                                               createPropertyValuePairs(chamber, false)))
-                                           .whereColumn(chamberColumn(ChamberProperty::ID))
-                                           .equals(chamber.getId().getId()))
-                             .success;
-    if (!updated || !withRoomPosition)
-        return updated;
-    return room_->setRoomPosition(chamber.getId(), chamber.getRoomPosition());
+    const auto update = shared(
+        SqlQuery()
+            .updateTable(DatabaseConnection::lookupChamberTableName())
+            .setColumnValuePairs(convertPropertyValuePairsToColumnValuePairs(createPropertyValuePairs(chamber, false)))
+            .whereColumn(chamberColumn(ChamberProperty::ID))
+            .equals(chamber.getId().getId()));
+    if (!withRoomPosition)
+        return sql_->execute(*update).success;
+    // The chamber and its place on the plan change together or not at all; the position row is
+    // written by the same statement the room repository uses.
+    return sql_->executeTransaction({update, shared(writeRoomPositionRow(chamber.getId(), chamber.getRoomPosition()))});
 }
 
 bool SqlChamberDatabaseConnection::setChamberProperty(const ChamberData& chamber, ChamberProperty property)

@@ -118,6 +118,7 @@ private:
 
     domain::api::ISqlConnection* sql_ = nullptr;
     domain::api::IConfigurationDatabaseConnection* configuration_ = nullptr;
+    // Part of the wiring; positions themselves travel with the chamber statements (RoomPositionRow).
     domain::api::IRoomDatabaseConnection* room_ = nullptr;
     SqlToleranceRangeCache toleranceRangeCache_{toleranceRangeCacheCapacity};
 };

@@ -167,26 +167,7 @@ bool SqlRoomDatabaseConnection::setRoomPosition(const ChamberId& id, const RoomP
 {
     if (!checkDependencies())
         return false;
-    if (position.getRoomId() == RoomId(0)) {
-        // Taken off every plan.
-        return sql_
-            ->execute(SqlQuery()
-                          .deleteFromTable(DatabaseConnection::lookupRoomChamberPositionTableName())
-                          .whereColumn(positionColumn(RoomChamberPositionProperty::CHAMBER_ID))
-                          .equals(id.getId()))
-            .success;
-    }
-    return sql_
-        ->execute(SqlQuery()
-                      .insertOrReplaceTable(DatabaseConnection::lookupRoomChamberPositionTableName())
-                      .columns({positionColumn(RoomChamberPositionProperty::CHAMBER_ID),
-                                positionColumn(RoomChamberPositionProperty::ROOM_ID),
-                                positionColumn(RoomChamberPositionProperty::CHAMBER_POS_X),
-                                positionColumn(RoomChamberPositionProperty::CHAMBER_POS_Y)})
-                      .values({id.getId(), position.getRoomId().getId(), position.getPosition().x(),
-                               position.getPosition().y()},
-                              true))
-        .success;
+    return sql_->execute(writeRoomPositionRow(id, position)).success;
 }
 
 QList<ChamberId> SqlRoomDatabaseConnection::getChambersInRoom(const RoomId& id)

@@ -255,6 +255,16 @@ void tst_SqlChamberDatabaseConnection::updateWithRoomPosition()
     QVERIFY(fixture_->chambers.updateChamber(*chamber, true));
     QCOMPARE(fixture_->value(QStringLiteral("SELECT count(*) FROM room_chamber_position WHERE chamber_id = 5")).toInt(), 0);
     QCOMPARE(fixture_->value(QStringLiteral("SELECT count(*) FROM room_chamber_position WHERE room_id < 1")).toInt(), 0);
+
+    // A placement the database refuses leaves the chamber row as it was.
+    QVERIFY(fixture_->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON room_chamber_position "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    ChamberData moved = *chamber;
+    moved.setName(QStringLiteral("Moved"));
+    moved.setRoomPosition(RoomPosition(RoomId(2), QPointF(1, 1)));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("refused")));
+    QVERIFY(!fixture_->chambers.updateChamber(moved, true));
+    QCOMPARE(fixture_->chambers.getChamberData(ChamberId(5), false)->getName(), chamber->getName());
 }
 
 void tst_SqlChamberDatabaseConnection::propertiesArchiveAndSignals()
