@@ -88,7 +88,10 @@ bool ProgramExchangeFile::create(const QString& path)
     }
     // Only the name is wanted; the database opens the file itself.
     building_->close();
-    return open(building_->fileName());
+    // The program table refers to the users, who stay at home: the file has no such table, so
+    // its references cannot be checked there.
+    return open(building_->fileName())
+        && connection_->execute(FixedSqlStatement(QStringLiteral("PRAGMA foreign_keys = OFF"))).success;
 }
 
 bool ProgramExchangeFile::open(const QString& path)

@@ -295,7 +295,8 @@ SqlProgramDatabaseConnection::signalUnitsOf(ISqlConnection* configurationConnect
                 .fromTable(DC::lookupSignalTableName())
                 .whereColumn(DC::lookupSignalColumnName(SignalProperty::ID))
                 .equals(signal.getId()));
-        return Unit::toUnitId(sqlhelper::readStringSqlValue(unit, QString()));
+        // No such signal has an unknown unit; a signal without a unit text has none.
+        return unit.isValid() ? Unit::toUnitId(unit.toString()) : Unit::INVALID_UNIT;
     };
 }
 
@@ -1250,12 +1251,7 @@ bool SqlProgramDatabaseConnection::exportProgram(const ProgramId& id, const QUrl
         qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not create tables";
         return false;
     }
-    // The owner is a user of this installation only.
-    CopyRun run(*connection_, exchangeFile.connection(),
-                [](ProgramData& program, bool) {
-                    program.setUserId(UserId());
-                    return true;
-                },
+    CopyRun run(*connection_, exchangeFile.connection(), [](ProgramData&, bool) { return true; },
                 "Could not export subprogram");
     if (copyProgramTree(run, id) == ProgramId())
         return false;
