@@ -234,7 +234,7 @@ private:
 class SqlProgramDatabaseConnection::CopyRun
 {
 public:
-    CopyRun(ISqlConnection& source, ISqlConnection& target, std::function<bool(ProgramData&, bool)> prepare,
+    CopyRun(ISqlConnection& source, ISqlConnection& target, std::function<void(ProgramData&, bool)> prepare,
             const char* subProgramFailure)
         : source(source), target(target), prepare(std::move(prepare)), subProgramFailure(subProgramFailure)
     {
@@ -242,8 +242,8 @@ public:
 
     ISqlConnection& source;
     ISqlConnection& target;
-    // Turns the source's record into the target's (owner, name, edited flag); false when it cannot.
-    std::function<bool(ProgramData& program, bool root)> prepare;
+    // Turns the source's record into the target's (owner, name, edited flag).
+    std::function<void(ProgramData& program, bool root)> prepare;
     const char* subProgramFailure;
     QHash<ProgramId, ProgramId> copied;
 };
@@ -1251,8 +1251,7 @@ bool SqlProgramDatabaseConnection::exportProgram(const ProgramId& id, const QUrl
         qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not create tables";
         return false;
     }
-    CopyRun run(*connection_, exchangeFile.connection(), [](ProgramData&, bool) { return true; },
-                "Could not export subprogram");
+    CopyRun run(*connection_, exchangeFile.connection(), [](ProgramData&, bool) {}, "Could not export subprogram");
     if (copyProgramTree(run, id) == ProgramId())
         return false;
     if (!exchangeFile.finish()) {
@@ -1278,7 +1277,6 @@ ProgramId SqlProgramDatabaseConnection::importProgram(const QUrl& file, const Us
                     program.setUserId(user);
                     program.setEdited(false);
                     program.setName(importedName(*connection_, baseName, root));
-                    return true;
                 },
                 "Could not import subprogram");
     // The exchange file's root program is always its first.
@@ -1317,7 +1315,8 @@ ProgramId SqlProgramDatabaseConnection::copyProgram(CopyRun& run, const ProgramI
         return {};
     }
     program.setId(ProgramId());
-    if (!run.prepare(program, root) || !addProgram(run.target, program)) {
+    run.prepare(program, root);
+    if (!addProgram(run.target, program)) {
         qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not add program";
         return {};
     }
