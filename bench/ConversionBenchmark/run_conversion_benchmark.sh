@@ -48,7 +48,7 @@ conv_median="$(median "${conv_times[@]}")"
 floor_median="$(median "${floor_times[@]}")"
 echo "converter (whole run):      $(summary "${conv_times[@]}"), $(awk -v n="$recordsets" -v t="$conv_median" 'BEGIN {printf "%d", n/t}') record sets/s"
 echo "floor (SQLCipher INSERT ... SELECT): $(summary "${floor_times[@]}"), $(awk -v n="$recordsets" -v t="$floor_median" 'BEGIN {printf "%d", n/t}') record sets/s"
-echo "ratio converter/floor (medians): $(awk -v a="$conv_median" -v b="$floor_median" 'BEGIN {printf "%.2f", a/b}')  (goal: at most 4)"
+echo "ratio converter/floor (medians): $(awk -v a="$conv_median" -v b="$floor_median" 'BEGIN {printf "%.2f", a/b}')  (goal: at most 3)"
 echo "peak memory of the converter: $(median "${peaks[@]}") KiB"
 
 small=100000; large=400000

@@ -4,23 +4,21 @@
 #include "CreateTableFromString.h"
 #include "DatabaseEntryConverterFactory.h"
 #include "InputSqlConnection.h"
+#include "NewTables.h"
 #include "OutputSqlConnection.h"
 #include "SqlIdentifier.h"
 #include "ApplicationStarter.h"
 
 #include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/SqlQuery.h"
-#include "Base/Connection/DatabaseConnection/TableTexts.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
 
 using quorin::base::connection::databaseconnection::QSqlQueryWrapper;
 using quorin::base::connection::databaseconnection::SqlQuery;
-using quorin::base::connection::databaseconnection::databasePassphrase;
 using quorin::base::connection::databaseconnection::databaseSchemaVersionNumber;
 using quorin::base::connection::databaseconnection::databaseVersionInfoString;
 
@@ -29,35 +27,6 @@ namespace {
 constexpr qint64 progressInterval = 2000;
 const QString sqliteSequenceTable = QStringLiteral("sqlite_sequence");
 const QString couldNotBeRead = QStringLiteral(" could not be read");
-
-struct NewTable
-{
-    int newestVersionWithout;
-    QString createStatement;
-};
-
-// Tables newer schema versions brought, with the last old version that lacks each.
-const QList<NewTable>& newTables()
-{
-    using quorin::base::connection::databaseconnection::TableTexts;
-    static const QList<NewTable> tables = {
-        {4, TableTexts::userRecordingConfig()},
-        {12, TableTexts::chamberHasSubscribedSignalUpToVersion12()},
-        {14, TableTexts::mailRecipient()},
-        {15, TableTexts::chamberHasSignalDelay()},
-        {17, TableTexts::userHasSecurityQuestion()},
-        {0, TableTexts::databaseVersionInfo()},
-    };
-    return tables;
-}
-
-// The name a fixed CREATE TABLE text gives its table.
-QString createdTableName(const QString& createStatement)
-{
-    static const QRegularExpression name(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+"?([^"\s(]+))"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return name.match(createStatement).captured(1);
-}
 
 QStringList quotedNames(const QStringList& names)
 {
@@ -114,32 +83,13 @@ int ConversionRun::run()
 }
 
 // The schema version of the source, migrated from the old cipher format where that is needed;
-// -1 when the migration could not even start (already reported).
+// -1 when the migration could not even start.
 int ConversionRun::readSourceVersion()
 {
-    const int version = source_.getDatabaseVersionInfo();
-    if (version != 0)
-        return version;
-    if (!migrateWorkingCopy())
-        return -1;
-    return source_.getDatabaseVersionInfo();
-}
-
-bool ConversionRun::migrateWorkingCopy()
-{
-    // The migration rewrites the file it runs on; the backup must keep the original bytes, so
-    // that the older application can still open it.
-    const QString backup = source_.getDatabase().databaseName();
-    source_.closeDatabase();
-    if (QFile::exists(paths_.workingCopy))
-        QFile::remove(paths_.workingCopy);
-    if (!QFile::copy(backup, paths_.workingCopy)
-        || !source_.openDatabase(paths_.workingCopy, QString(), QString(), databasePassphrase())) {
+    const int version = source_.readVersionMigratingCopy(paths_.workingCopy);
+    if (version < 0)
         writeToConsole(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened\r\n"));
-        return false;
-    }
-    source_.migrate();
-    return true;
+    return version;
 }
 
 bool ConversionRun::listSourceTables(QList<SourceTable>& tables)
@@ -232,9 +182,7 @@ bool ConversionRun::copyRows(int version, const SourceTable& table)
 
 bool ConversionRun::addNewTables(int version)
 {
-    for (const NewTable& table : newTables()) {
-        if (version > table.newestVersionWithout)
-            continue;
+    for (const NewTable& table : tablesAddedTo(version)) {
         // An old database that already had the table brought it across with its rows.
         const QString name = createdTableName(table.createStatement);
         if (target_.containsTable(name))

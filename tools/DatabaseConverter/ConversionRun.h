@@ -36,7 +36,6 @@ private:
     };
 
     int readSourceVersion();
-    bool migrateWorkingCopy();
     bool listSourceTables(QList<SourceTable>& tables);
     bool countRows(const QList<SourceTable>& tables);
     bool convertTables(int version, const QList<SourceTable>& tables);

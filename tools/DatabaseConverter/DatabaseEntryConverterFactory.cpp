@@ -56,6 +56,7 @@ struct ChainEntry
 {
     int newestVersionStartingHere;
     const char* table;
+    const char* converterName;
     RowConverterMaker make;
 };
 
@@ -71,22 +72,39 @@ RowConverterMaker maker()
 // from there; the first entry for its table decides the row converter.
 const std::vector<ChainEntry>& chain()
 {
+// The name travels with the entry for the check mode, which reports what would serve a table.
+#define NAMED_ENTRY(bound, table, Converter) ChainEntry{bound, table, #Converter, maker<Converter>()}
     static const std::vector<ChainEntry> entries = {
-        {1, "global_settings", maker<GlobalSettingConverterVersion1>()},
-        {2, "record_set", maker<RecordsetConverterFromVersion2>()},
-        {5, "record_set", maker<RecordsetConverterFromVersion3>()},
-        {8, "global_settings", maker<GlobalSettingConverterVersion8>()},
-        {9, "application_alarm", maker<ApplicationAlarmConverterFromVersion9>()},
-        {10, "chamber", maker<ChamberModbusTcpFromVersion10>()},
-        {11, "global_settings", maker<GlobalSettingConverterFromVersion11>()},
-        {12, "chamber", maker<ChamberConverterFromVersion12>()},
-        {13, "global_settings", maker<GlobalSettingConverterFromVersion13>()},
-        {16, "application_alarm", maker<ApplicationAlarmConverterFromVersion16>()},
-        {17, "global_settings", maker<GlobalSettingsConverterFromVersion17>()},
-        {18, "application_user", maker<ApplicationUserConverterFromVersion18>()},
-        {INT_MAX, "recording", maker<RecordingV4>()},
+        NAMED_ENTRY(1, "global_settings", GlobalSettingConverterVersion1),
+        NAMED_ENTRY(2, "record_set", RecordsetConverterFromVersion2),
+        NAMED_ENTRY(5, "record_set", RecordsetConverterFromVersion3),
+        NAMED_ENTRY(8, "global_settings", GlobalSettingConverterVersion8),
+        NAMED_ENTRY(9, "application_alarm", ApplicationAlarmConverterFromVersion9),
+        NAMED_ENTRY(10, "chamber", ChamberModbusTcpFromVersion10),
+        NAMED_ENTRY(11, "global_settings", GlobalSettingConverterFromVersion11),
+        NAMED_ENTRY(12, "chamber", ChamberConverterFromVersion12),
+        NAMED_ENTRY(13, "global_settings", GlobalSettingConverterFromVersion13),
+        NAMED_ENTRY(16, "application_alarm", ApplicationAlarmConverterFromVersion16),
+        NAMED_ENTRY(17, "global_settings", GlobalSettingsConverterFromVersion17),
+        NAMED_ENTRY(18, "application_user", ApplicationUserConverterFromVersion18),
+        NAMED_ENTRY(INT_MAX, "recording", RecordingV4),
     };
     return entries;
+}
+#undef NAMED_ENTRY
+
+// The chain entry that serves `table` of `version`, or nullptr for a plain copy.
+const ChainEntry* chainEntry(int version, const QString& table)
+{
+    const std::vector<ChainEntry>& entries = chain();
+    auto entry = entries.cbegin();
+    while (entry != entries.cend() && version > entry->newestVersionStartingHere)
+        ++entry;
+    for (; entry != entries.cend(); ++entry) {
+        if (table == QLatin1String(entry->table))
+            return &*entry;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -114,13 +132,12 @@ DatabaseEntryConverter* DatabaseEntryConverterFactory::converter(int version, co
 std::unique_ptr<InsertDefaultData> DatabaseEntryConverterFactory::dataConverter(int version, const QString& table,
                                                                 const QStringList& columns)
 {
-    const std::vector<ChainEntry>& entries = chain();
-    auto entry = entries.cbegin();
-    while (entry != entries.cend() && version > entry->newestVersionStartingHere)
-        ++entry;
-    for (; entry != entries.cend(); ++entry) {
-        if (table == QLatin1String(entry->table))
-            return entry->make(table, columns);
-    }
-    return std::make_unique<InsertDefaultData>(table, columns);
+    const ChainEntry* const entry = chainEntry(version, table);
+    return entry != nullptr ? entry->make(table, columns) : std::make_unique<InsertDefaultData>(table, columns);
+}
+
+QString DatabaseEntryConverterFactory::dataConverterName(int version, const QString& table)
+{
+    const ChainEntry* const entry = chainEntry(version, table);
+    return QString::fromLatin1(entry != nullptr ? entry->converterName : "InsertDefaultData");
 }

@@ -18,6 +18,8 @@ public:
     static DatabaseEntryConverter* converter(int version, const QString& table, const QStringList& columns);
     // Never null; a new object for the caller.
     static std::unique_ptr<InsertDefaultData> dataConverter(int version, const QString& table, const QStringList& columns);
+    // The class dataConverter() would make, by name.
+    static QString dataConverterName(int version, const QString& table);
 
 private:
     static const QMap<int, QMap<QString, DatabaseEntryConverter*>> mapper_;

@@ -3,6 +3,8 @@
 #include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/SqlQuery.h"
 
+#include <QFile>
+
 using quorin::base::connection::databaseconnection::QSqlQueryWrapper;
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databasePassphrase;
@@ -41,6 +43,20 @@ void InputSqlConnection::migrate()
     }
     closeDatabase();
     openDatabase(path, QString(), QString(), databasePassphrase());
+}
+
+int InputSqlConnection::readVersionMigratingCopy(const QString& workingCopy)
+{
+    const int version = getDatabaseVersionInfo();
+    if (version != 0)
+        return version;
+    const QString original = getDatabase().databaseName();
+    closeDatabase();
+    QFile::remove(workingCopy);
+    if (!QFile::copy(original, workingCopy) || !openDatabase(workingCopy, QString(), QString(), databasePassphrase()))
+        return -1;
+    migrate();
+    return getDatabaseVersionInfo();
 }
 
 bool InputSqlConnection::isReadable()

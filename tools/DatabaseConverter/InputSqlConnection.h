@@ -14,6 +14,10 @@ public:
     virtual void fetch(const quorin::domain::api::ISqlQuery& query, void (*rowHandler)(QList<QVariant>));
     // Brings a file written by an older SQLCipher to the current format and reopens it keyed.
     virtual void migrate();
+    // The schema version; a file that reads as version 0 (perhaps in the old cipher format) is
+    // copied to `workingCopy` and migrated there first, since the migration rewrites its file.
+    // -1 when the copy could not be made or opened.
+    int readVersionMigratingCopy(const QString& workingCopy);
     // Whether the file really reads as a database under the key it was opened with. Opening
     // alone proves nothing: SQLCipher only checks the key on the first read.
     bool isReadable();

@@ -1,6 +1,7 @@
 // DatabaseConverter: upgrades a product database of an older schema version to the current one.
 
 #include "ConsoleOutput.h"
+#include "ConversionCheck.h"
 #include "ConversionRun.h"
 #include "InputSqlConnection.h"
 #include "OutputSqlConnection.h"
@@ -24,6 +25,7 @@ struct CommandLine
     QString config;
     QString output;
     QString start;
+    bool check = false;
 };
 
 CommandLine parseCommandLine(const QCoreApplication& application)
@@ -41,12 +43,18 @@ CommandLine parseCommandLine(const QCoreApplication& application)
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("source"), QStringLiteral("Path to quorin database file"), QString());
     parser.addPositionalArgument(QStringLiteral("config"), QStringLiteral("Path to config database file"), QString());
+    const QCommandLineOption checkOption(
+        QStringLiteral("check"),
+        QCoreApplication::translate("main", "Report what a conversion would do and whether it would go through, "
+                                            "without writing anything"));
     parser.addOption(outputOption);
     parser.addOption(startOption);
+    parser.addOption(checkOption);
     parser.process(application);
 
     const QStringList positional = parser.positionalArguments();
-    return {positional.value(0), positional.value(1), parser.value(outputOption), parser.value(startOption)};
+    return {positional.value(0), positional.value(1), parser.value(outputOption), parser.value(startOption),
+            parser.isSet(checkOption)};
 }
 
 void reportNotOpened(const QString& path)
@@ -61,6 +69,18 @@ bool makeBackup(const QString& source, const QString& backup)
     if (QFile::exists(backup) && !QFile::remove(backup))
         return false;
     return QFile::copy(source, backup);
+}
+
+int check(const CommandLine& commandLine)
+{
+    const QTemporaryDir temporaryDirectory;
+    if (!temporaryDirectory.isValid())
+        return -1;
+    InputSqlConnection configuration(QStringLiteral("config"), nullptr);
+    InputSqlConnection source(QStringLiteral("quorin4"), nullptr);
+    ConversionCheck run(source, configuration,
+                        {commandLine.source, commandLine.config, temporaryDirectory.path() + QStringLiteral("/source")});
+    return run.run();
 }
 
 int convert(const CommandLine& commandLine)
@@ -107,5 +127,6 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral("1.%1").arg(databaseSchemaVersionNumber));
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
 
-    return convert(parseCommandLine(application));
+    const CommandLine commandLine = parseCommandLine(application);
+    return commandLine.check ? check(commandLine) : convert(commandLine);
 }

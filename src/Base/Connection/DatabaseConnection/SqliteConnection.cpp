@@ -59,6 +59,16 @@ QSqlError SqliteConnection::lastError() const
 
 bool SqliteConnection::openDatabase(const QString& filePath, const QString&, const QString&, const QString& key)
 {
+    return open(filePath, key, QString());
+}
+
+bool SqliteConnection::openDatabaseReadOnly(const QString& filePath, const QString& key)
+{
+    return open(filePath, key, QStringLiteral("QSQLITE_OPEN_READONLY"));
+}
+
+bool SqliteConnection::open(const QString& filePath, const QString& key, const QString& connectOptions)
+{
     reusableStatement_.reset();
     const QSqlDatabase registered = QSqlDatabase::addDatabase(driverName, connectionName_);
     if (!registered.isValid()) {
@@ -68,6 +78,7 @@ bool SqliteConnection::openDatabase(const QString& filePath, const QString&, con
 
     QSqlDatabase database = getDatabase();
     database.setDatabaseName(filePath);
+    database.setConnectOptions(connectOptions);
     if (!database.open()) {
         emit error(DatabaseConnectionError::DATABASE_NOT_OPENED);
         qCCritical(SQLITECONNECTION) << QStringLiteral("Could not open database '%1'").arg(filePath);
@@ -255,8 +266,10 @@ domain::api::ISqlConnection::ExecuteResult SqliteConnection::execute(const ISqlQ
         return {false, 0};
     }
     const QVariant insertId = statement->lastInsertId();
-    // A kept statement must not hold a read lock or a pending row until its next use.
-    statement->finish();
+    // A kept statement must not hold a read lock or a pending row until its next use; a
+    // statement without rows has finished already.
+    if (statement->isSelect())
+        statement->finish();
     return {true, insertId.isValid() ? insertId.toULongLong() : 0};
 }
 

@@ -30,6 +30,8 @@ public:
     virtual bool openDatabase(const QString& filePath, const QString& unused1, const QString& unused2,
                               const QString& key) override;
     virtual void closeDatabase() override;
+    // As openDatabase(), for a file that must stay as it is: a missing file is not created.
+    bool openDatabaseReadOnly(const QString& filePath, const QString& key);
     virtual void emptyDatabase() override;
     virtual bool containsTable(const QString& tableName) const override;
     virtual ExecuteResult execute(const domain::api::ISqlQuery& query) override;
@@ -68,6 +70,7 @@ protected:
 private:
     // Prepares and runs one statement for reading; false when it failed (already reported).
     bool executeForReading(QSqlQueryWrapper& statement, const domain::api::ISqlQuery& query) const;
+    bool open(const QString& filePath, const QString& key, const QString& connectOptions);
     void bindValues(QSqlQueryWrapper& statement, const QVariantList& values) const;
     QSqlQueryWrapper* statementFor(const QString& text);
     void reportFailure(const QSqlError& failure, domain::types::DatabaseConnectionError kind) const;

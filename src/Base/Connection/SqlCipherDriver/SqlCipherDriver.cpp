@@ -62,13 +62,17 @@ bool SqlCipherDriver::hasFeature(DriverFeature feature) const
 }
 
 bool SqlCipherDriver::open(
-    const QString& databaseName, const QString&, const QString&, const QString&, int, const QString&)
+    const QString& databaseName, const QString&, const QString&, const QString&, int, const QString& connectOptions)
 {
     if (isOpen()) {
         close();
     }
+    // The option name Qt's own SQLite driver uses; a read-only file is neither created nor changed.
+    const bool readOnly = connectOptions.split(QLatin1Char(';'), Qt::SkipEmptyParts)
+                              .contains(QStringLiteral("QSQLITE_OPEN_READONLY"));
     // Qt confines a connection to one thread at a time, so SQLite's own per-call mutex only costs time.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(databaseName.toUtf8().constData(), &connection_, flags, nullptr);
     if (code != SQLITE_OK) {
         setLastError(sqliteError(connection_, code, tr("Error opening database"), QSqlError::ConnectionError));

@@ -25,13 +25,15 @@ QString translated(const char* text)
     return QCoreApplication::translate("SqlCipherResult", text);
 }
 
-int bindText(sqlite3_stmt* statement, int index, const QString& text, sqlite3_destructor_type lifetime)
+// SQLite keeps its own copy of texts and blobs, so a statement never points into a value that
+// has gone; the values need no keeping and no unbinding after each run.
+int bindText(sqlite3_stmt* statement, int index, const QString& text)
 {
     return sqlite3_bind_text64(statement,
                                index,
                                reinterpret_cast<const char*>(text.constData()),
                                quint64(text.size()) * sizeof(QChar),
-                               lifetime,
+                               SQLITE_TRANSIENT,
                                SQLITE_UTF16);
 }
 
@@ -311,9 +313,8 @@ bool SqlCipherResult::bindValues()
         setLastError(QSqlError(translated("Parameter count mismatch"), QString(), QSqlError::StatementError));
         return false;
     }
-    boundForStatement_ = values;
-    for (int i = 0; i < boundForStatement_.size(); ++i) {
-        const QVariant& value = boundForStatement_.at(i);
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& value = values.at(i);
         const int code = bindParameter(i + 1, value);
         if (code == SQLITE_MISMATCH) {
             setLastError(QSqlError(translated("Unable to bind a value of type %1 to parameter %2")
@@ -358,17 +359,17 @@ int SqlCipherResult::bindParameter(int index, const QVariant& value)
     case QMetaType::Double:
         return sqlite3_bind_double(statement_, index, value.toDouble());
     case QMetaType::QString:
-        return bindText(statement_, index, *static_cast<const QString*>(value.constData()), SQLITE_STATIC);
+        return bindText(statement_, index, *static_cast<const QString*>(value.constData()));
     case QMetaType::QByteArray: {
         const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
-        return sqlite3_bind_blob64(statement_, index, bytes.constData(), quint64(bytes.size()), SQLITE_STATIC);
+        return sqlite3_bind_blob64(statement_, index, bytes.constData(), quint64(bytes.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime:
-        return bindText(statement_, index, value.toDateTime().toString(Qt::ISODateWithMs), SQLITE_TRANSIENT);
+        return bindText(statement_, index, value.toDateTime().toString(Qt::ISODateWithMs));
     case QMetaType::QDate:
-        return bindText(statement_, index, value.toDate().toString(Qt::ISODate), SQLITE_TRANSIENT);
+        return bindText(statement_, index, value.toDate().toString(Qt::ISODate));
     case QMetaType::QTime:
-        return bindText(statement_, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), SQLITE_TRANSIENT);
+        return bindText(statement_, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
     default:
         break;
     }
@@ -377,7 +378,7 @@ int SqlCipherResult::bindParameter(int index, const QVariant& value)
     if (!text.convert(QMetaType::QString)) {
         return SQLITE_MISMATCH;
     }
-    return bindText(statement_, index, text.toString(), SQLITE_TRANSIENT);
+    return bindText(statement_, index, text.toString());
 }
 
 bool SqlCipherResult::stepToNextRow()
@@ -452,8 +453,6 @@ void SqlCipherResult::finishStatement()
 {
     // A finished statement that is not reset keeps its read lock on the file.
     sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-    boundForStatement_.clear();
     cursor_ = Cursor::IDLE;
 }
 
@@ -473,7 +472,6 @@ void SqlCipherResult::releaseStatement()
         driver_->recycleStatement(sql_, statement_);
         statement_ = nullptr;
     }
-    boundForStatement_.clear();
     lastRow_.clear();
     cursor_ = Cursor::IDLE;
     prepared_ = false;

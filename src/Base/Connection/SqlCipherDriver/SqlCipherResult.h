@@ -86,8 +86,6 @@ private:
     bool prepared_ = false;
     Cursor cursor_ = Cursor::IDLE;
     int columnCount_ = 0;
-    // Text and blob parameters are bound without a copy, so their values live here while the statement runs.
-    QVector<QVariant> boundForStatement_;
     QVector<QVariant> lastRow_;
     qint64 totalChangesBefore_ = 0;
     bool tracksInsert_ = false;

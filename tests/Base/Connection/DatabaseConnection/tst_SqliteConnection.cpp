@@ -27,6 +27,7 @@ private slots:
     void cleanup();
 
     void openEncryptsTheFileAndSetsTheConnectionPragmas();
+    void readOnlyOpenChangesNothing();
     void reopenNeedsTheSameKey_data();
     void reopenNeedsTheSameKey();
     void unopenablePathReportsBeforeLogging();
@@ -360,6 +361,26 @@ void tst_SqliteConnection::columnNames()
 
     QCOMPARE(db_->connection().getColumnNames("mail_recipient"), (QStringList{"id", "mail_address", "added_at"}));
     QCOMPARE(db_->connection().getColumnNames("no_such_table"), QStringList());
+}
+
+void tst_SqliteConnection::readOnlyOpenChangesNothing()
+{
+    // A missing file is not created.
+    SqliteConnection reader(uniqueConnectionName(), nullptr);
+    const QString missing = db_->dirPath() + QStringLiteral("/missing.db");
+    QVERIFY(!reader.openDatabaseReadOnly(missing, testKey));
+    QVERIFY(!QFile::exists(missing));
+
+    QVERIFY(db_->open());
+    QVERIFY(db_->exec("CREATE TABLE t (v)"));
+    QVERIFY(db_->exec("INSERT INTO t VALUES (1)"));
+    db_->connection().closeDatabase();
+    QVERIFY(reader.openDatabaseReadOnly(db_->filePath(), testKey));
+    QCOMPARE(reader.fetchSingleValue(SqlQuery().selectCount(SqlQuery::ALL, "").fromTable("t")).toInt(), 1);
+    QSignalSpy errors(&reader, &SqliteConnection::error);
+    QVERIFY(!reader.execute(SqlQuery().deleteFromTable("t")).success);
+    QCOMPARE(errorCodes(errors), errorCodes({DatabaseConnectionError::EXECUTION_FAILED}));
+    QVERIFY(reader.lastError().databaseText().contains("readonly"));
 }
 
 void tst_SqliteConnection::emptyDatabaseKeepsOnlyTheVersionRows()

@@ -93,6 +93,8 @@ private slots:
     void currentVersionInOldCipherFormatIsRefused();
     void damagedSourceStopsTheRun();
     void keyCountersArriveWhateverTheTableOrder();
+    void checkReportsWithoutWriting_data();
+    void checkReportsWithoutWriting();
     void newTablesPerVersion_data();
     void newTablesPerVersion();
     void progressLinesForFourThousandRows();
@@ -307,6 +309,62 @@ void tst_DatabaseConverterRuns::keyCountersArriveWhateverTheTableOrder()
     QCOMPARE(converted->fetchSingleValue(SqlQuery().selectColumn(QStringLiteral("seq")).fromTable(QStringLiteral("sqlite_sequence"))
                                              .whereColumn(QStringLiteral("name")).equals(QStringLiteral("custom_notes"))).toInt(),
              3);
+}
+
+void tst_DatabaseConverterRuns::checkReportsWithoutWriting_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QStringList>("generatorOptions");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("version 6") << 6 << QStringList() << false << 0
+                               << QStringList{"schema version: 6 (would be converted to 19)",
+                                              "RecordingV4, text kept",
+                                              "tables to be added: chamber_has_subscribed_signal, mail_recipient, "
+                                              "chamber_has_signal_delay, user_has_security_question",
+                                              "SQLCipher integrity check: ok", "SQLite quick check: ok",
+                                              "result: the conversion would go through"};
+    QTest::newRow("old cipher format") << 0 << QStringList{"--sqlcipher3"} << false << 0
+                                       << QStringList{"schema version: 0 (would be converted to 19)",
+                                                      "result: the conversion would go through"};
+    QTest::newRow("current version") << 19 << QStringList() << false << 255
+                                     << QStringList{"schema version: 19 (current)",
+                                                    "result: the conversion would not go through: schema version 19 "
+                                                    "needs no conversion"};
+    QTest::newRow("damaged page") << 2 << QStringList() << true << 255
+                                  << QStringList{"could not be read: database disk image is malformed",
+                                                 "SQLCipher integrity check: HMAC verification failed for page",
+                                                 "result: the conversion would not go through: table record_set "
+                                                 "could not be read"};
+}
+
+void tst_DatabaseConverterRuns::checkReportsWithoutWriting()
+{
+    QFETCH(int, version);
+    QFETCH(QStringList, generatorOptions);
+    QFETCH(bool, damaged);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, lines);
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), version, damaged ? 20000 : 50, generatorOptions));
+    if (damaged) {
+        QFile file(path("quorin.db"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() * 3 / 4));
+        QCOMPARE(file.write(QByteArray(200, '\xAA')), qint64(200));
+    }
+    const QByteArray database = fileContent(path("quorin.db"));
+    const QByteArray config = fileContent(path("config.db"));
+
+    const ToolRun run = runConverter({QStringLiteral("--check"), path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, exitCode);
+    for (const QString& line : lines)
+        QVERIFY2(run.standardOutput.contains(line.toUtf8()), run.standardOutput.constData());
+    // Nothing written: both files as they were, no backup beside them.
+    QCOMPARE(fileContent(path("quorin.db")), database);
+    QCOMPARE(fileContent(path("config.db")), config);
+    QVERIFY(!QFile::exists(path("quorin.db.backup")));
 }
 
 void tst_DatabaseConverterRuns::newTablesPerVersion_data()

@@ -1,0 +1,177 @@
+#include "ConversionCheck.h"
+
+#include "ConsoleOutput.h"
+#include "CreateTableFromString.h"
+#include "DatabaseEntryConverterFactory.h"
+#include "InputSqlConnection.h"
+#include "NewTables.h"
+#include "SqlIdentifier.h"
+
+#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/SqlQuery.h"
+
+#include <QFileInfo>
+
+using quorin::base::connection::databaseconnection::SqlQuery;
+using quorin::base::connection::databaseconnection::databasePassphrase;
+using quorin::base::connection::databaseconnection::databaseSchemaVersionNumber;
+
+namespace {
+
+void writeLine(const QString& text)
+{
+    writeToConsole(text + QStringLiteral("\r\n"));
+}
+
+QString reasonOf(const QSqlError& error)
+{
+    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+}
+
+struct Table
+{
+    QString name;
+    QString createStatement;
+};
+
+} // namespace
+
+ConversionCheck::ConversionCheck(InputSqlConnection& source, InputSqlConnection& configuration, const Paths& paths)
+    : source_(source), configuration_(configuration), paths_(paths)
+{
+}
+
+int ConversionCheck::run()
+{
+    if (!openBoth())
+        return verdict(firstFailure_);
+    const int version = source_.readVersionMigratingCopy(paths_.workingCopy);
+    if (version < 0 || !source_.isReadable())
+        return verdict(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened"));
+
+    writeLine(QStringLiteral("database: ") + paths_.source);
+    if (version >= databaseSchemaVersionNumber) {
+        writeLine(QStringLiteral("schema version: %1 (current)").arg(version));
+        fail(QStringLiteral("schema version %1 needs no conversion").arg(version));
+    } else {
+        writeLine(QStringLiteral("schema version: %1 (would be converted to %2)").arg(version).arg(databaseSchemaVersionNumber));
+    }
+    reportTables(version);
+    reportIntegrity();
+    return verdict(firstFailure_);
+}
+
+bool ConversionCheck::openBoth()
+{
+    const QString key = databasePassphrase();
+    // Read-only: the check must not create, migrate or otherwise touch either file.
+    if (!QFileInfo(paths_.source).isFile() || !source_.openDatabaseReadOnly(paths_.source, key))
+        return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened"));
+    if (!QFileInfo(paths_.config).isFile() || !configuration_.openDatabaseReadOnly(paths_.config, key)
+        || !configuration_.isReadable())
+        return fail(QStringLiteral("database ") + paths_.config + QStringLiteral(" could not be opened"));
+    return true;
+}
+
+bool ConversionCheck::reportTables(int version)
+{
+    QList<Table> tables;
+    const bool listed = source_.fetch(SqlQuery()
+                                          .selectColumns({QStringLiteral("name"), QStringLiteral("sql")})
+                                          .fromTable(QStringLiteral("sqlite_master"))
+                                          .whereColumn(QStringLiteral("type"))
+                                          .equals(QStringLiteral("table")),
+                                      [&tables](const QList<QVariant>& row, int) {
+                                          if (row.size() == 2)
+                                              tables.append({row.at(0).toString(), row.at(1).toString()});
+                                      });
+    if (!listed)
+        return fail(QStringLiteral("the tables could not be listed: ") + reasonOf(source_.lastError()));
+
+    writeLine(QStringLiteral("tables:"));
+    QStringList names;
+    bool allRead = true;
+    for (const Table& table : tables) {
+        names.append(table.name);
+        qint64 rows = 0;
+        const bool counted =
+            source_.fetch(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(sqlIdentifier(table.name)),
+                          [&rows](const QList<QVariant>& row, int) { rows = row.value(0).toLongLong(); });
+        if (!counted) {
+            writeLine(QStringLiteral("  %1  could not be read: %2").arg(table.name, -46).arg(reasonOf(source_.lastError())));
+            allRead = fail(QStringLiteral("table ") + table.name + QStringLiteral(" could not be read"));
+            continue;
+        }
+        const bool internal = table.name.startsWith(QLatin1String("sqlite"));
+        const QString layout = internal ? QStringLiteral("internal table")
+            : DatabaseEntryConverterFactory::converter(version, table.name)->convert(table.createStatement)
+                    == table.createStatement
+            ? QStringLiteral("text kept")
+            : QStringLiteral("current text");
+        writeLine(QStringLiteral("  %1 %2 rows  %3, %4")
+                      .arg(table.name, -46)
+                      .arg(rows, 10)
+                      .arg(DatabaseEntryConverterFactory::dataConverterName(version, table.name), layout));
+    }
+    reportAddedTables(version, names);
+    return allRead;
+}
+
+void ConversionCheck::reportAddedTables(int version, const QStringList& sourceTables)
+{
+    if (version >= databaseSchemaVersionNumber)
+        return;
+    QStringList added;
+    for (const NewTable& table : tablesAddedTo(version)) {
+        const QString name = createdTableName(table.createStatement);
+        if (!sourceTables.contains(name))
+            added.append(name);
+    }
+    writeLine(QStringLiteral("tables to be added: ") + (added.isEmpty() ? QStringLiteral("none") : added.join(QStringLiteral(", "))));
+}
+
+bool ConversionCheck::reportIntegrity()
+{
+    // Both run over every page; a damaged page shows here before anyone relies on a conversion.
+    const bool cipherOk = integrityCheck(QStringLiteral("SQLCipher integrity check"),
+                                         QStringLiteral("PRAGMA cipher_integrity_check"), true);
+    const bool sqliteOk = integrityCheck(QStringLiteral("SQLite quick check"), QStringLiteral("PRAGMA quick_check"), false);
+    return cipherOk && sqliteOk;
+}
+
+bool ConversionCheck::integrityCheck(const QString& title, const QString& pragma, bool okWhenEmpty)
+{
+    QStringList findings;
+    const bool ran = source_.fetch(CreateTableFromString(pragma), [&findings](const QList<QVariant>& row, int) {
+        findings.append(row.value(0).toString());
+    });
+    if (!ran) {
+        writeLine(title + QStringLiteral(": could not run: ") + reasonOf(source_.lastError()));
+        return fail(title + QStringLiteral(" could not run"));
+    }
+    // SQLCipher lists only problems; SQLite answers "ok" when it found none.
+    const bool ok = okWhenEmpty ? findings.isEmpty() : findings == QStringList{QStringLiteral("ok")};
+    if (ok) {
+        writeLine(title + QStringLiteral(": ok"));
+        return true;
+    }
+    writeLine(title + QStringLiteral(": ") + findings.join(QStringLiteral("; ")));
+    return fail(title + QStringLiteral(" found problems"));
+}
+
+bool ConversionCheck::fail(const QString& reason)
+{
+    if (firstFailure_.isEmpty())
+        firstFailure_ = reason;
+    return false;
+}
+
+int ConversionCheck::verdict(const QString& reason)
+{
+    if (reason.isEmpty()) {
+        writeLine(QStringLiteral("result: the conversion would go through"));
+        return 0;
+    }
+    writeLine(QStringLiteral("result: the conversion would not go through: ") + reason);
+    return -1;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+class InputSqlConnection;
+
+// Tells, without writing anything, what a conversion of a database would do and whether it would
+// go through: the schema version, each table with its rows and the converter that would serve it,
+// the tables that would be added, and SQLCipher's and SQLite's own checks of the file.
+class ConversionCheck
+{
+public:
+    struct Paths
+    {
+        QString source;
+        QString config;
+        // Where a source in the old cipher format is migrated to be read; the source stays as it is.
+        QString workingCopy;
+    };
+
+    ConversionCheck(InputSqlConnection& source, InputSqlConnection& configuration, const Paths& paths);
+
+    // 0 when a conversion would go through, -1 otherwise.
+    int run();
+
+private:
+    bool openBoth();
+    bool reportTables(int version);
+    void reportAddedTables(int version, const QStringList& sourceTables);
+    bool reportIntegrity();
+    bool integrityCheck(const QString& title, const QString& pragma, bool okWhenEmpty);
+    int verdict(const QString& reason);
+    bool fail(const QString& reason);
+
+    InputSqlConnection& source_;
+    InputSqlConnection& configuration_;
+    Paths paths_;
+    QString firstFailure_;
+};
