@@ -5,6 +5,8 @@
 #include "Base/Connection/DatabaseConnection/SqlChamberDatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/SqlConfigurationDatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/SqlRoomDatabaseConnection.h"
+// Programs
+#include "Base/Connection/DatabaseConnection/SqlProgramDatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/sqlhelper.h"
 
 #include <cstddef>
@@ -46,6 +48,14 @@ DatabaseConnection::DatabaseConnection(bool flag, QObject* parent) : QObject(par
     });
     join(room_, [this](ISqlConnection* connection, ISqlConnection*) { return room_->setDependencies(connection); });
     Q_UNUSED(flag)
+
+    // Programs. Their set points need the units of the configuration database's signals; until
+    // the configuration repository joins, they are read from that database directly.
+    program_ = QSharedPointer<SqlProgramDatabaseConnection>::create(nullptr);
+    join(program_, [this](ISqlConnection* connection, ISqlConnection* configurationConnection) {
+        return program_->setDependencies(connection,
+                                         SqlProgramDatabaseConnection::signalUnitsOf(configurationConnection));
+    });
 }
 
 DatabaseConnection::~DatabaseConnection() = default;
@@ -140,6 +150,139 @@ bool DatabaseConnection::initializeRepositories()
             return false;
     }
     return true;
+}
+
+// ---- Programs ----
+
+QList<ProgramData> DatabaseConnection::getAllPrograms()
+{
+    return program_->getAllPrograms();
+}
+
+ProgramData DatabaseConnection::getProgram(const ProgramId& id)
+{
+    return program_->getProgram(id);
+}
+
+QString DatabaseConnection::getProgramName(const ProgramId& id)
+{
+    return program_->getProgramName(id);
+}
+
+bool DatabaseConnection::getProgramStateEdited(const ProgramId& id)
+{
+    return program_->getProgramStateEdited(id);
+}
+
+UserId DatabaseConnection::getProgramUserId(const ProgramId& id)
+{
+    return program_->getProgramUserId(id);
+}
+
+ChamberTypeId DatabaseConnection::getProgramChamberTypeId(const ProgramId& id)
+{
+    return program_->getProgramChamberTypeId(id);
+}
+
+bool DatabaseConnection::exportProgram(const ProgramId& id, const QUrl& file)
+{
+    return program_->exportProgram(id, file);
+}
+
+ProgramId DatabaseConnection::importProgram(const QUrl& file, const UserId& user)
+{
+    return program_->importProgram(file, user);
+}
+
+bool DatabaseConnection::addProgram(ProgramData& program)
+{
+    return program_->addProgram(program);
+}
+
+bool DatabaseConnection::deleteProgram(const ProgramId& id)
+{
+    return program_->deleteProgram(id);
+}
+
+bool DatabaseConnection::updateProgram(const ProgramData& program)
+{
+    return program_->updateProgram(program);
+}
+
+bool DatabaseConnection::updateProgramName(const ProgramId& id, const QString& name)
+{
+    return program_->updateProgramName(id, name);
+}
+
+ProgramId DatabaseConnection::findProgramByName(const QString& name)
+{
+    return program_->findProgramByName(name);
+}
+
+bool DatabaseConnection::isProgramIdValid(const ProgramId& id)
+{
+    return program_->isProgramIdValid(id);
+}
+
+ProgramData::Type DatabaseConnection::getProgramType(const ProgramId& id)
+{
+    return program_->getProgramType(id);
+}
+
+bool DatabaseConnection::hasSubPrograms(const ProgramId& id)
+{
+    return program_->hasSubPrograms(id);
+}
+
+bool DatabaseConnection::containsProgramStepRepetitions(const ProgramStepRepetition& repetition)
+{
+    return program_->containsProgramStepRepetitions(repetition);
+}
+
+bool DatabaseConnection::addProgramStep(ProgramStep& step)
+{
+    return program_->addProgramStep(step);
+}
+
+bool DatabaseConnection::updateProgramSteps(const ProgramId& id, QList<ProgramStep>& steps)
+{
+    return program_->updateProgramSteps(id, steps);
+}
+
+QList<ProgramStep> DatabaseConnection::getProgramSteps(const ProgramId& id)
+{
+    return program_->getProgramSteps(id);
+}
+
+bool DatabaseConnection::addProgramStepRepetition(ProgramStepRepetition& repetition)
+{
+    return program_->addProgramStepRepetition(repetition);
+}
+
+bool DatabaseConnection::updateProgramStepRepetitions(const ProgramId& id, QList<ProgramStepRepetition>& repetitions)
+{
+    return program_->updateProgramStepRepetitions(id, repetitions);
+}
+
+bool DatabaseConnection::deleteProgramStepRepetition(const ProgramStepRepetitionId& id)
+{
+    return program_->deleteProgramStepRepetition(id);
+}
+
+bool DatabaseConnection::updateProgramStepRepetition(const ProgramStepRepetition& repetition)
+{
+    return program_->updateProgramStepRepetition(repetition);
+}
+
+QList<ProgramStepRepetition> DatabaseConnection::getProgramStepRepetitions(const ProgramId& id)
+{
+    return program_->getProgramStepRepetitions(id);
+}
+
+ProgramStepRepetition DatabaseConnection::getProgramStepRepetition(const ProgramSectionId& start,
+                                                                   const ProgramSectionId& end)
+{
+    return program_->getProgramStepRepetition(start, end);
 }
 
 QString DatabaseConnection::lookupAccessTableName()

@@ -32,6 +32,8 @@ Q_DECLARE_LOGGING_CATEGORY(DATABASECONNECTION)
 class SqlChamberDatabaseConnection;
 class SqlConfigurationDatabaseConnection;
 class SqlRoomDatabaseConnection;
+// Programs
+class SqlProgramDatabaseConnection;
 
 // The application's database layer in one object: it owns one repository per area of the
 // database, wires each to the main or the configuration database, passes their errors on as its
@@ -226,6 +228,35 @@ public:
     domain::types::RoomPosition getRoomPosition(const domain::types::ChamberId& id) override;
     bool setRoomPosition(const domain::types::ChamberId& id, const domain::types::RoomPosition& position) override;
     QList<domain::types::ChamberId> getChambersInRoom(const domain::types::RoomId& id) override;
+    // Programs
+    QList<domain::types::ProgramData> getAllPrograms() override;
+    domain::types::ProgramData getProgram(const domain::types::ProgramId& id) override;
+    QString getProgramName(const domain::types::ProgramId& id) override;
+    bool getProgramStateEdited(const domain::types::ProgramId& id) override;
+    domain::types::UserId getProgramUserId(const domain::types::ProgramId& id) override;
+    domain::types::ChamberTypeId getProgramChamberTypeId(const domain::types::ProgramId& id) override;
+    bool exportProgram(const domain::types::ProgramId& id, const QUrl& file) override;
+    domain::types::ProgramId importProgram(const QUrl& file, const domain::types::UserId& user) override;
+    bool addProgram(domain::types::ProgramData& program) override;
+    bool deleteProgram(const domain::types::ProgramId& id) override;
+    bool updateProgram(const domain::types::ProgramData& program) override;
+    bool updateProgramName(const domain::types::ProgramId& id, const QString& name) override;
+    domain::types::ProgramId findProgramByName(const QString& name) override;
+    bool isProgramIdValid(const domain::types::ProgramId& id) override;
+    domain::types::ProgramData::Type getProgramType(const domain::types::ProgramId& id) override;
+    bool hasSubPrograms(const domain::types::ProgramId& id) override;
+    bool containsProgramStepRepetitions(const domain::types::ProgramStepRepetition& repetition) override;
+    bool addProgramStep(domain::types::ProgramStep& step) override;
+    bool updateProgramSteps(const domain::types::ProgramId& id, QList<domain::types::ProgramStep>& steps) override;
+    QList<domain::types::ProgramStep> getProgramSteps(const domain::types::ProgramId& id) override;
+    bool addProgramStepRepetition(domain::types::ProgramStepRepetition& repetition) override;
+    bool updateProgramStepRepetitions(const domain::types::ProgramId& id,
+                                      QList<domain::types::ProgramStepRepetition>& repetitions) override;
+    bool deleteProgramStepRepetition(const domain::types::ProgramStepRepetitionId& id) override;
+    bool updateProgramStepRepetition(const domain::types::ProgramStepRepetition& repetition) override;
+    QList<domain::types::ProgramStepRepetition> getProgramStepRepetitions(const domain::types::ProgramId& id) override;
+    domain::types::ProgramStepRepetition getProgramStepRepetition(const domain::types::ProgramSectionId& start,
+                                                                  const domain::types::ProgramSectionId& end) override;
 
 signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const;
@@ -259,6 +290,8 @@ private:
 
     domain::api::ISqlConnection* connection_ = nullptr;
     domain::api::ISqlConnection* configurationConnection_ = nullptr;
+    // Programs
+    QSharedPointer<SqlProgramDatabaseConnection> program_;
     QList<JoinedRepository> repositories_;
     QSharedPointer<SqlChamberDatabaseConnection> chamber_;
     QSharedPointer<SqlConfigurationDatabaseConnection> configuration_;

@@ -6,11 +6,15 @@ namespace quorin::base::connection::databaseconnection {
 
 const QString databaseVersionInfoString = QStringLiteral("database_version_info");
 
+QString shippedPassphrase()
+{
+    return QStringLiteral("9d31e6a0c4b85f27e1a0d93c6b7f4e52");
+}
+
 QString databasePassphrase()
 {
-    static const QString shippedDefault = QStringLiteral("9d31e6a0c4b85f27e1a0d93c6b7f4e52");
     const QString fromEnvironment = qEnvironmentVariable("QUORIN_DATABASE_KEY");
-    return fromEnvironment.isEmpty() ? shippedDefault : fromEnvironment;
+    return fromEnvironment.isEmpty() ? shippedPassphrase() : fromEnvironment;
 }
 
 } // namespace quorin::base::connection::databaseconnection

@@ -15,4 +15,8 @@ extern const QString databaseVersionInfoString;
 // Never log or print it.
 QString databasePassphrase();
 
+// The passphrase every installation ships with. Program exchange files are always keyed with it,
+// whatever key the product database has, so that they open in any installation. Never log it.
+QString shippedPassphrase();
+
 } // namespace quorin::base::connection::databaseconnection
