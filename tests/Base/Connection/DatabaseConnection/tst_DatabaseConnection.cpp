@@ -97,6 +97,7 @@ void tst_DatabaseConnection::init()
     configuration_ = std::make_unique<TestDatabase>();
     QVERIFY(main_->open());
     QVERIFY(configuration_->open());
+    QVERIFY(createAccessTable(*configuration_));
 }
 
 void tst_DatabaseConnection::cleanup()
