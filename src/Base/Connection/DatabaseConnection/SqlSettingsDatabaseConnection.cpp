@@ -37,6 +37,21 @@ QVariant addressValue(const QHostAddress& address)
     return address.isNull() ? QVariant(QVariant::String) : QVariant(address.toString());
 }
 
+// A number that is not stored, or stored as something else, is answered with its default.
+int readIntSetting(const QVariant& value, int defaultValue)
+{
+    bool isNumber = false;
+    const int number = value.toInt(&isNumber);
+    return isSqlValueValid(value) && isNumber ? number : defaultValue;
+}
+
+unsigned int readUIntSetting(const QVariant& value, unsigned int defaultValue)
+{
+    bool isNumber = false;
+    const unsigned int number = value.toUInt(&isNumber);
+    return isSqlValueValid(value) && isNumber ? number : defaultValue;
+}
+
 const QString defaultNameTemplate = QStringLiteral("RECORDING_%USERNAME%_%DATE%_%TIME%");
 
 } // namespace
@@ -151,7 +166,7 @@ QString SqlSettingsDatabaseConnection::getQuickRecordingNameTemplate() const
 
 int SqlSettingsDatabaseConnection::getQuickRecordingSecondsInterval() const
 {
-    return readIntSqlValue(getSettingsProperty(P::QUICK_RECORDING_SECONDS_INTERVAL), 60);
+    return readIntSetting(getSettingsProperty(P::QUICK_RECORDING_SECONDS_INTERVAL), 60);
 }
 
 bool SqlSettingsDatabaseConnection::isRecordingResumptionOnStartupEnabled() const
@@ -171,20 +186,20 @@ bool SqlSettingsDatabaseConnection::areSecurityQuestionsActive() const
 
 int SqlSettingsDatabaseConnection::getPasswordValidityPeriod() const
 {
-    return readIntSqlValue(getSettingsProperty(P::PASSWORD_VALIDITY_PERIOD), 30);
+    return readIntSetting(getSettingsProperty(P::PASSWORD_VALIDITY_PERIOD), 30);
 }
 
 int SqlSettingsDatabaseConnection::getScreenLockTimeout() const
 {
-    return readIntSqlValue(getSettingsProperty(P::SCREEN_LOCK_TIMEOUT), 0);
+    return readIntSetting(getSettingsProperty(P::SCREEN_LOCK_TIMEOUT), 0);
 }
 
 SmtpConfiguration SqlSettingsDatabaseConnection::getSmtpConfiguration() const
 {
     const QVariantList row = getSettingsRow({P::SMTP_SERVER, P::SMTP_PORT, P::SMTP_CONNECTION_TYPE, P::SMTP_USERNAME,
                                              P::SMTP_PASSWORD, P::SMTP_SENDER});
-    return SmtpConfiguration(readStringSqlValue(row.at(0), QString()), readUIntSqlValue(row.at(1), 0),
-                             static_cast<SmtpConfiguration::ConnectionType>(readIntSqlValue(row.at(2), -1)),
+    return SmtpConfiguration(readStringSqlValue(row.at(0), QString()), readUIntSetting(row.at(1), 0),
+                             static_cast<SmtpConfiguration::ConnectionType>(readIntSetting(row.at(2), -1)),
                              readStringSqlValue(row.at(3), QString()), readStringSqlValue(row.at(4), QString()),
                              readStringSqlValue(row.at(5), QString()));
 }
@@ -195,13 +210,13 @@ ReportConfiguration SqlSettingsDatabaseConnection::getReportConfiguration() cons
         {P::REPORT_CREATION_INTERVAL, P::REPORT_LANGUAGE, P::REPORT_FILE_FORMAT, P::REPORT_FILE_PREFIX,
          P::REPORT_FILE_PATH, P::REPORT_HEADER_LOGO_PATH, P::REPORT_HEADER_LOGO_POSITION, P::REPORT_HEADER_TITLE,
          P::REPORT_WATERMARK_PATH, P::REPORT_ENABLED_CHAPTERS, P::REPORT_WATERMARK_TEXT});
-    return ReportConfiguration(static_cast<ReportInterval::Interval>(readIntSqlValue(row.at(0), -1)),
-                               static_cast<QLocale::Language>(readIntSqlValue(row.at(1), -1)),
-                               static_cast<FileFormat>(readIntSqlValue(row.at(2), -1)),
+    return ReportConfiguration(static_cast<ReportInterval::Interval>(readIntSetting(row.at(0), -1)),
+                               static_cast<QLocale::Language>(readIntSetting(row.at(1), -1)),
+                               static_cast<FileFormat>(readIntSetting(row.at(2), -1)),
                                readStringSqlValue(row.at(3), QString()), readStringSqlValue(row.at(4), QString()),
-                               readStringSqlValue(row.at(5), QString()), readIntSqlValue(row.at(6), 0),
+                               readStringSqlValue(row.at(5), QString()), readIntSetting(row.at(6), 0),
                                readStringSqlValue(row.at(7), QString()), readStringSqlValue(row.at(8), QString()),
-                               readIntSqlValue(row.at(9), -1), readStringSqlValue(row.at(10), QString()));
+                               readIntSetting(row.at(9), -1), readStringSqlValue(row.at(10), QString()));
 }
 
 bool SqlSettingsDatabaseConnection::isAlarmRepetitionEnabled() const
@@ -211,12 +226,12 @@ bool SqlSettingsDatabaseConnection::isAlarmRepetitionEnabled() const
 
 int SqlSettingsDatabaseConnection::getAlarmRepetitionIntervalInSeconds() const
 {
-    return readIntSqlValue(getSettingsProperty(P::EVENT_REPETITION_INTERVAL), 0);
+    return readIntSetting(getSettingsProperty(P::EVENT_REPETITION_INTERVAL), 0);
 }
 
 int SqlSettingsDatabaseConnection::getPreAlarmDelayInSeconds() const
 {
-    return readIntSqlValue(getSettingsProperty(P::PREALARM_SECONDS_DELAY), 0);
+    return readIntSetting(getSettingsProperty(P::PREALARM_SECONDS_DELAY), 0);
 }
 
 BackupScheduleConfiguration SqlSettingsDatabaseConnection::getBackupScheduleConfiguration() const
@@ -224,16 +239,16 @@ BackupScheduleConfiguration SqlSettingsDatabaseConnection::getBackupScheduleConf
     const QVariantList row =
         getSettingsRow({P::BACKUP_TIME_OF_DAY, P::BACKUP_INTERVAL, P::BACKUP_DAY_OF_X, P::BACKUP_PATH, P::BACKUP_PASSWORD});
     return BackupScheduleConfiguration(readTimeSqlValue(row.at(0), QTime()),
-                                       static_cast<BackupInterval::Interval>(readIntSqlValue(row.at(1), 0)),
-                                       readIntSqlValue(row.at(2), 0), readStringSqlValue(row.at(3), QString()),
+                                       static_cast<BackupInterval::Interval>(readIntSetting(row.at(1), 0)),
+                                       readIntSetting(row.at(2), 0), readStringSqlValue(row.at(3), QString()),
                                        readStringSqlValue(row.at(4), QString()));
 }
 
 BackupCleanupSettings SqlSettingsDatabaseConnection::getBackupCleanupSettings() const
 {
     const QVariantList row = getSettingsRow({P::BACKUP_KEEP_STRATEGY, P::BACKUP_KEEP_NUM});
-    return BackupCleanupSettings(static_cast<BackupCleanupSettings::KeepStrategy>(readIntSqlValue(row.at(0), 0)),
-                                 readIntSqlValue(row.at(1), 0));
+    return BackupCleanupSettings(static_cast<BackupCleanupSettings::KeepStrategy>(readIntSetting(row.at(0), 0)),
+                                 readIntSetting(row.at(1), 0));
 }
 
 bool SqlSettingsDatabaseConnection::setQuickRecordingNameTemplate(const QString& nameTemplate)
@@ -328,7 +343,7 @@ bool SqlSettingsDatabaseConnection::setBackupCleanupSettings(const BackupCleanup
 
 int SqlSettingsDatabaseConnection::getAllowedNumberOfFailedLogins() const
 {
-    return readIntSqlValue(getSettingsRow({P::MAX_NUMBER_OF_ALLOWED_FAILED_LOGINS}).constFirst(), 3);
+    return readIntSetting(getSettingsRow({P::MAX_NUMBER_OF_ALLOWED_FAILED_LOGINS}).constFirst(), 3);
 }
 
 bool SqlSettingsDatabaseConnection::setAllowedNumberOfFailedLogins(int count)
@@ -340,7 +355,7 @@ NetworkConfiguration SqlSettingsDatabaseConnection::readNetworkConfiguration(P a
 {
     const QVariantList row = getSettingsRow({address, port});
     return NetworkConfiguration(QHostAddress(readStringSqlValue(row.at(0), QString())),
-                                readIntSqlValue(row.at(1), defaultPort));
+                                readIntSetting(row.at(1), defaultPort));
 }
 
 bool SqlSettingsDatabaseConnection::writeNetworkConfiguration(P address, P port,
@@ -362,7 +377,7 @@ bool SqlSettingsDatabaseConnection::setQuorinNetworkConfiguration(const QuorinNe
 
 int SqlSettingsDatabaseConnection::getQuorinNumConnectionAttempts() const
 {
-    return readIntSqlValue(getSettingsProperty(P::QUORIN_NUM_CONNECTION_ATTEMPTS), 2);
+    return readIntSetting(getSettingsProperty(P::QUORIN_NUM_CONNECTION_ATTEMPTS), 2);
 }
 
 bool SqlSettingsDatabaseConnection::setQuorinNumConnectionAttempts(int attempts)
@@ -393,7 +408,7 @@ bool SqlSettingsDatabaseConnection::setRodovOzeNetworkConfiguration(const RodovO
 
 int SqlSettingsDatabaseConnection::getRodovOzeNumConnectionAttempts() const
 {
-    return readIntSqlValue(getSettingsProperty(P::RODOVOZE_NUM_CONNECTION_ATTEMPTS), 2);
+    return readIntSetting(getSettingsProperty(P::RODOVOZE_NUM_CONNECTION_ATTEMPTS), 2);
 }
 
 bool SqlSettingsDatabaseConnection::setRodovOzeNumConnectionAttempts(int attempts)
@@ -431,7 +446,7 @@ bool SqlSettingsDatabaseConnection::isMailAddressInRecipients(const QString& add
                                                              .fromTable(DC::lookupMailRecipientTableName())
                                                              .whereColumn(mailAddressColumn())
                                                              .equals(address));
-    return readIntSqlValue(count, 0) >= 1;
+    return readIntSetting(count, 0) >= 1;
 }
 
 bool SqlSettingsDatabaseConnection::addMailAddressToRecipients(const QString& address)
