@@ -1,6 +1,7 @@
 #include "Base/Connection/DatabaseConnection/SqlAlarmDatabaseConnection.h"
 
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/StoredTime.h"
 #include "Base/Connection/DatabaseConnection/WriteTransaction.h"
 #include "Base/Connection/DatabaseConnection/sqlhelper.h"
 
@@ -291,7 +292,7 @@ QList<Alarm> SqlAlarmDatabaseConnection::getAlarmsImpl(const ChamberId& chamber)
         for (int i = 0; i < count; ++i)
             arguments.append(row.at(FIRST_ARGUMENT_COLUMN + i));
         alarms.append(Alarm(AlarmId(readIntSqlValue(row.at(ID_COLUMN), -1)),
-                            readDateTimeSqlValue(row.at(TIMESTAMP_COLUMN), QDateTime()),
+                            StoredTime::parse(row.at(TIMESTAMP_COLUMN)),
                             static_cast<AlarmType::TypeId>(readIntSqlValue(row.at(TYPE_COLUMN), 0)),
                             readBoolSqlValue(row.at(IS_ACTIVE_COLUMN), true),
                             static_cast<AlarmStatus::StatusId>(readIntSqlValue(row.at(STATUS_COLUMN), 0)),

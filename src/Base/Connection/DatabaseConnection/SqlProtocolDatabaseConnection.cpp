@@ -185,12 +185,13 @@ QList<ProtocolEntry> SqlProtocolDatabaseConnection::getProtocolEntries(const Sql
         return {};
     QList<ProtocolEntry> entries;
     bool malformed = false;
+    const StoredTimeReader times;
     const bool read = connection_->fetch(query, [&](const QList<QVariant>& row, int) {
         if (row.size() != columnCount) {
             malformed = true;
             return;
         }
-        entries.append(parseRow(row));
+        entries.append(parseRow(row, times));
     });
     if (malformed)
         emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
@@ -202,7 +203,7 @@ QList<ProtocolEntry> SqlProtocolDatabaseConnection::getProtocolEntries(const Sql
     return entries;
 }
 
-ProtocolEntry SqlProtocolDatabaseConnection::parseRow(const QList<QVariant>& row) const
+ProtocolEntry SqlProtocolDatabaseConnection::parseRow(const QList<QVariant>& row, const StoredTimeReader& times) const
 {
     // The count is capped at the argument columns, so that a damaged count cannot make a read
     // allocate without bound.
@@ -216,7 +217,7 @@ ProtocolEntry SqlProtocolDatabaseConnection::parseRow(const QList<QVariant>& row
     QString userName = sqlhelper::readStringSqlValue(row.at(LOGIN_NAME_COLUMN), QString());
     if (sqlhelper::readBoolSqlValue(row.at(IS_DELETED_COLUMN), false))
         userName += tr(" (deleted)");
-    return ProtocolEntry(StoredTime::fromStored(row.at(CREATION_TIME_COLUMN)),
+    return ProtocolEntry(times.read(row.at(CREATION_TIME_COLUMN)),
                          sqlhelper::readStringSqlValue(row.at(DESCRIPTION_COLUMN), QString()), arguments,
                          UserId(static_cast<qint32>(sqlhelper::readUIntSqlValue(row.at(USER_ID_COLUMN), 0))),
                          userName);

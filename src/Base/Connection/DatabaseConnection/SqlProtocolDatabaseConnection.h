@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Connection/DatabaseConnection/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/StoredTime.h"
 #include "Domain/Api/IInitializing.h"
 #include "Domain/Api/IProtocolDatabaseConnection.h"
 #include "Domain/Api/ISqlConnection.h"
@@ -54,7 +55,7 @@ private:
     bool checkDependencies() const;
     QList<SqlQuery::ColumnValuePair> createColumnValuePairs(const domain::types::ProtocolEntry& entry) const;
     SelectQuery prepareProtocolEntrySelectQuery(const domain::types::TimeSpan& span) const;
-    domain::types::ProtocolEntry parseRow(const QList<QVariant>& row) const;
+    domain::types::ProtocolEntry parseRow(const QList<QVariant>& row, const StoredTimeReader& times) const;
 
     domain::api::ISqlConnection* connection_ = nullptr;
     const bool flag_;
