@@ -168,8 +168,11 @@ void tst_SqlProtocolDatabaseConnection::entryKeepsItsValues()
     const QList<ProtocolEntry> read = protocol_->getProtocolEntries(TimeSpan(local, local), UserId(3));
     QCOMPARE(read.size(), 1);
     const ProtocolEntry& entry = read.first();
+    // The same moment, shown as the local wall-clock time.
     QCOMPARE(entry.getCreationTime(), local);
-    QCOMPARE(entry.getCreationTime().timeSpec(), Qt::LocalTime);
+    QCOMPARE(entry.getCreationTime().date(), local.date());
+    QCOMPARE(entry.getCreationTime().time(), local.time());
+    QCOMPARE(entry.getCreationTime().offsetFromUtc(), local.offsetFromUtc());
     QCOMPARE(entry.getRawDescription(), QStringLiteral("Chamber %1 set to %2"));
     QCOMPARE(entry.getArguments().size(), 2);
     QCOMPARE(entry.getArguments().at(0).toString(), QStringLiteral("A"));
