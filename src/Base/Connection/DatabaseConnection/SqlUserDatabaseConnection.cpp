@@ -646,6 +646,8 @@ SqlUserDatabaseConnection::Statements SqlUserDatabaseConnection::userDeletion(co
     return statements;
 }
 
+// Whether the log (or another table) still refers to the user is decided inside the deleting
+// transaction itself, so that nothing written in between can be left pointing at a deleted row.
 bool SqlUserDatabaseConnection::deleteUser(const UserId& id)
 {
     if (!checkDependencies())
