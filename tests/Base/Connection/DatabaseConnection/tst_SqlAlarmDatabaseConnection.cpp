@@ -23,6 +23,29 @@ Alarm newAlarm(int chamber, const QList<QVariant>& arguments, const QList<Signal
                  ChamberId(chamber), QString(), signalIds, {});
 }
 
+// Counts the reads that reach the database.
+class CountingConnection : public SqliteConnection
+{
+public:
+    using SqliteConnection::SqliteConnection;
+    QList<QList<QVariant>> fetch(const quorin::domain::api::ISqlQuery& query) const override
+    {
+        ++reads_;
+        return SqliteConnection::fetch(query);
+    }
+    bool fetch(const quorin::domain::api::ISqlQuery& query, RowCallback callback) override
+    {
+        ++reads_;
+        return SqliteConnection::fetch(query, std::move(callback));
+    }
+    QVariantList fetchSingleColumn(const quorin::domain::api::ISqlQuery& query) const override
+    {
+        ++reads_;
+        return SqliteConnection::fetchSingleColumn(query);
+    }
+    mutable int reads_ = 0;
+};
+
 QList<int> idsOf(const QList<Alarm>& alarms)
 {
     QList<int> ids;
@@ -47,6 +70,7 @@ private slots:
     void arguments();
     void anAlarmWithoutAUserIsRefused();
     void readsByChamber();
+    void readingCostsTwoQueriesWhateverTheCount();
     void addingIsAllOrNothing();
     void update();
     void updatingIsAllOrNothing();
@@ -158,6 +182,26 @@ void tst_SqlAlarmDatabaseConnection::readsByChamber()
     QCOMPARE(idsOf(ofChamber1), (QList<int>{first.getId().getId(), third.getId().getId()}));
     QCOMPARE(alarms_->countAlarms(ChamberId(1)), 2);
     QCOMPARE(alarms_->countAlarms(ChamberId(2)), 1);
+}
+
+void tst_SqlAlarmDatabaseConnection::readingCostsTwoQueriesWhateverTheCount()
+{
+    for (int i = 0; i < 25; ++i) {
+        Alarm alarm = newAlarm(i % 2 + 1, {}, {SignalId(i), SignalId(i + 100)});
+        QVERIFY(alarms_->addAlarm(alarm));
+    }
+    CountingConnection counting(uniqueConnectionName(), nullptr);
+    QVERIFY(counting.openDatabase(database_->main().filePath(), {}, {}, testKey));
+    SqlAlarmDatabaseConnection reader(nullptr);
+    QVERIFY(reader.setDependencies(&counting, &configuration_, &chambers_));
+    const QList<Alarm> all = reader.getAllAlarms();
+    QCOMPARE(all.size(), 25);
+    QCOMPARE(counting.reads_, 2);
+    for (const Alarm& alarm : all)
+        QCOMPARE(alarm.getSignalIds().size(), 2);
+    counting.reads_ = 0;
+    QCOMPARE(reader.getAlarms(ChamberId(2)).size(), 12);
+    QCOMPARE(counting.reads_, 2);
 }
 
 void tst_SqlAlarmDatabaseConnection::addingIsAllOrNothing()
