@@ -277,6 +277,8 @@ const QHash<QString, Rows (*)()>& fixedConfigurationRows()
          [] { return Rows{{1, QStringLiteral("Temperature"), 2, 1, -2.0, 2.0, 30, 5},
                           {2, QStringLiteral("Humidity"), 4, 3, -5.0, 5.0, 60, 10}}; }},
         {QStringLiteral("chamber_type_has_tolerance_range"), [] { return Rows{{1, 1}, {1, 2}, {2, 1}}; }},
+        // A few restricted activities of two components; everything else is open to every level.
+        {QStringLiteral("activity_access"), [] { return Rows{{1, 1, 2}, {1, 2, 3}, {2, 1, 4}, {2, 3, 5}}; }},
     };
     return rows;
 }

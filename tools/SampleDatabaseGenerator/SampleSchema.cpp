@@ -121,6 +121,8 @@ QList<TableLayout> makeConfigurationTables()
                            R"sql("id" INTEGER PRIMARY KEY NOT NULL,"name" TEXT,"set_point" INTEGER,"process_value" INTEGER,"range_min" REAL,"range_max" REAL,"delay1" INTEGER,"delay2" INTEGER)sql"),
         configurationTable("chamber_type_has_tolerance_range",
                            R"sql("chamber_type_id" INTEGER NOT NULL,"tolerance_range_id" INTEGER NOT NULL)sql"),
+        configurationTable("activity_access",
+                           R"sql("component_id" INTEGER NOT NULL,"activity_id" INTEGER NOT NULL,"min_user_level" INTEGER NOT NULL)sql"),
     };
 }
 

@@ -27,6 +27,14 @@
 
 namespace quorin::base::connection::databaseconnection {
 
+// Repositories of users and access rights, the system log, settings, alarms and cameras.
+class SqlAccessDatabaseConnection;
+class SqlAlarmDatabaseConnection;
+class SqlCameraDatabaseConnection;
+class SqlProtocolDatabaseConnection;
+class SqlSettingsDatabaseConnection;
+class SqlUserDatabaseConnection;
+
 Q_DECLARE_LOGGING_CATEGORY(DATABASECONNECTION)
 
 class SqlChamberDatabaseConnection;
@@ -257,6 +265,114 @@ public:
     QList<domain::types::ProgramStepRepetition> getProgramStepRepetitions(const domain::types::ProgramId& id) override;
     domain::types::ProgramStepRepetition getProgramStepRepetition(const domain::types::ProgramSectionId& start,
                                                                   const domain::types::ProgramSectionId& end) override;
+    // Access rights.
+    domain::types::UserLevel getRequiredUserLevel(const domain::types::ActivityId& activity) const override;
+    QList<domain::types::ActivityId> getGrantedActivities(domain::types::UserLevel level) const override;
+
+    // Alarms. getAllAlarms() names each alarm's chamber.
+    QList<domain::types::Alarm> getAllAlarms() override;
+    int getSignalAlarmDelay(const domain::types::AlarmId& alarm, const domain::types::SignalId& signal,
+                            bool second) override;
+    bool addAlarm(domain::types::Alarm& alarm) override;
+    bool updateAlarm(const domain::types::Alarm& alarm) override;
+    bool deleteAlarm(const domain::types::AlarmId& id) override;
+    QList<domain::types::Alarm> getAlarms(const domain::types::ChamberId& chamber) override;
+    int countAlarms(const domain::types::ChamberId& chamber) override;
+
+    // Cameras.
+    QList<domain::types::Camera> getCameras(const domain::types::RecordingId& recording) override;
+    bool addCamera(domain::types::Camera& camera) override;
+    bool updateCamera(const domain::types::Camera& camera) override;
+    bool deleteCamera(const domain::types::CameraId& id) override;
+
+    // The system log.
+    void addProtocolEntry(const domain::types::ProtocolEntry& entry) override;
+    QList<domain::types::ProtocolEntry> getProtocolEntries(const domain::types::TimeSpan& span,
+                                                           domain::types::UserLevel level) const override;
+    QList<domain::types::ProtocolEntry> getProtocolEntries(const domain::types::TimeSpan& span,
+                                                           const domain::types::UserId& user) const override;
+    bool hasProtocolEntries(const domain::types::UserId& user) const override;
+
+    // Settings.
+    QString getQuickRecordingNameTemplate() const override;
+    int getQuickRecordingSecondsInterval() const override;
+    bool isRecordingResumptionOnStartupEnabled() const override;
+    bool isAccessControlActive() const override;
+    bool areSecurityQuestionsActive() const override;
+    int getPasswordValidityPeriod() const override;
+    int getScreenLockTimeout() const override;
+    domain::types::SmtpConfiguration getSmtpConfiguration() const override;
+    domain::types::ReportConfiguration getReportConfiguration() const override;
+    bool isAlarmRepetitionEnabled() const override;
+    int getAlarmRepetitionIntervalInSeconds() const override;
+    int getPreAlarmDelayInSeconds() const override;
+    domain::types::BackupScheduleConfiguration getBackupScheduleConfiguration() const override;
+    domain::types::BackupCleanupSettings getBackupCleanupSettings() const override;
+    bool setQuickRecordingNameTemplate(const QString& nameTemplate) override;
+    bool setQuickRecordingSecondsInterval(int seconds) override;
+    bool setRecordingResumptionOnStartupEnabled(bool enabled) override;
+    bool setAccessControlActive(bool active) override;
+    bool setSecurityQuestionsActive(bool active) override;
+    bool setPasswordValidityPeriod(int days) override;
+    bool setScreenLockTimeout(int timeout) override;
+    bool setSmtpConfiguration(const domain::types::SmtpConfiguration& configuration) override;
+    bool setReportConfiguration(const domain::types::ReportConfiguration& configuration) override;
+    bool setAlarmRepetitionEnabled(bool enabled) override;
+    bool setAlarmRepetitionIntervalInSeconds(int seconds) override;
+    bool setPreAlarmDelayInSeconds(int seconds) override;
+    bool setBackupScheduleConfiguration(const domain::types::BackupScheduleConfiguration& configuration) override;
+    bool setBackupCleanupSettings(const domain::types::BackupCleanupSettings& settings) override;
+    int getAllowedNumberOfFailedLogins() const override;
+    bool setAllowedNumberOfFailedLogins(int count) override;
+    domain::types::QuorinNetworkConfiguration getQuorinNetworkConfiguration() const override;
+    bool setQuorinNetworkConfiguration(const domain::types::QuorinNetworkConfiguration& configuration) override;
+    int getQuorinNumConnectionAttempts() const override;
+    bool setQuorinNumConnectionAttempts(int attempts) override;
+    bool isQuorinConnectionActive() const override;
+    bool setQuorinConnectionActive(bool active) override;
+    domain::types::RodovOzeNetworkConfiguration getRodovOzeNetworkConfiguration() const override;
+    bool setRodovOzeNetworkConfiguration(const domain::types::RodovOzeNetworkConfiguration& configuration) override;
+    int getRodovOzeNumConnectionAttempts() const override;
+    bool setRodovOzeNumConnectionAttempts(int attempts) override;
+    bool isRodovOzeActive() const override;
+    bool setRodovOzeActive(bool active) override;
+    QStringList getRecipientMailAddresses() const override;
+    bool isMailAddressInRecipients(const QString& address) const override;
+    bool addMailAddressToRecipients(const QString& address) override;
+    bool deleteMailAddressFromRecipients(const QString& address) override;
+
+    // Users.
+    QList<QSharedPointer<domain::types::UserData>> getAllUserData() const override;
+    QSharedPointer<domain::types::UserData> getUserData(const domain::types::UserId& id) const override;
+    QSharedPointer<domain::types::UserData> getUserDataByName(const QString& loginName) const override;
+    QList<domain::types::SecurityQuestionAnswer> getUserSecurityQuestionAnswers(
+        const domain::types::UserId& id) const override;
+    QSharedPointer<domain::types::UserPreferences> getUserPreferences(const domain::types::UserId& id) const override;
+    QStringList getAllUserNames() const override;
+    QString getUserName(const domain::types::UserId& id) const override;
+    QList<domain::types::ChamberSignal> getVisibleChamberSignals(const domain::types::UserId& user,
+                                                                const domain::types::ChamberId& chamber) const override;
+    bool setVisibleChamberSignals(const QList<domain::types::SignalId>& signalIds, const domain::types::UserId& user,
+                                  const domain::types::ChamberId& chamber) override;
+    QVariant getUserPropertyValue(const domain::types::UserId& id, domain::types::UserProperty property) const override;
+    QVariant getUserPreferencesPropertyValue(const domain::types::UserId& id,
+                                             domain::types::UserPreferencesProperty property) const override;
+    bool addUser(domain::types::UserData& user) override;
+    bool setUserSecurityQuestionAnswers(const domain::types::UserId& id,
+                                        const QList<domain::types::SecurityQuestionAnswer>& answers) override;
+    void addUserPreferences(const domain::types::UserId& id, const domain::types::UserPreferences& preferences) override;
+    void updateUser(const domain::types::UserData& user) override;
+    void updateUserPreferences(const domain::types::UserId& id,
+                               const domain::types::UserPreferences& preferences) override;
+    void setUserPropertyValue(const domain::types::UserId& id, domain::types::UserProperty property,
+                              const QVariant& value) override;
+    bool deleteUser(const domain::types::UserId& id) override;
+    void showChamberSignal(const domain::types::UserId& user, const domain::types::ChamberId& chamber,
+                           const domain::types::SignalId& signal) override;
+    void hideChamberSignal(const domain::types::UserId& user, const domain::types::ChamberId& chamber,
+                           const domain::types::SignalId& signal) override;
+    QMap<int, QString> getUserRecordingConfig(const domain::types::UserId& user) override;
+    bool setUserRecordingConfig(const domain::types::UserId& user, int recordingId, QString config) override;
 
 signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const;
@@ -292,6 +408,13 @@ private:
     domain::api::ISqlConnection* configurationConnection_ = nullptr;
     // Programs
     QSharedPointer<SqlProgramDatabaseConnection> program_;
+
+    QSharedPointer<SqlAccessDatabaseConnection> access_;
+    QSharedPointer<SqlAlarmDatabaseConnection> alarm_;
+    QSharedPointer<SqlCameraDatabaseConnection> camera_;
+    QSharedPointer<SqlProtocolDatabaseConnection> protocol_;
+    QSharedPointer<SqlSettingsDatabaseConnection> settings_;
+    QSharedPointer<SqlUserDatabaseConnection> user_;
     QList<JoinedRepository> repositories_;
     QSharedPointer<SqlChamberDatabaseConnection> chamber_;
     QSharedPointer<SqlConfigurationDatabaseConnection> configuration_;

@@ -132,14 +132,14 @@ QHash<QString, QSet<QString>> readTableColumns(ISqlConnection& connection)
     return tables;
 }
 
-QSet<QString> readTableNames(ISqlConnection& connection)
+QSet<QString> readSchemaNames(ISqlConnection& connection, const QString& type)
 {
     QSet<QString> names;
     const QVariantList rows = connection.fetchSingleColumn(SqlQuery()
                                                                .selectColumn(QStringLiteral("name"))
                                                                .fromTable(QStringLiteral("sqlite_master"))
                                                                .whereColumn(QStringLiteral("type"))
-                                                               .equals(QStringLiteral("table")));
+                                                               .equals(type));
     for (const QVariant& name : rows)
         names.insert(name.toString());
     return names;
@@ -164,6 +164,15 @@ const QList<SchemaCatalogue::Table>& SchemaCatalogue::tables()
     return catalogue;
 }
 
+const QList<SchemaCatalogue::Index>& SchemaCatalogue::indexes()
+{
+    static const QList<Index> catalogue{
+        {QStringLiteral("log_entry_creation_time"), TableTexts::logEntryCreationTimeIndex()},
+        {QStringLiteral("log_entry_user_creation_time"), TableTexts::logEntryUserIndex()},
+    };
+    return catalogue;
+}
+
 SchemaCatalogue::State SchemaCatalogue::inspect(ISqlConnection& connection)
 {
     // Counting needs the file to be decrypted; a wrong key or a file that is no database fails
@@ -180,7 +189,8 @@ SchemaCatalogue::State SchemaCatalogue::inspect(ISqlConnection& connection)
 
 bool SchemaCatalogue::createMissingTables(ISqlConnection& connection, bool recordVersion)
 {
-    const QSet<QString> existing = readTableNames(connection);
+    const QSet<QString> existing = readSchemaNames(connection, QStringLiteral("table"));
+    const QSet<QString> existingIndexes = readSchemaNames(connection, QStringLiteral("index"));
     QList<QSharedPointer<ISqlQuery>> statements;
     QStringList created;
     for (const Table& table : tables()) {
@@ -188,6 +198,12 @@ bool SchemaCatalogue::createMissingTables(ISqlConnection& connection, bool recor
             continue;
         statements.append(QSharedPointer<FixedSqlStatement>::create(table.createStatement));
         created.append(table.name);
+    }
+    for (const Index& index : indexes()) {
+        if (!existingIndexes.contains(index.name)) {
+            statements.append(QSharedPointer<FixedSqlStatement>::create(index.createStatement));
+            created.append(index.name);
+        }
     }
     if (recordVersion) {
         statements.append(QSharedPointer<FixedSqlStatement>::create(TableTexts::databaseVersionInfo()));

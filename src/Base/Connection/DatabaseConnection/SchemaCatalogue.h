@@ -28,13 +28,21 @@ public:
         CURRENT,
     };
 
+    struct Index
+    {
+        QString name;
+        QString createStatement;
+    };
+
     // In creation order, referenced tables first.
     static const QList<Table>& tables();
+    // Created after the tables wherever they are missing, also in files the converter wrote.
+    static const QList<Index>& indexes();
 
     static State inspect(domain::api::ISqlConnection& connection);
-    // Creates every table of the catalogue that the database lacks, and for a new (empty) database
-    // also the version table with the current version, all in one transaction. An existing table is
-    // never altered.
+    // Creates every table and index of the catalogue that the database lacks, and for a new (empty)
+    // database also the version table with the current version, all in one transaction. An existing
+    // table is never altered.
     static bool createMissingTables(domain::api::ISqlConnection& connection, bool recordVersion);
     // False, with one log line per gap, when an existing table lacks a column its repository needs
     // (an old or a foreign file); tables that do not exist yet are left to createMissingTables().

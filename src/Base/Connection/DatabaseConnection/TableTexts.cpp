@@ -214,4 +214,18 @@ const QString& TableTexts::programStepRepetition()
     return text;
 }
 
+const QString& TableTexts::logEntryCreationTimeIndex()
+{
+    static const QString text =
+        QStringLiteral(R"sql(CREATE INDEX IF NOT EXISTS "log_entry_creation_time" ON "log_entry"("creation_time");)sql");
+    return text;
+}
+
+const QString& TableTexts::logEntryUserIndex()
+{
+    static const QString text = QStringLiteral(
+        R"sql(CREATE INDEX IF NOT EXISTS "log_entry_user_creation_time" ON "log_entry"("user_id","creation_time");)sql");
+    return text;
+}
+
 } // namespace quorin::base::connection::databaseconnection

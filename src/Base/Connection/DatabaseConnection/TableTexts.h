@@ -49,6 +49,11 @@ public:
     static const QString& programSetpoint();
     static const QString& programStep();
     static const QString& programStepRepetition();
+
+    // Indexes that only the database layer adds, to files of any origin that lack them; an index
+    // changes nothing that an older reader sees. The system log is read by time and by user.
+    static const QString& logEntryCreationTimeIndex();
+    static const QString& logEntryUserIndex();
 };
 
 } // namespace quorin::base::connection::databaseconnection

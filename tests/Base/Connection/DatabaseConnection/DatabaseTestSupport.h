@@ -123,6 +123,13 @@ inline bool addConfigurationCatalogue(TestDatabase& configuration)
     return true;
 }
 
+// The access rights of the configuration database, which the layer reads and never creates.
+inline bool createAccessTable(TestDatabase& configuration)
+{
+    return configuration.exec(QStringLiteral(
+        "CREATE TABLE activity_access (component_id INTEGER, activity_id INTEGER, min_user_level INTEGER)"));
+}
+
 // Opens `path` with `key` on a connection of its own and runs `sql`; `ok` tells whether it could be read.
 inline QList<QVariantList> readWithKey(const QString& path, const QString& key, const QString& sql, bool* ok)
 {

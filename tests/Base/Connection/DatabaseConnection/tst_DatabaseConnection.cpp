@@ -98,6 +98,7 @@ void tst_DatabaseConnection::init()
     QVERIFY(main_->open());
     QVERIFY(configuration_->open());
     QVERIFY(addConfigurationCatalogue(*configuration_));
+    QVERIFY(createAccessTable(*configuration_));
 }
 
 void tst_DatabaseConnection::cleanup()

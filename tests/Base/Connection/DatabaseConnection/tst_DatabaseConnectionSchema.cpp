@@ -13,6 +13,7 @@
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QtTest>
 
 using namespace quorin::tests;
@@ -113,6 +114,7 @@ void tst_DatabaseConnectionSchema::init()
     QVERIFY(main_->open());
     QVERIFY(configuration_->open());
     QVERIFY(addConfigurationCatalogue(*configuration_));
+    QVERIFY(createAccessTable(*configuration_));
     facade_ = std::make_unique<DatabaseConnection>(false, nullptr);
 }
 
@@ -227,11 +229,18 @@ void tst_DatabaseConnectionSchema::tablesAreTheOnesTheConverterWrites()
                  qPrintable(table));
     }
 
-    // 4. The converted file opens in the layer as it is.
-    const Schema before = rowsRaw(reader.getDatabase(), QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+    // 4. The converted file opens in the layer as it is; only the indexes of the system log are
+    //    added, the same as in a new file.
+    const QString schemaQuery = QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name");
+    Schema expected = rowsRaw(reader.getDatabase(), schemaQuery);
+    for (const QVariantList& index : rowsRaw(main_->connection().getDatabase(),
+                                             QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name LIKE 'log_entry_%'")))
+        expected.append(index);
+    std::sort(expected.begin(), expected.end(),
+              [](const QVariantList& a, const QVariantList& b) { return a.at(1).toString() < b.at(1).toString(); });
     QVERIFY(facade_->setDependencies(&reader, &configuration_->connection()));
     QVERIFY(facade_->initialize());
-    QCOMPARE(rowsRaw(reader.getDatabase(), QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name")), before);
+    QCOMPARE(rowsRaw(reader.getDatabase(), schemaQuery), expected);
 }
 
 void tst_DatabaseConnectionSchema::existingTablesStayUntouched_data()

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <QVariant>
+
+namespace quorin::base::connection::databaseconnection {
+
+// The one stored form of a point in time: UTC as ISO 8601 text with milliseconds, the same width
+// for every value, so that comparing stored times as text orders them. Read back in local time.
+class StoredTime
+{
+public:
+    // A null value for an invalid time.
+    static QVariant toStored(const QDateTime& time);
+    // What QVariant::toDateTime() makes of a stored value, NULL as an invalid time, with the
+    // driver's own forms read by position, which is many times faster.
+    static QDateTime parse(const QVariant& value);
+    // Text without a zone (older files) is taken as UTC, as all stored times are; an invalid time
+    // for NULL.
+    static QDateTime fromStored(const QVariant& value);
+};
+
+// Reads many stored times at the cost of a few hundred nanoseconds each: the stored form is parsed
+// by position, and the local time carries the system zone's offset at that moment (a time with an
+// offset from UTC) instead of asking the C library for each value, which costs microseconds.
+class StoredTimeReader
+{
+public:
+    StoredTimeReader();
+    QDateTime read(const QVariant& value) const;
+
+private:
+    static const QTimeZone& systemZone();
+
+    const QTimeZone& zone_;
+};
+
+} // namespace quorin::base::connection::databaseconnection

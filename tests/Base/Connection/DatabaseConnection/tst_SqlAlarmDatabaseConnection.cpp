@@ -1,0 +1,298 @@
+// Alarms with their signals on a database the layer creates: arguments beyond the two columns, an
+// alarm without a user, reads by chamber, all-or-nothing changes of an alarm and its signal rows,
+// and the delay of a signal alarm from the chamber or its type.
+
+#include "LayerDatabaseFixture.h"
+
+#include "Base/Connection/DatabaseConnection/SqlAlarmDatabaseConnection.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
+
+#include <QtTest>
+
+using namespace quorin::tests;
+using namespace quorin::base::connection::databaseconnection;
+using namespace quorin::domain::types;
+
+namespace {
+
+Alarm newAlarm(int chamber, const QList<QVariant>& arguments, const QList<SignalId>& signalIds, int user = 1)
+{
+    return Alarm(AlarmId(), QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6), Qt::UTC), AlarmType::UNDEFINED, true,
+                 AlarmStatus::UNKNOWN_STATUS, UserId(user), QStringLiteral("Door open"),
+                 ShortDescription(QStringLiteral("Door %1 open for %2"), arguments), QStringLiteral("The door is open"),
+                 ChamberId(chamber), QString(), signalIds, {});
+}
+
+// Counts the reads that reach the database.
+class CountingConnection : public SqliteConnection
+{
+public:
+    using SqliteConnection::SqliteConnection;
+    QList<QList<QVariant>> fetch(const quorin::domain::api::ISqlQuery& query) const override
+    {
+        ++reads_;
+        return SqliteConnection::fetch(query);
+    }
+    bool fetch(const quorin::domain::api::ISqlQuery& query, RowCallback callback) override
+    {
+        ++reads_;
+        return SqliteConnection::fetch(query, std::move(callback));
+    }
+    QVariantList fetchSingleColumn(const quorin::domain::api::ISqlQuery& query) const override
+    {
+        ++reads_;
+        return SqliteConnection::fetchSingleColumn(query);
+    }
+    mutable int reads_ = 0;
+};
+
+QList<int> idsOf(const QList<Alarm>& alarms)
+{
+    QList<int> ids;
+    for (const Alarm& alarm : alarms)
+        ids.append(alarm.getId().getId());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+class tst_SqlAlarmDatabaseConnection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void arguments_data();
+    void arguments();
+    void anAlarmWithoutAUserIsRefused();
+    void readsByChamber();
+    void readingCostsTwoQueriesWhateverTheCount();
+    void addingIsAllOrNothing();
+    void update();
+    void updatingIsAllOrNothing();
+    void deletingRemovesTheSignalRows();
+    void signalDelay_data();
+    void signalDelay();
+    void withoutDependencies();
+
+private:
+    std::unique_ptr<LayerDatabase> database_;
+    ConfigurationStandIn configuration_;
+    ChamberStandIn chambers_;
+    std::unique_ptr<SqlAlarmDatabaseConnection> alarms_;
+};
+
+void tst_SqlAlarmDatabaseConnection::initTestCase()
+{
+    quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
+    qRegisterMetaType<DatabaseConnectionError>();
+}
+
+void tst_SqlAlarmDatabaseConnection::init()
+{
+    database_ = std::make_unique<LayerDatabase>();
+    QVERIFY(database_->create());
+    QVERIFY(database_->addUser(1, QStringLiteral("ada"), 3));
+    QVERIFY(database_->addChamber(1));
+    QVERIFY(database_->addChamber(2));
+    alarms_ = std::make_unique<SqlAlarmDatabaseConnection>(nullptr);
+    QVERIFY(alarms_->setDependencies(&database_->connection(), &configuration_, &chambers_));
+    QVERIFY(alarms_->initialize());
+}
+
+void tst_SqlAlarmDatabaseConnection::cleanup()
+{
+    alarms_.reset();
+    database_.reset();
+}
+
+void tst_SqlAlarmDatabaseConnection::arguments_data()
+{
+    QTest::addColumn<QList<QVariant>>("arguments");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("none") << QList<QVariant>{} << 0;
+    QTest::newRow("one") << QList<QVariant>{QStringLiteral("A")} << 0;
+    QTest::newRow("three") << QList<QVariant>{QStringLiteral("A"), QStringLiteral("5 min"), QStringLiteral("x")} << 1;
+}
+
+void tst_SqlAlarmDatabaseConnection::arguments()
+{
+    QFETCH(QList<QVariant>, arguments);
+    QFETCH(int, warnings);
+    Alarm alarm = newAlarm(1, arguments, {SignalId(3)});
+    EventLog log;
+    QVERIFY(alarms_->addAlarm(alarm));
+    QCOMPARE(log.countLevel(QStringLiteral("warning")), warnings);
+    if (warnings > 0) {
+        QCOMPARE(log.lines(QStringLiteral("warning")).first(),
+                 QStringLiteral("quorin.SqlAlarmDatabaseConnection Too many short description arguments: 3 instead of 2"));
+    }
+    QCOMPARE(database_->main().rows(QStringLiteral("SELECT num_short_desc_args, short_desc_arg_1 IS NULL, "
+                                                   "short_desc_arg_2 IS NULL, short_desc_arg_3 FROM application_alarm")),
+             (QList<QVariantList>{{arguments.size(), arguments.size() < 1, arguments.size() < 2, QVariant(QVariant::String)}}));
+
+    const QList<Alarm> read = alarms_->getAllAlarms();
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first().getId(), alarm.getId());
+    QCOMPARE(read.first().getShortDescription().getArguments(), arguments.mid(0, 2));
+    QCOMPARE(read.first().getSignalIds(), QList<SignalId>{SignalId(3)});
+    QCOMPARE(read.first().getTimestamp(), alarm.getTimestamp());
+    QCOMPARE(read.first().getUserId(), UserId(1));
+    QCOMPARE(read.first().getChamberId(), ChamberId(1));
+}
+
+void tst_SqlAlarmDatabaseConnection::anAlarmWithoutAUserIsRefused()
+{
+    Alarm alarm = newAlarm(1, {}, {SignalId(3)}, 0);
+    EventLog log;
+    QVERIFY(!alarms_->addAlarm(alarm));
+    QCOMPARE(alarm.getId(), AlarmId());
+    QCOMPARE(log.countLevel(QStringLiteral("warning")), 1);
+    QVERIFY(log.lines(QStringLiteral("warning")).first().contains(QStringLiteral("needs a user")));
+    QCOMPARE(database_->main().value(QStringLiteral("SELECT COUNT(*) FROM application_alarm")).toInt(), 0);
+}
+
+void tst_SqlAlarmDatabaseConnection::readsByChamber()
+{
+    Alarm first = newAlarm(1, {}, {SignalId(1), SignalId(2)});
+    Alarm second = newAlarm(2, {}, {SignalId(3)});
+    Alarm third = newAlarm(1, {}, {});
+    Alarm noChamber = newAlarm(-1, {}, {SignalId(4), SignalId(5), SignalId(6)});
+    for (Alarm* alarm : {&first, &second, &third, &noChamber})
+        QVERIFY(alarms_->addAlarm(*alarm));
+    QVERIFY(database_->main().value(QStringLiteral("SELECT chamber_id IS NULL FROM application_alarm WHERE id = %1")
+                                        .arg(noChamber.getId().getId())).toBool());
+
+    const QList<Alarm> all = alarms_->getAllAlarms();
+    QCOMPARE(idsOf(alarms_->getAlarms(ChamberId(-1))), idsOf(all));
+    QCOMPARE(all.size(), 4);
+    for (const Alarm& alarm : all) {
+        const Alarm& written = alarm.getId() == first.getId() ? first
+                               : alarm.getId() == second.getId() ? second
+                               : alarm.getId() == third.getId() ? third
+                                                                 : noChamber;
+        QCOMPARE(alarm.getSignalIds(), written.getSignalIds());
+        QCOMPARE(alarm.getChamberId(), written.getChamberId());
+    }
+    const QList<Alarm> ofChamber1 = alarms_->getAlarms(ChamberId(1));
+    QCOMPARE(idsOf(ofChamber1), (QList<int>{first.getId().getId(), third.getId().getId()}));
+    QCOMPARE(alarms_->countAlarms(ChamberId(1)), 2);
+    QCOMPARE(alarms_->countAlarms(ChamberId(2)), 1);
+}
+
+void tst_SqlAlarmDatabaseConnection::readingCostsTwoQueriesWhateverTheCount()
+{
+    for (int i = 0; i < 25; ++i) {
+        Alarm alarm = newAlarm(i % 2 + 1, {}, {SignalId(i), SignalId(i + 100)});
+        QVERIFY(alarms_->addAlarm(alarm));
+    }
+    CountingConnection counting(uniqueConnectionName(), nullptr);
+    QVERIFY(counting.openDatabase(database_->main().filePath(), {}, {}, testKey));
+    SqlAlarmDatabaseConnection reader(nullptr);
+    QVERIFY(reader.setDependencies(&counting, &configuration_, &chambers_));
+    const QList<Alarm> all = reader.getAllAlarms();
+    QCOMPARE(all.size(), 25);
+    QCOMPARE(counting.reads_, 2);
+    for (const Alarm& alarm : all)
+        QCOMPARE(alarm.getSignalIds().size(), 2);
+    counting.reads_ = 0;
+    QCOMPARE(reader.getAlarms(ChamberId(2)).size(), 12);
+    QCOMPARE(counting.reads_, 2);
+}
+
+void tst_SqlAlarmDatabaseConnection::addingIsAllOrNothing()
+{
+    QVERIFY(database_->main().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON alarm_has_signal "
+                                                  "WHEN NEW.signal_id = 99 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    Alarm alarm = newAlarm(1, {}, {SignalId(1), SignalId(99)});
+    EventLog log;
+    QVERIFY(!alarms_->addAlarm(alarm));
+    QCOMPARE(alarm.getId(), AlarmId());
+    QVERIFY(log.has(QStringLiteral("warning"), QStringLiteral("Failed to add alarm")));
+    QCOMPARE(database_->main().value(QStringLiteral("SELECT COUNT(*) FROM application_alarm")).toInt(), 0);
+    QCOMPARE(database_->main().value(QStringLiteral("SELECT COUNT(*) FROM alarm_has_signal")).toInt(), 0);
+}
+
+void tst_SqlAlarmDatabaseConnection::update()
+{
+    Alarm alarm = newAlarm(1, {QStringLiteral("A"), QStringLiteral("B")}, {SignalId(1), SignalId(2)});
+    QVERIFY(alarms_->addAlarm(alarm));
+    Alarm changed(alarm.getId(), alarm.getTimestamp(), AlarmType::UNDEFINED, false, AlarmStatus::UNKNOWN_STATUS,
+                  UserId(1), QStringLiteral("Door closed"), ShortDescription(QStringLiteral("x %1"), {QStringLiteral("Z")}),
+                  QString(), ChamberId(2), QString(), {SignalId(7)}, {});
+    QVERIFY(alarms_->updateAlarm(changed));
+    const Alarm read = alarms_->getAllAlarms().value(0);
+    QCOMPARE(read.getName(), QStringLiteral("Door closed"));
+    QVERIFY(!read.isActive());
+    QCOMPARE(read.getChamberId(), ChamberId(2));
+    QCOMPARE(read.getSignalIds(), QList<SignalId>{SignalId(7)});
+    // The argument columns keep what the alarm was added with; only the count follows the record.
+    QCOMPARE(read.getShortDescription().getArguments(), QList<QVariant>{QStringLiteral("A")});
+}
+
+void tst_SqlAlarmDatabaseConnection::updatingIsAllOrNothing()
+{
+    Alarm alarm = newAlarm(1, {}, {SignalId(1), SignalId(2)});
+    QVERIFY(alarms_->addAlarm(alarm));
+    QVERIFY(database_->main().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON application_alarm "
+                                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    Alarm changed = alarm;
+    changed.setSignalIds({SignalId(8)});
+    QVERIFY(!alarms_->updateAlarm(changed));
+    QCOMPARE(alarms_->getAlarmSignals(alarm.getId()), (QList<SignalId>{SignalId(1), SignalId(2)}));
+}
+
+void tst_SqlAlarmDatabaseConnection::deletingRemovesTheSignalRows()
+{
+    Alarm kept = newAlarm(1, {}, {SignalId(1)});
+    Alarm deleted = newAlarm(1, {}, {SignalId(1), SignalId(2)});
+    QVERIFY(alarms_->addAlarm(kept));
+    QVERIFY(alarms_->addAlarm(deleted));
+    // Also without the cascade of the foreign key.
+    QVERIFY(database_->main().exec(QStringLiteral("PRAGMA foreign_keys = OFF")));
+    QVERIFY(alarms_->deleteAlarm(deleted.getId()));
+    QCOMPARE(database_->main().rows(QStringLiteral("SELECT alarm_id, signal_id FROM alarm_has_signal")),
+             (QList<QVariantList>{{kept.getId().getId(), 1}}));
+    QCOMPARE(idsOf(alarms_->getAllAlarms()), QList<int>{kept.getId().getId()});
+}
+
+void tst_SqlAlarmDatabaseConnection::signalDelay_data()
+{
+    QTest::addColumn<bool>("chamberSpecific");
+    QTest::addColumn<bool>("second");
+    QTest::addColumn<int>("expected");
+    // Chamber 1 has type 101: the type's defaults are 10103 and 101030 for signal 3.
+    QTest::newRow("type default, first") << false << false << 10103;
+    QTest::newRow("type default, second") << false << true << 101030;
+    QTest::newRow("chamber's own, first") << true << false << 15;
+    QTest::newRow("chamber's own, second") << true << true << 30;
+}
+
+void tst_SqlAlarmDatabaseConnection::signalDelay()
+{
+    QFETCH(bool, chamberSpecific);
+    QFETCH(bool, second);
+    QFETCH(int, expected);
+    if (chamberSpecific)
+        chambers_.delays_ = {{{{1, 3}, true}, 15}, {{{1, 3}, false}, 30}};
+    Alarm alarm = newAlarm(1, {}, {SignalId(3)});
+    QVERIFY(alarms_->addAlarm(alarm));
+    QCOMPARE(alarms_->getSignalAlarmDelay(alarm.getId(), SignalId(3), second), expected);
+}
+
+void tst_SqlAlarmDatabaseConnection::withoutDependencies()
+{
+    SqlAlarmDatabaseConnection unwired(nullptr);
+    QSignalSpy errors(&unwired, &SqlAlarmDatabaseConnection::error);
+    QCOMPARE(unwired.countAlarms(ChamberId(1)), -1);
+    QCOMPARE(unwired.getSignalAlarmDelay(AlarmId(1), SignalId(1), false), 0);
+    QVERIFY(unwired.getAllAlarms().isEmpty());
+    QCOMPARE(errors.count(), 3);
+}
+
+QTEST_GUILESS_MAIN(tst_SqlAlarmDatabaseConnection)
+#include "tst_SqlAlarmDatabaseConnection.moc"
