@@ -58,15 +58,12 @@ ISqlConnection& ProgramExchangeFile::connection()
 
 bool ProgramExchangeFile::openForReading(const QString& path)
 {
-    // Opening a database creates a missing file; a mistyped name must not leave one behind.
-    if (!QFileInfo(path).isFile()) {
-        qCWarning(PROGRAMEXCHANGEFILE) << "There is no file" << path;
-        return false;
-    }
-    if (!open(path))
-        return false;
-    if (connection_->execute(FixedSqlStatement(QStringLiteral("PRAGMA query_only = ON"))).success)
+    close();
+    connection_ = std::make_unique<SqliteConnection>(connectionName, nullptr);
+    // Read-only, so that a mistyped name leaves no empty file behind and the file stays as it was.
+    if (QFileInfo(path).isFile() && connection_->openDatabaseReadOnly(path, shippedPassphrase()))
         return true;
+    qCWarning(PROGRAMEXCHANGEFILE) << "Could not read" << path;
     close();
     return false;
 }
