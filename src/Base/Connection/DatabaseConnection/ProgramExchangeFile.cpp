@@ -11,8 +11,12 @@
 #include <QSharedPointer>
 #include <QTemporaryFile>
 
-#include <filesystem>
-#include <system_error>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#endif
 
 namespace quorin::base::connection::databaseconnection {
 
@@ -23,13 +27,22 @@ using domain::api::ISqlQuery;
 
 namespace {
 
-std::filesystem::path fileSystemPath(const QString& path)
+// Puts `from` in the place of `to` in one step: `to` is either the old or the new file throughout.
+bool replaceFile(const QString& from, const QString& to, QString& problem)
 {
 #ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
+    const QString nativeFrom = QDir::toNativeSeparators(from);
+    const QString nativeTo = QDir::toNativeSeparators(to);
+    if (MoveFileExW(reinterpret_cast<LPCWSTR>(nativeFrom.utf16()), reinterpret_cast<LPCWSTR>(nativeTo.utf16()),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    problem = qt_error_string(int(GetLastError()));
 #else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    problem = qt_error_string(errno);
 #endif
+    return false;
 }
 
 } // namespace
@@ -119,11 +132,9 @@ bool ProgramExchangeFile::finish()
     close();
     if (!keepPermissionsOfTarget())
         return false;
-    std::error_code failure;
-    // Replaces an existing target in one step, on Windows as well.
-    std::filesystem::rename(fileSystemPath(building_->fileName()), fileSystemPath(target_), failure);
-    if (failure) {
-        qCWarning(PROGRAMEXCHANGEFILE) << "Could not replace" << target_ << QString::fromStdString(failure.message());
+    QString problem;
+    if (!replaceFile(building_->fileName(), target_, problem)) {
+        qCWarning(PROGRAMEXCHANGEFILE) << "Could not replace" << target_ << problem;
         return false;
     }
     building_->setAutoRemove(false);
