@@ -1,4 +1,5 @@
-// Starts a new database through the installed layer, as the application does on a new file.
+// Starts a new database through the installed layer, as the application does on a new file,
+// with the configuration database given as the first argument.
 
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
@@ -20,7 +21,7 @@ int main(int argc, char* argv[])
     SqliteConnection main(QStringLiteral("main"), nullptr);
     SqliteConnection configuration(QStringLiteral("configuration"), nullptr);
     if (!main.openDatabase(directory.filePath(QStringLiteral("new.db")), {}, {}, databasePassphrase())
-        || !configuration.openDatabase(directory.filePath(QStringLiteral("config.db")), {}, {}, databasePassphrase()))
+        || argc < 2 || !configuration.openDatabase(QString::fromLocal8Bit(argv[1]), {}, {}, databasePassphrase()))
         return 1;
     DatabaseConnection database(false, nullptr);
     database.setDependencies(&main, &configuration);

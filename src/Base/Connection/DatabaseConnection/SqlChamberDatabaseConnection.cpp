@@ -453,13 +453,14 @@ QList<QSharedPointer<ChamberData>> SqlChamberDatabaseConnection::getAllChamberDa
         return {};
     QList<QSharedPointer<ChamberData>> chambers;
     const int columnCount = withRoomPosition ? CHAMBER_WITH_POSITION_COLUMN_COUNT : CHAMBER_COLUMN_COUNT;
-    // Streamed: each row becomes a chamber while the next one is read.
-    sql_->fetch(selectChambers(withRoomPosition), [&](const QList<QVariant>& row, int) {
+    // Streamed: each row becomes a chamber while the next one is read. A list cut short by a
+    // failed read is no list of all chambers: nothing is returned then (the failure is reported).
+    const bool complete = sql_->fetch(selectChambers(withRoomPosition), [&](const QList<QVariant>& row, int) {
         const QSharedPointer<ChamberData> chamber = parseChamberDataRow(row, columnCount, withRoomPosition);
         if (!chamber.isNull())
             chambers.append(chamber);
     });
-    return chambers;
+    return complete ? chambers : QList<QSharedPointer<ChamberData>>();
 }
 
 QSharedPointer<ChamberData> SqlChamberDatabaseConnection::getChamberData(const ChamberId& id, bool withRoomPosition)
