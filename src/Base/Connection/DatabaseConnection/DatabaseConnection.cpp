@@ -52,14 +52,12 @@ DatabaseConnection::DatabaseConnection(bool flag, QObject* parent) : QObject(par
     join(configuration_, [this](ISqlConnection*, ISqlConnection* configurationConnection) {
         return configuration_->setDependencies(configurationConnection);
     });
-    join(room_, [this](ISqlConnection* connection, ISqlConnection*) { return room_->setDependencies(connection); });
-
-    // Programs. Their set points need the units of the configuration database's signals.
+    // Programs: their set points take the units of the configuration database's signals.
     program_ = QSharedPointer<SqlProgramDatabaseConnection>::create(nullptr);
-    join(program_, [this](ISqlConnection* connection, ISqlConnection* configurationConnection) {
-        return program_->setDependencies(connection,
-                                         SqlProgramDatabaseConnection::signalUnitsOf(configurationConnection));
+    join(program_, [this](ISqlConnection* connection, ISqlConnection*) {
+        return program_->setDependencies(connection, configuration_.data());
     });
+    join(room_, [this](ISqlConnection* connection, ISqlConnection*) { return room_->setDependencies(connection); });
 
     access_ = QSharedPointer<SqlAccessDatabaseConnection>::create(nullptr);
     join(access_, [this](ISqlConnection*, ISqlConnection* configurationConnection) {

@@ -11,8 +11,12 @@
 #include <QSharedPointer>
 #include <QTemporaryFile>
 
-#include <filesystem>
-#include <system_error>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#endif
 
 namespace quorin::base::connection::databaseconnection {
 
@@ -23,13 +27,22 @@ using domain::api::ISqlQuery;
 
 namespace {
 
-std::filesystem::path fileSystemPath(const QString& path)
+// Puts `from` in the place of `to` in one step: `to` is either the old or the new file throughout.
+bool replaceFile(const QString& from, const QString& to, QString& problem)
 {
 #ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
+    const QString nativeFrom = QDir::toNativeSeparators(from);
+    const QString nativeTo = QDir::toNativeSeparators(to);
+    if (MoveFileExW(reinterpret_cast<LPCWSTR>(nativeFrom.utf16()), reinterpret_cast<LPCWSTR>(nativeTo.utf16()),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    problem = qt_error_string(int(GetLastError()));
 #else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    problem = qt_error_string(errno);
 #endif
+    return false;
 }
 
 } // namespace
@@ -58,15 +71,12 @@ ISqlConnection& ProgramExchangeFile::connection()
 
 bool ProgramExchangeFile::openForReading(const QString& path)
 {
-    // Opening a database creates a missing file; a mistyped name must not leave one behind.
-    if (!QFileInfo(path).isFile()) {
-        qCWarning(PROGRAMEXCHANGEFILE) << "There is no file" << path;
-        return false;
-    }
-    if (!open(path))
-        return false;
-    if (connection_->execute(FixedSqlStatement(QStringLiteral("PRAGMA query_only = ON"))).success)
+    close();
+    connection_ = std::make_unique<SqliteConnection>(connectionName, nullptr);
+    // Read-only, so that a mistyped name leaves no empty file behind and the file stays as it was.
+    if (QFileInfo(path).isFile() && connection_->openDatabaseReadOnly(path, shippedPassphrase()))
         return true;
+    qCWarning(PROGRAMEXCHANGEFILE) << "Could not read" << path;
     close();
     return false;
 }
@@ -122,11 +132,9 @@ bool ProgramExchangeFile::finish()
     close();
     if (!keepPermissionsOfTarget())
         return false;
-    std::error_code failure;
-    // Replaces an existing target in one step, on Windows as well.
-    std::filesystem::rename(fileSystemPath(building_->fileName()), fileSystemPath(target_), failure);
-    if (failure) {
-        qCWarning(PROGRAMEXCHANGEFILE) << "Could not replace" << target_ << QString::fromStdString(failure.message());
+    QString problem;
+    if (!replaceFile(building_->fileName(), target_, problem)) {
+        qCWarning(PROGRAMEXCHANGEFILE) << "Could not replace" << target_ << problem;
         return false;
     }
     building_->setAutoRemove(false);

@@ -250,17 +250,18 @@ public:
 
 SqlProgramDatabaseConnection::SqlProgramDatabaseConnection(QObject* parent) : QObject(parent) {}
 
-bool SqlProgramDatabaseConnection::setDependencies(ISqlConnection* connection, SignalUnitLookup signalUnits)
+bool SqlProgramDatabaseConnection::setDependencies(ISqlConnection* connection,
+                                                   domain::api::IConfigurationDatabaseConnection* configuration)
 {
     connection_ = connection;
-    signalUnits_ = std::move(signalUnits);
+    configuration_ = configuration;
     unitCache_.clear();
     return areDependenciesSet();
 }
 
 bool SqlProgramDatabaseConnection::areDependenciesSet() const
 {
-    return connection_ != nullptr && bool(signalUnits_);
+    return connection_ != nullptr && configuration_ != nullptr;
 }
 
 bool SqlProgramDatabaseConnection::checkDependencies() const
@@ -283,29 +284,12 @@ bool SqlProgramDatabaseConnection::initialize()
     return true;
 }
 
-SqlProgramDatabaseConnection::SignalUnitLookup
-SqlProgramDatabaseConnection::signalUnitsOf(ISqlConnection* configurationConnection)
-{
-    if (configurationConnection == nullptr)
-        return {};
-    return [configurationConnection](const SignalId& signal) {
-        const QVariant unit = configurationConnection->fetchSingleValue(
-            SqlQuery()
-                .selectColumn(DC::lookupSignalColumnName(SignalProperty::UNIT))
-                .fromTable(DC::lookupSignalTableName())
-                .whereColumn(DC::lookupSignalColumnName(SignalProperty::ID))
-                .equals(signal.getId()));
-        // No such signal has an unknown unit; a signal without a unit text has none.
-        return unit.isValid() ? Unit::toUnitId(unit.toString()) : Unit::INVALID_UNIT;
-    };
-}
-
 Unit::UnitId SqlProgramDatabaseConnection::signalUnit(const SignalId& signal)
 {
     const auto cached = unitCache_.constFind(signal);
     if (cached != unitCache_.constEnd())
         return *cached;
-    const Unit::UnitId unit = signalUnits_(signal);
+    const Unit::UnitId unit = configuration_->getSignalUnitId(signal);
     if (unit != Unit::INVALID_UNIT)
         unitCache_.insert(signal, unit);
     return unit;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Domain/Api/IConfigurationDatabaseConnection.h"
 #include "Domain/Api/IInitializing.h"
 #include "Domain/Api/IProgramDatabaseConnection.h"
 #include "Domain/Api/ISqlConnection.h"
@@ -14,8 +15,6 @@
 #include <QLoggingCategory>
 #include <QObject>
 #include <QVariant>
-
-#include <functional>
 
 namespace quorin::base::connection::databaseconnection {
 
@@ -32,18 +31,13 @@ class SqlProgramDatabaseConnection : public QObject,
     Q_INTERFACES(quorin::domain::api::IProgramDatabaseConnection quorin::domain::api::IInitializing)
 
 public:
-    // The unit a signal's values are stored in; Unit::INVALID_UNIT for a signal without one.
-    using SignalUnitLookup = std::function<domain::types::Unit::UnitId(const domain::types::SignalId&)>;
-
     explicit SqlProgramDatabaseConnection(QObject* parent = nullptr);
 
-    // The units come from the configuration database.
-    bool setDependencies(domain::api::ISqlConnection* connection, SignalUnitLookup signalUnits);
+    // The configuration repository gives the units the set points are stored in.
+    bool setDependencies(domain::api::ISqlConnection* connection,
+                         domain::api::IConfigurationDatabaseConnection* configuration);
     bool areDependenciesSet() const;
     bool initialize() override;
-
-    // The signal units as the configuration database's signal table gives them; empty without a connection.
-    static SignalUnitLookup signalUnitsOf(domain::api::ISqlConnection* configurationConnection);
 
     QList<domain::types::ProgramData> getAllPrograms() override;
     domain::types::ProgramData getProgram(const domain::types::ProgramId& id) override;
@@ -186,7 +180,7 @@ private:
     bool hasWidth(const QList<QVariant>& row, int width) const;
 
     ISqlConnection* connection_ = nullptr;
-    SignalUnitLookup signalUnits_;
+    domain::api::IConfigurationDatabaseConnection* configuration_ = nullptr;
     // Units of the configuration database, which never changes while it is open.
     QHash<domain::types::SignalId, domain::types::Unit::UnitId> unitCache_;
 };

@@ -52,14 +52,11 @@ void tst_RepositoriesOnConvertedFile::initTestCase()
     QVERIFY(generateSample(sample, config, 18, 10));
     QCOMPARE(runConverter({sample, config, QStringLiteral("-o"), converted}).exitCode, 0);
 
-    // 2. Opened by the layer, which adds what it needs (the configuration gets its access table).
+    // 2. Opened by the layer, which adds what it needs.
     main_ = std::make_unique<SqliteConnection>(uniqueConnectionName(), nullptr);
     configuration_ = std::make_unique<SqliteConnection>(uniqueConnectionName(), nullptr);
     QVERIFY(main_->openDatabase(converted, {}, {}, databasePassphrase()));
     QVERIFY(configuration_->openDatabase(config, {}, {}, databasePassphrase()));
-    QVERIFY(execRaw(configuration_->getDatabase(),
-                    QStringLiteral("CREATE TABLE activity_access (component_id INTEGER, activity_id INTEGER, "
-                                   "min_user_level INTEGER)")));
     facade_ = std::make_unique<DatabaseConnection>(false, nullptr);
     QVERIFY(facade_->setDependencies(main_.get(), configuration_.get()));
     QVERIFY(facade_->initialize());

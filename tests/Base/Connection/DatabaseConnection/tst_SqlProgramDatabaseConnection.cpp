@@ -1,6 +1,6 @@
 // The program repository on real encrypted files: programs with sections, set points, sub-programs
 // and repetitions, and the exchange files that carry them between installations. The signals and
-// units come from the sample generator's configuration database.
+// units come from the configuration repository on the sample generator's configuration database.
 
 #include "DatabaseTestSupport.h"
 
@@ -8,6 +8,7 @@
 #include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/ProgramExchangeFile.h"
 #include "Base/Connection/DatabaseConnection/SchemaCatalogue.h"
+#include "Base/Connection/DatabaseConnection/SqlConfigurationDatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/SqlProgramDatabaseConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
@@ -24,6 +25,7 @@ using quorin::base::connection::databaseconnection::databasePassphrase;
 using quorin::base::connection::databaseconnection::databaseSchemaVersionNumber;
 using quorin::base::connection::databaseconnection::SchemaCatalogue;
 using quorin::base::connection::databaseconnection::shippedPassphrase;
+using quorin::base::connection::databaseconnection::SqlConfigurationDatabaseConnection;
 using quorin::base::connection::databaseconnection::SqlProgramDatabaseConnection;
 
 namespace {
@@ -172,6 +174,7 @@ private:
     std::unique_ptr<TestDatabase> main_;
     std::unique_ptr<QTemporaryDir> configurationDir_;
     std::unique_ptr<SqliteConnection> configuration_;
+    std::unique_ptr<SqlConfigurationDatabaseConnection> configurationRepository_;
     std::unique_ptr<QTemporaryDir> exchangeDir_;
     std::unique_ptr<SqlProgramDatabaseConnection> repository_;
 };
@@ -203,15 +206,18 @@ void tst_SqlProgramDatabaseConnection::init()
     configuration_ = std::make_unique<SqliteConnection>(uniqueConnectionName(), nullptr);
     QVERIFY(configuration_->openDatabase(configurationCopy, {}, {}, databasePassphrase()));
 
+    configurationRepository_ = std::make_unique<SqlConfigurationDatabaseConnection>();
+    QVERIFY(configurationRepository_->setDependencies(configuration_.get()));
+
     exchangeDir_ = std::make_unique<QTemporaryDir>();
     repository_ = std::make_unique<SqlProgramDatabaseConnection>();
-    QVERIFY(repository_->setDependencies(&main_->connection(),
-                                         SqlProgramDatabaseConnection::signalUnitsOf(configuration_.get())));
+    QVERIFY(repository_->setDependencies(&main_->connection(), configurationRepository_.get()));
 }
 
 void tst_SqlProgramDatabaseConnection::cleanup()
 {
     repository_.reset();
+    configurationRepository_.reset();
     configuration_.reset();
     main_.reset();
     exchangeDir_.reset();
@@ -290,7 +296,7 @@ void tst_SqlProgramDatabaseConnection::initializeNeedsConnectionsAndTables()
     QVERIFY(unwired.getProgramSteps(ProgramId(1)).isEmpty());
     QCOMPARE(errorCodes(errors), errorCodes({DatabaseConnectionError::CONNECTION_NOT_SET,
                                              DatabaseConnectionError::CONNECTION_NOT_SET}));
-    QVERIFY(!unwired.setDependencies(&main_->connection(), {}));
+    QVERIFY(!unwired.setDependencies(&main_->connection(), nullptr));
 
     QVERIFY(main_->exec(QStringLiteral("DROP TABLE program_setpoint")));
     QVERIFY(!repository_->initialize());
@@ -490,8 +496,8 @@ void tst_SqlProgramDatabaseConnection::failedExportLeavesTheTargetUntouched()
     if (fault == QLatin1String("UNIT")) {
         QVERIFY(execRaw(configuration_->getDatabase(), QStringLiteral("UPDATE signal SET unit = 'furlong' WHERE id = 5")));
         // Wired again, as after a new configuration database: no unit is remembered.
-        QVERIFY(repository_->setDependencies(&main_->connection(),
-                                             SqlProgramDatabaseConnection::signalUnitsOf(configuration_.get())));
+        QVERIFY(configurationRepository_->setDependencies(configuration_.get()));
+        QVERIFY(repository_->setDependencies(&main_->connection(), configurationRepository_.get()));
     } else {
         QVERIFY(main_->exec(fault));
     }
