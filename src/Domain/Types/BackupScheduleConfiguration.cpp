@@ -46,11 +46,11 @@ QDateTime BackupScheduleConfiguration::getNextBackupDate(const QDateTime& now) c
         // Late in the month the second date may have passed too; then the next month's first one follows.
         const QDate thisMonth = dayOfMonth(today);
         return firstStillAhead(
-            {thisMonth, thisMonth.addDays(daysBetweenTwiceMonthlyBackups), thisMonth.addMonths(1)}, now);
+            {thisMonth, thisMonth.addDays(daysBetweenTwiceMonthlyBackups), dayOfMonth(today.addMonths(1))}, now);
     }
     case BackupInterval::MONTHLY: {
-        const QDate thisMonth = dayOfMonth(today);
-        return firstStillAhead({thisMonth, thisMonth.addMonths(1)}, now);
+        // Next month is clamped from the configured day again, never from this month's clamped one.
+        return firstStillAhead({dayOfMonth(today), dayOfMonth(today.addMonths(1))}, now);
     }
     case BackupInterval::NO_BACKUP:
         break;

@@ -93,7 +93,7 @@ private:
     QSerialPort::Parity parity_ = static_cast<QSerialPort::Parity>(-1);
     unsigned char modbusAddress_ = 0;
     ChamberProtocol protocol_ = ChamberProtocol::NO_PROTOCOL;
-    Converter converter_ = Converter::UNKNOWN_CONVERTER;
+    Converter converter_ = Converter::NO_CONVERTER;
     RoomPosition roomPosition_;
     ChamberOperationMode::Mode operationMode_ = ChamberOperationMode::UNKNOWN_MODE;
     bool subscribed_ = false;

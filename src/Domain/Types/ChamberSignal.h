@@ -11,6 +11,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <limits>
+
 namespace quorin::domain::types {
 
 // One signal of a chamber type: what it measures or sets, how it is shown and where it lives
@@ -76,8 +78,9 @@ private:
     QColor color_;
     int decimalPlaces_ = 0;
     UserLevel userLevel_ = UserLevel::BASIC;
-    float lowerLimit_ = 0.0f;
-    float upperLimit_ = 0.0f;
+    // Unlimited until the configuration says otherwise (+-3.4028235e38).
+    float lowerLimit_ = std::numeric_limits<float>::lowest();
+    float upperLimit_ = std::numeric_limits<float>::max();
     int bitPosition_ = -1;
     SignalType signalType_ = SignalType::UNKNOWN_SIGNAL_TYPE;
     QSharedPointer<ChamberSignal> setPointSignal_;

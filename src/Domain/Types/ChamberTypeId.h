@@ -7,7 +7,8 @@
 namespace quorin::domain::types {
 
 // A chamber type of the configuration database together with one of its additional infos;
-// 0 in either part means none (stored as NULL).
+// 0 in either part means none (stored as NULL). The empty chamber type, which a failed read
+// hands out, is the default one: type 0, which no row of the configuration database carries.
 class ChamberTypeId
 {
 public:
@@ -17,6 +18,7 @@ public:
 
     constexpr quint64 getTypeId() const { return typeId_; }
     constexpr quint64 getAdditionalInfoId() const { return additionalInfoId_; }
+    constexpr bool isEmpty() const { return typeId_ == 0; }
     void setTypeId(quint64 typeId) { typeId_ = typeId; }
     void setAdditionalInfoId(quint64 additionalInfoId) { additionalInfoId_ = additionalInfoId; }
 

@@ -338,6 +338,7 @@ Q_ENUM_NS(GuiActivityId)
 
 // The level a user works at; each activity requires a minimum level.
 enum class UserLevel : int {
+    NO_USER_LEVEL = 0, // an access row or a signal without a level
     BASIC = 1,
     ADVANCED = 2,
     ADMINISTRATOR = 3,

@@ -11,8 +11,8 @@ namespace quorin::domain::types {
 enum class ChamberProtocol : int {
     INVALID_PROTOCOL = 0,
     MODBUS_RTU = 1,          // serial, needs a Modbus address
-    MODBUS_TCP = 2,          // network, needs a Modbus address
-    OPC_UA = 3,
+    OPC_UA = 2,
+    MODBUS_TCP = 3,          // fixed: network, needs a Modbus address; converted files move chambers to it
     HTTP_JSON = 4,
     SERIAL_ASCII = 5,        // serial
     MODBUS_RTU_OVER_TCP = 6, // network, needs a Modbus address
@@ -22,8 +22,8 @@ enum class ChamberProtocol : int {
 
 // The adapter between the computer and a serial chamber.
 enum class Converter : int {
-    UNKNOWN_CONVERTER = -1,
-    NO_CONVERTER = 0,
+    NO_CONVERTER = -1,       // fixed: written by the conversion; NULL reads as this too
+    UNKNOWN_CONVERTER = 0,
     SERIAL_TO_ETHERNET = 1,
     USB_TO_SERIAL = 2,
 };

@@ -7,7 +7,7 @@
 
 namespace quorin::domain::types {
 
-// Where a chamber stands on the plan of a room; the default position is in no room.
+// Where a chamber stands on the plan of a room; the default position is in no room (room id 0).
 class RoomPosition
 {
 public:
@@ -26,7 +26,7 @@ public:
     friend bool operator!=(const RoomPosition& lhs, const RoomPosition& rhs) { return !(lhs == rhs); }
 
 private:
-    RoomId roomId_;
+    RoomId roomId_{0};
     QPointF position_;
 };
 

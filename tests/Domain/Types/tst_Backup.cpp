@@ -67,6 +67,15 @@ void tst_Backup::nextBackupDate_data()
                                            << at(2024, 6, 15, backupTime);
     QTest::newRow("monthly, last day of february") << 4 << 31 << at(2024, 2, 10, QTime(9, 0))
                                                    << at(2024, 2, 29, backupTime);
+    // The clamped day of a short month is not carried into the next one.
+    QTest::newRow("monthly, after a clamped february") << 4 << 31 << at(2024, 2, 29, QTime(9, 0))
+                                                       << at(2024, 3, 31, backupTime);
+    QTest::newRow("monthly, after a clamped april") << 4 << 31 << at(2024, 4, 30, QTime(9, 0))
+                                                    << at(2024, 5, 31, backupTime);
+    QTest::newRow("monthly, into a short month") << 4 << 31 << at(2024, 1, 31, QTime(9, 0))
+                                                 << at(2024, 2, 29, backupTime);
+    QTest::newRow("twice monthly, after a clamped february")
+        << 3 << 30 << at(2024, 3, 14, QTime(9, 0)) << at(2024, 3, 30, backupTime);
     QTest::newRow("monthly, over the year end") << 4 << 1 << at(2024, 12, 2, QTime(9, 0))
                                                 << at(2025, 1, 1, backupTime);
 

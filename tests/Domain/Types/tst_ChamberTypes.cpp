@@ -35,6 +35,7 @@ private slots:
     void signalOrdering();
     void signalHash();
     void chamberPartialEquality();
+    void emptyRecords();
     void controllerAccessTexts_data();
     void controllerAccessTexts();
 };
@@ -140,7 +141,8 @@ void tst_ChamberTypes::protocolQueries_data()
 
     QTest::newRow("none") << QList<int>() << false << false;
     for (int protocol = 1; protocol <= 8; ++protocol) {
-        const bool modbus = QList<int>{1, 2, 6, 7}.contains(protocol);
+        // 3 is Modbus/TCP, the number converted files carry; 2 (OPC UA) needs no Modbus address.
+        const bool modbus = QList<int>{1, 3, 6, 7}.contains(protocol);
         const bool serial = QList<int>{1, 5, 7}.contains(protocol);
         QTest::addRow("protocol %d", protocol) << QList<int>{protocol} << modbus << serial;
     }
@@ -340,6 +342,27 @@ void tst_ChamberTypes::chamberPartialEquality()
     readdressed = chamber;
     readdressed.setAddress(QHostAddress("10.0.0.3"));
     QVERIFY(!readdressed.isConnectionConfigurationEqual(chamber));
+}
+
+// What a failed or absent read hands out, in the numbers the database layer stores.
+void tst_ChamberTypes::emptyRecords()
+{
+    const ChamberSignal unknown;
+    QCOMPARE(unknown.getId(), SignalId(-1));
+    QCOMPARE(unknown.getUnit(), Unit::INVALID_UNIT);
+    QCOMPARE(unknown.getLowerLimit(), -3.4028235e38f);
+    QCOMPARE(unknown.getUpperLimit(), 3.4028235e38f);
+    QCOMPARE(unknown.getBitPosition(), -1);
+    QCOMPARE(unknown.getSignalType(), SignalType::UNKNOWN_SIGNAL_TYPE);
+
+    QCOMPARE(RoomPosition().getRoomId(), RoomId(0));
+    QCOMPARE(ChamberData().getRoomPosition(), RoomPosition(RoomId(0), QPointF()));
+    QCOMPARE(ChamberData().getConverter(), Converter::NO_CONVERTER);
+    QCOMPARE(int(Converter::NO_CONVERTER), -1);
+    QCOMPARE(ChamberData().getProtocol(), ChamberProtocol::NO_PROTOCOL);
+    QVERIFY(ChamberTypeData().getId().isEmpty());
+    QVERIFY(!ChamberTypeId(7).isEmpty());
+    QCOMPARE(UserLevel(0), UserLevel::NO_USER_LEVEL);
 }
 
 void tst_ChamberTypes::controllerAccessTexts_data()

@@ -3,6 +3,7 @@
 
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 #include "ChamberConverters.h"
+#include "Domain/Types/RecordEnumerations.h"
 #include "FixtureDatabase.h"
 #include "RowConverterTestSupport.h"
 
@@ -55,6 +56,7 @@ private slots:
     void version10TypesComeFromTheLatestFetch();
     void version10WithoutFetchMovesNothing();
     void version10ConfigurationWithoutTheTable();
+    void movedChamberMeansModbusTcpWithoutConverter();
 
 private:
     // A configuration database whose chamber_type_has_protocol holds `typeProtocolPairs`.
@@ -215,6 +217,25 @@ void tst_ChamberConverters::version10ConfigurationWithoutTheTable()
     subject.fetchDataFromOtherTables(source.connection(), configuration.connection());
     checkRows(subject, {rowOf(chamberColumns(), old)}, {merged(old, notSubscribed)}, chamberColumns(),
               chamberStatement());
+}
+
+// The numbers the move writes are read back by the application as its own enumerators.
+void tst_ChamberConverters::movedChamberMeansModbusTcpWithoutConverter()
+{
+    using quorin::domain::types::ChamberProtocol;
+    using quorin::domain::types::Converter;
+    FixtureDatabase source;
+    FixtureDatabase configuration;
+    QVERIFY(source.open());
+    QVERIFY(fillConfiguration(configuration, {{5, 3}}));
+
+    ChamberModbusTcpFromVersion10 subject(chamberTable, chamberColumns());
+    subject.fetchDataFromOtherTables(source.connection(), configuration.connection());
+    subject.setValues(rowOf(chamberColumns(), chamber(qlonglong(5), qlonglong(1), qlonglong(2))));
+    const QList<QVariant>& written = subject.getBindValues();
+    const QStringList target = chamberColumns();
+    QCOMPARE(ChamberProtocol(written.at(target.indexOf("protocol_id")).toInt()), ChamberProtocol::MODBUS_TCP);
+    QCOMPARE(Converter(written.at(target.indexOf("converter_id")).toInt()), Converter::NO_CONVERTER);
 }
 
 QTEST_GUILESS_MAIN(tst_ChamberConverters)

@@ -2,6 +2,9 @@
 
 #include "Base/Connection/DatabaseConnection/FixedSqlStatement.h"
 #include "Base/Connection/DatabaseConnection/SchemaCatalogue.h"
+#include "Base/Connection/DatabaseConnection/SqlChamberDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/SqlConfigurationDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/SqlRoomDatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/sqlhelper.h"
 
 #include <cstddef>
@@ -29,13 +32,19 @@ DatabaseConnection::DatabaseConnection(bool flag, QObject* parent) : QObject(par
 {
     // How a repository joins: its shared pointer is made here, in the order Access, Alarm, Camera,
     // Chamber, Configuration, Program, Protocol (with `flag`), Recording, Recordset, Room,
-    // Settings, User (with `flag`), and handed to join() with the function that wires it, e.g.
-    //     room_ = QSharedPointer<SqlRoomDatabaseConnection>::create(nullptr);
-    //     join(room_, [this](ISqlConnection* connection, ISqlConnection*) {
-    //         return room_->setDependencies(connection);
-    //     });
-    // That one call puts it into the wiring, the error chain and initialize(); the forwarding of
-    // its interface's operations goes beside the interface's other operations in this class.
+    // Settings, User (with `flag`), and handed to join() with the function that wires it. That one
+    // call puts it into the wiring, the error chain and initialize(); the forwarding of its
+    // interface's operations goes beside the interface's other operations in this class.
+    chamber_ = QSharedPointer<SqlChamberDatabaseConnection>::create(nullptr);
+    configuration_ = QSharedPointer<SqlConfigurationDatabaseConnection>::create(nullptr);
+    room_ = QSharedPointer<SqlRoomDatabaseConnection>::create(nullptr);
+    join(chamber_, [this](ISqlConnection* connection, ISqlConnection*) {
+        return chamber_->setDependencies(connection, configuration_.data(), room_.data());
+    });
+    join(configuration_, [this](ISqlConnection*, ISqlConnection* configurationConnection) {
+        return configuration_->setDependencies(configurationConnection);
+    });
+    join(room_, [this](ISqlConnection* connection, ISqlConnection*) { return room_->setDependencies(connection); });
     Q_UNUSED(flag)
 }
 
@@ -699,6 +708,271 @@ QString DatabaseConnection::lookupRecordingColumnName(RecordingProperty property
     }
     Q_ASSERT_X(false, "DatabaseConnection::lookupRecordingColumnName", "not a single column bit");
     return QString();
+}
+
+bool DatabaseConnection::addChamber(domain::types::ChamberData& chamber)
+{
+    return chamber_->addChamber(chamber);
+}
+
+QList<QSharedPointer<domain::types::ChamberData>> DatabaseConnection::getAllChamberData(bool withRoomPosition)
+{
+    return chamber_->getAllChamberData(withRoomPosition);
+}
+
+QSharedPointer<domain::types::ChamberData> DatabaseConnection::getChamberData(const domain::types::ChamberId& id, bool withRoomPosition)
+{
+    return chamber_->getChamberData(id, withRoomPosition);
+}
+
+QVariant DatabaseConnection::getChamberProperty(const domain::types::ChamberId& id, domain::types::ChamberProperty property)
+{
+    return chamber_->getChamberProperty(id, property);
+}
+
+QMap<int, domain::types::ChamberSignal> DatabaseConnection::getChamberSignals(const domain::types::ChamberId& id)
+{
+    return chamber_->getChamberSignals(id);
+}
+
+bool DatabaseConnection::updateChamber(const domain::types::ChamberData& chamber, bool withRoomPosition)
+{
+    return chamber_->updateChamber(chamber, withRoomPosition);
+}
+
+bool DatabaseConnection::setChamberProperty(const domain::types::ChamberData& chamber, domain::types::ChamberProperty property)
+{
+    return chamber_->setChamberProperty(chamber, property);
+}
+
+bool DatabaseConnection::setChamberProperty(const domain::types::ChamberId& id, domain::types::ChamberProperty property, const QVariant& value)
+{
+    return chamber_->setChamberProperty(id, property, value);
+}
+
+void DatabaseConnection::setChamberCustomSignalNames(const domain::types::ChamberId& id, const QMap<domain::types::SignalId, QString>& names)
+{
+    chamber_->setChamberCustomSignalNames(id, names);
+}
+
+QMap<domain::types::SignalId, QString> DatabaseConnection::getChamberCustomSignalNames(const domain::types::ChamberId& id)
+{
+    return chamber_->getChamberCustomSignalNames(id);
+}
+
+bool DatabaseConnection::deleteChamber(const domain::types::ChamberId& id)
+{
+    return chamber_->deleteChamber(id);
+}
+
+bool DatabaseConnection::archiveChamber(const domain::types::ChamberId& id)
+{
+    return chamber_->archiveChamber(id);
+}
+
+bool DatabaseConnection::restoreChamber(const domain::types::ChamberId& id)
+{
+    return chamber_->restoreChamber(id);
+}
+
+QMap<domain::types::SignalId, domain::types::ToleranceRange> DatabaseConnection::getToleranceRanges(const QDateTime& at, const domain::types::ChamberId& id, const QMap<int, domain::types::ChamberSignal>& signalMap)
+{
+    return chamber_->getToleranceRanges(at, id, signalMap);
+}
+
+QMap<domain::types::SignalId, domain::types::ToleranceRange> DatabaseConnection::getToleranceRanges(const QDateTime& at, const domain::types::RecordingId& id, const QMap<int, domain::types::ChamberSignal>& signalMap)
+{
+    return chamber_->getToleranceRanges(at, id, signalMap);
+}
+
+domain::types::ToleranceRange DatabaseConnection::getToleranceRange(const QDateTime& at, const domain::types::ChamberId& id, const domain::types::SignalId& signal)
+{
+    return chamber_->getToleranceRange(at, id, signal);
+}
+
+bool DatabaseConnection::setToleranceRange(const QDateTime& effectiveFrom, const domain::types::ChamberId& id, const domain::types::SignalId& signal, const domain::types::ToleranceRange& range)
+{
+    return chamber_->setToleranceRange(effectiveFrom, id, signal, range);
+}
+
+bool DatabaseConnection::isChamberSubscribed(const domain::types::ChamberId& id)
+{
+    return chamber_->isChamberSubscribed(id);
+}
+
+QList<domain::types::SignalId> DatabaseConnection::getSubscribedChamberSignals(const domain::types::ChamberId& id)
+{
+    return chamber_->getSubscribedChamberSignals(id);
+}
+
+bool DatabaseConnection::isAnyChamberSignalSubscribed(const domain::types::ChamberId& id, const QList<domain::types::SignalId>& signalIds)
+{
+    return chamber_->isAnyChamberSignalSubscribed(id, signalIds);
+}
+
+bool DatabaseConnection::isChamberSignalSubscribed(const domain::types::ChamberId& id, const domain::types::SignalId& signal)
+{
+    return chamber_->isChamberSignalSubscribed(id, signal);
+}
+
+bool DatabaseConnection::subscribeChamber(const domain::types::ChamberId& id)
+{
+    return chamber_->subscribeChamber(id);
+}
+
+bool DatabaseConnection::unsubscribeChamber(const domain::types::ChamberId& id)
+{
+    return chamber_->unsubscribeChamber(id);
+}
+
+bool DatabaseConnection::bulkSubscribeChambers(const QList<domain::types::ChamberId>& ids)
+{
+    return chamber_->bulkSubscribeChambers(ids);
+}
+
+bool DatabaseConnection::bulkUnsubscribeChambers(const QList<domain::types::ChamberId>& ids)
+{
+    return chamber_->bulkUnsubscribeChambers(ids);
+}
+
+bool DatabaseConnection::subscribeChamberSignal(const domain::types::ChamberId& id, const domain::types::SignalId& signal)
+{
+    return chamber_->subscribeChamberSignal(id, signal);
+}
+
+bool DatabaseConnection::unsubscribeChamberSignal(const domain::types::ChamberId& id, const domain::types::SignalId& signal)
+{
+    return chamber_->unsubscribeChamberSignal(id, signal);
+}
+
+QMap<domain::types::SignalId, int> DatabaseConnection::getAllChamberSignalDelaysInSeconds(const domain::types::ChamberId& id, bool first)
+{
+    return chamber_->getAllChamberSignalDelaysInSeconds(id, first);
+}
+
+int DatabaseConnection::getChamberSignalDelayInSeconds(const domain::types::ChamberId& id, const domain::types::SignalId& signal, bool first)
+{
+    return chamber_->getChamberSignalDelayInSeconds(id, signal, first);
+}
+
+bool DatabaseConnection::hasChamberSignalDelay(const domain::types::ChamberId& id, const domain::types::SignalId& signal, bool first)
+{
+    return chamber_->hasChamberSignalDelay(id, signal, first);
+}
+
+bool DatabaseConnection::setChamberSignalDelay(const domain::types::ChamberId& id, const domain::types::SignalId& signal, bool first, int seconds)
+{
+    return chamber_->setChamberSignalDelay(id, signal, first, seconds);
+}
+
+domain::types::ToleranceRangeHistory DatabaseConnection::getToleranceRangeHistory(const domain::types::RecordingId& id)
+{
+    return chamber_->getToleranceRangeHistory(id);
+}
+
+QList<domain::types::ChamberTypeData> DatabaseConnection::getAllChamberTypeData(bool withSignals)
+{
+    return configuration_->getAllChamberTypeData(withSignals);
+}
+
+QList<domain::types::ChamberTypeData> DatabaseConnection::getAllProgrammableChamberTypeData()
+{
+    return configuration_->getAllProgrammableChamberTypeData();
+}
+
+domain::types::ChamberTypeData DatabaseConnection::getChamberTypeData(const domain::types::ChamberTypeId& id, bool withSignals)
+{
+    return configuration_->getChamberTypeData(id, withSignals);
+}
+
+QMap<int, domain::types::ChamberSignal> DatabaseConnection::getChamberSignals(const domain::types::ChamberTypeId& id)
+{
+    return configuration_->getChamberSignals(id);
+}
+
+QList<domain::api::IConfigurationDatabaseConnection::ProgrammableSignal> DatabaseConnection::getTimeProgrammableChamberSignals(const domain::types::ChamberTypeId& id)
+{
+    return configuration_->getTimeProgrammableChamberSignals(id);
+}
+
+QMap<int, domain::types::ChamberSignal> DatabaseConnection::getSetpointChamberSignals(const domain::types::ChamberTypeId& id)
+{
+    return configuration_->getSetpointChamberSignals(id);
+}
+
+QMap<int, domain::types::ChamberSignal> DatabaseConnection::getChamberSignals(const QList<domain::types::SignalId>& ids)
+{
+    return configuration_->getChamberSignals(ids);
+}
+
+domain::types::ChamberSignal DatabaseConnection::getChamberSignal(const domain::types::SignalId& id)
+{
+    return configuration_->getChamberSignal(id);
+}
+
+QMap<domain::types::SignalId, domain::types::ChamberSignal> DatabaseConnection::getMatchingSignals(const domain::types::ChamberTypeId& source, const domain::types::ChamberTypeId& destination)
+{
+    return configuration_->getMatchingSignals(source, destination);
+}
+
+QMap<int, domain::types::ChamberSignal> DatabaseConnection::getDataloggerChamberSignal(const domain::types::ChamberTypeId& id)
+{
+    return configuration_->getDataloggerChamberSignal(id);
+}
+
+domain::types::DefaultToleranceRange DatabaseConnection::getDefaultToleranceRange(const domain::types::ChamberTypeId& id, const domain::types::SignalId& signal, bool bySetPoint)
+{
+    return configuration_->getDefaultToleranceRange(id, signal, bySetPoint);
+}
+
+int DatabaseConnection::getChamberSignalDelay(const domain::types::ChamberTypeId& id, const domain::types::SignalId& signal, bool second)
+{
+    return configuration_->getChamberSignalDelay(id, signal, second);
+}
+
+domain::types::Unit::UnitId DatabaseConnection::getSignalUnitId(const domain::types::SignalId& signal)
+{
+    return configuration_->getSignalUnitId(signal);
+}
+
+QList<domain::types::Room> DatabaseConnection::getAllRooms()
+{
+    return room_->getAllRooms();
+}
+
+QUrl DatabaseConnection::getRoomImagePath(const domain::types::RoomId& id)
+{
+    return room_->getRoomImagePath(id);
+}
+
+bool DatabaseConnection::addRoom(domain::types::Room& room)
+{
+    return room_->addRoom(room);
+}
+
+bool DatabaseConnection::updateRoom(const domain::types::Room& room)
+{
+    return room_->updateRoom(room);
+}
+
+bool DatabaseConnection::deleteRoom(const domain::types::RoomId& id)
+{
+    return room_->deleteRoom(id);
+}
+
+domain::types::RoomPosition DatabaseConnection::getRoomPosition(const domain::types::ChamberId& id)
+{
+    return room_->getRoomPosition(id);
+}
+
+bool DatabaseConnection::setRoomPosition(const domain::types::ChamberId& id, const domain::types::RoomPosition& position)
+{
+    return room_->setRoomPosition(id, position);
+}
+
+QList<domain::types::ChamberId> DatabaseConnection::getChambersInRoom(const domain::types::RoomId& id)
+{
+    return room_->getChambersInRoom(id);
 }
 
 } // namespace quorin::base::connection::databaseconnection

@@ -3,10 +3,13 @@
 #include "Domain/Api/IAccessDatabaseConnection.h"
 #include "Domain/Api/IAlarmDatabaseConnection.h"
 #include "Domain/Api/ICameraDatabaseConnection.h"
+#include "Domain/Api/IChamberDatabaseConnection.h"
+#include "Domain/Api/IConfigurationDatabaseConnection.h"
 #include "Domain/Api/IProgramDatabaseConnection.h"
 #include "Domain/Api/IProtocolDatabaseConnection.h"
 #include "Domain/Api/IRecordingDatabaseConnection.h"
 #include "Domain/Api/IRecordsetDatabaseConnection.h"
+#include "Domain/Api/IRoomDatabaseConnection.h"
 #include "Domain/Api/ISettingsDatabaseConnection.h"
 #include "Domain/Api/IUserDatabaseConnection.h"
 #include "Domain/Api/IInitializing.h"
@@ -26,6 +29,10 @@ namespace quorin::base::connection::databaseconnection {
 
 Q_DECLARE_LOGGING_CATEGORY(DATABASECONNECTION)
 
+class SqlChamberDatabaseConnection;
+class SqlConfigurationDatabaseConnection;
+class SqlRoomDatabaseConnection;
+
 // The application's database layer in one object: it owns one repository per area of the
 // database, wires each to the main or the configuration database, passes their errors on as its
 // own, creates the tables of the main database that are missing, and answers every area
@@ -35,15 +42,18 @@ class DatabaseConnection : public QObject,
                            public domain::api::IAccessDatabaseConnection,
                            public domain::api::IAlarmDatabaseConnection,
                            public domain::api::ICameraDatabaseConnection,
+                           public domain::api::IChamberDatabaseConnection,
+                           public domain::api::IConfigurationDatabaseConnection,
                            public domain::api::IProgramDatabaseConnection,
                            public domain::api::IProtocolDatabaseConnection,
                            public domain::api::IRecordingDatabaseConnection,
                            public domain::api::IRecordsetDatabaseConnection,
+                           public domain::api::IRoomDatabaseConnection,
                            public domain::api::ISettingsDatabaseConnection,
                            public domain::api::IUserDatabaseConnection
 {
     Q_OBJECT
-    Q_INTERFACES(quorin::domain::api::IAccessDatabaseConnection quorin::domain::api::IAlarmDatabaseConnection quorin::domain::api::ICameraDatabaseConnection quorin::domain::api::IProgramDatabaseConnection quorin::domain::api::IProtocolDatabaseConnection quorin::domain::api::IRecordingDatabaseConnection quorin::domain::api::IRecordsetDatabaseConnection quorin::domain::api::ISettingsDatabaseConnection quorin::domain::api::IUserDatabaseConnection)
+    Q_INTERFACES(quorin::domain::api::IAccessDatabaseConnection quorin::domain::api::IAlarmDatabaseConnection quorin::domain::api::ICameraDatabaseConnection quorin::domain::api::IChamberDatabaseConnection quorin::domain::api::IConfigurationDatabaseConnection quorin::domain::api::IProgramDatabaseConnection quorin::domain::api::IProtocolDatabaseConnection quorin::domain::api::IRecordingDatabaseConnection quorin::domain::api::IRecordsetDatabaseConnection quorin::domain::api::IRoomDatabaseConnection quorin::domain::api::ISettingsDatabaseConnection quorin::domain::api::IUserDatabaseConnection)
 
 public:
     // `flag` is handed on to the protocol and user repositories, whose behaviour it selects.
@@ -160,6 +170,63 @@ public:
     static QString lookupUserPreferencesColumnName(domain::types::UserPreferencesProperty property);
     static QString lookupValueTypeColumnName(domain::types::ValueTypeProperty property);
 
+    // ChamberDatabaseConnection, forwarded to its repository.
+    bool addChamber(domain::types::ChamberData& chamber) override;
+    QList<QSharedPointer<domain::types::ChamberData>> getAllChamberData(bool withRoomPosition) override;
+    QSharedPointer<domain::types::ChamberData> getChamberData(const domain::types::ChamberId& id, bool withRoomPosition) override;
+    QVariant getChamberProperty(const domain::types::ChamberId& id, domain::types::ChamberProperty property) override;
+    QMap<int, domain::types::ChamberSignal> getChamberSignals(const domain::types::ChamberId& id) override;
+    bool updateChamber(const domain::types::ChamberData& chamber, bool withRoomPosition) override;
+    bool setChamberProperty(const domain::types::ChamberData& chamber, domain::types::ChamberProperty property) override;
+    bool setChamberProperty(const domain::types::ChamberId& id, domain::types::ChamberProperty property, const QVariant& value) override;
+    void setChamberCustomSignalNames(const domain::types::ChamberId& id, const QMap<domain::types::SignalId, QString>& names) override;
+    QMap<domain::types::SignalId, QString> getChamberCustomSignalNames(const domain::types::ChamberId& id) override;
+    bool deleteChamber(const domain::types::ChamberId& id) override;
+    bool archiveChamber(const domain::types::ChamberId& id) override;
+    bool restoreChamber(const domain::types::ChamberId& id) override;
+    QMap<domain::types::SignalId, domain::types::ToleranceRange> getToleranceRanges(const QDateTime& at, const domain::types::ChamberId& id, const QMap<int, domain::types::ChamberSignal>& signalMap) override;
+    QMap<domain::types::SignalId, domain::types::ToleranceRange> getToleranceRanges(const QDateTime& at, const domain::types::RecordingId& id, const QMap<int, domain::types::ChamberSignal>& signalMap) override;
+    domain::types::ToleranceRange getToleranceRange(const QDateTime& at, const domain::types::ChamberId& id, const domain::types::SignalId& signal) override;
+    bool setToleranceRange(const QDateTime& effectiveFrom, const domain::types::ChamberId& id, const domain::types::SignalId& signal, const domain::types::ToleranceRange& range) override;
+    bool isChamberSubscribed(const domain::types::ChamberId& id) override;
+    QList<domain::types::SignalId> getSubscribedChamberSignals(const domain::types::ChamberId& id) override;
+    bool isAnyChamberSignalSubscribed(const domain::types::ChamberId& id, const QList<domain::types::SignalId>& signalIds) override;
+    bool isChamberSignalSubscribed(const domain::types::ChamberId& id, const domain::types::SignalId& signal) override;
+    bool subscribeChamber(const domain::types::ChamberId& id) override;
+    bool unsubscribeChamber(const domain::types::ChamberId& id) override;
+    bool bulkSubscribeChambers(const QList<domain::types::ChamberId>& ids) override;
+    bool bulkUnsubscribeChambers(const QList<domain::types::ChamberId>& ids) override;
+    bool subscribeChamberSignal(const domain::types::ChamberId& id, const domain::types::SignalId& signal) override;
+    bool unsubscribeChamberSignal(const domain::types::ChamberId& id, const domain::types::SignalId& signal) override;
+    QMap<domain::types::SignalId, int> getAllChamberSignalDelaysInSeconds(const domain::types::ChamberId& id, bool first) override;
+    int getChamberSignalDelayInSeconds(const domain::types::ChamberId& id, const domain::types::SignalId& signal, bool first) override;
+    bool hasChamberSignalDelay(const domain::types::ChamberId& id, const domain::types::SignalId& signal, bool first) override;
+    bool setChamberSignalDelay(const domain::types::ChamberId& id, const domain::types::SignalId& signal, bool first, int seconds) override;
+    domain::types::ToleranceRangeHistory getToleranceRangeHistory(const domain::types::RecordingId& id) override;
+    // ConfigurationDatabaseConnection, forwarded to its repository.
+    QList<domain::types::ChamberTypeData> getAllChamberTypeData(bool withSignals) override;
+    QList<domain::types::ChamberTypeData> getAllProgrammableChamberTypeData() override;
+    domain::types::ChamberTypeData getChamberTypeData(const domain::types::ChamberTypeId& id, bool withSignals) override;
+    QMap<int, domain::types::ChamberSignal> getChamberSignals(const domain::types::ChamberTypeId& id) override;
+    QList<domain::api::IConfigurationDatabaseConnection::ProgrammableSignal> getTimeProgrammableChamberSignals(const domain::types::ChamberTypeId& id) override;
+    QMap<int, domain::types::ChamberSignal> getSetpointChamberSignals(const domain::types::ChamberTypeId& id) override;
+    QMap<int, domain::types::ChamberSignal> getChamberSignals(const QList<domain::types::SignalId>& ids) override;
+    domain::types::ChamberSignal getChamberSignal(const domain::types::SignalId& id) override;
+    QMap<domain::types::SignalId, domain::types::ChamberSignal> getMatchingSignals(const domain::types::ChamberTypeId& source, const domain::types::ChamberTypeId& destination) override;
+    QMap<int, domain::types::ChamberSignal> getDataloggerChamberSignal(const domain::types::ChamberTypeId& id) override;
+    domain::types::DefaultToleranceRange getDefaultToleranceRange(const domain::types::ChamberTypeId& id, const domain::types::SignalId& signal, bool bySetPoint) override;
+    int getChamberSignalDelay(const domain::types::ChamberTypeId& id, const domain::types::SignalId& signal, bool second) override;
+    domain::types::Unit::UnitId getSignalUnitId(const domain::types::SignalId& signal) override;
+    // RoomDatabaseConnection, forwarded to its repository.
+    QList<domain::types::Room> getAllRooms() override;
+    QUrl getRoomImagePath(const domain::types::RoomId& id) override;
+    bool addRoom(domain::types::Room& room) override;
+    bool updateRoom(const domain::types::Room& room) override;
+    bool deleteRoom(const domain::types::RoomId& id) override;
+    domain::types::RoomPosition getRoomPosition(const domain::types::ChamberId& id) override;
+    bool setRoomPosition(const domain::types::ChamberId& id, const domain::types::RoomPosition& position) override;
+    QList<domain::types::ChamberId> getChambersInRoom(const domain::types::RoomId& id) override;
+
 signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const;
 
@@ -193,6 +260,9 @@ private:
     domain::api::ISqlConnection* connection_ = nullptr;
     domain::api::ISqlConnection* configurationConnection_ = nullptr;
     QList<JoinedRepository> repositories_;
+    QSharedPointer<SqlChamberDatabaseConnection> chamber_;
+    QSharedPointer<SqlConfigurationDatabaseConnection> configuration_;
+    QSharedPointer<SqlRoomDatabaseConnection> room_;
     bool databaseVersionWrong_ = false;
 };
 

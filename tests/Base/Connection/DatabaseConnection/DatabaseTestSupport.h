@@ -110,6 +110,19 @@ private:
     SqliteConnection connection_;
 };
 
+// The tables the configuration repository insists on, empty: enough for a facade to initialize
+// when a test is about the main database.
+inline bool addConfigurationCatalogue(TestDatabase& configuration)
+{
+    for (const char* table : {"additional_info", "chamber_type_has_additional_info", "chamber_type_has_protocol",
+                              "chamber_type_has_signal", "chamber_type", "controller", "controller_data", "protocol",
+                              "signal", "value_type"}) {
+        if (!configuration.exec(QStringLiteral("CREATE TABLE \"%1\" (\"id\" INTEGER)").arg(QLatin1String(table))))
+            return false;
+    }
+    return true;
+}
+
 // Opens `path` with `key` on a connection of its own and runs `sql`; `ok` tells whether it could be read.
 inline QList<QVariantList> readWithKey(const QString& path, const QString& key, const QString& sql, bool* ok)
 {

@@ -97,6 +97,7 @@ void tst_DatabaseConnection::init()
     configuration_ = std::make_unique<TestDatabase>();
     QVERIFY(main_->open());
     QVERIFY(configuration_->open());
+    QVERIFY(addConfigurationCatalogue(*configuration_));
 }
 
 void tst_DatabaseConnection::cleanup()
@@ -108,8 +109,8 @@ void tst_DatabaseConnection::cleanup()
 void tst_DatabaseConnection::answersEveryInterfaceIdentifier_data()
 {
     QTest::addColumn<QString>("identifier");
-    for (const char* area : {"Access", "Alarm", "Camera", "Program", "Protocol", "Recording", "Recordset", "Settings",
-                             "User"})
+    for (const char* area : {"Access", "Alarm", "Camera", "Chamber", "Configuration", "Program", "Protocol", "Recording",
+                             "Recordset", "Room", "Settings", "User"})
         QTest::addRow("%s", area) << QStringLiteral("domain::api::I%1DatabaseConnection").arg(QLatin1String(area));
 }
 

@@ -112,6 +112,7 @@ void tst_DatabaseConnectionSchema::init()
     configuration_ = std::make_unique<TestDatabase>();
     QVERIFY(main_->open());
     QVERIFY(configuration_->open());
+    QVERIFY(addConfigurationCatalogue(*configuration_));
     facade_ = std::make_unique<DatabaseConnection>(false, nullptr);
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Domain/Types/ToleranceRangeHistory.h"
+
+#include <QCache>
+
+namespace quorin::base::connection::databaseconnection {
+
+// Least-recently-used store of the tolerance-range history of a recording's chamber, keyed by
+// recording id; every entry costs 1. Used on the repository's thread only.
+class SqlToleranceRangeCache
+{
+public:
+    explicit SqlToleranceRangeCache(int capacity) { histories_.setMaxCost(capacity); }
+
+    bool contains(int recordingId) const { return histories_.contains(recordingId); }
+    // A copy of the entry, which becomes the most recently used; an empty history when absent.
+    domain::types::ToleranceRangeHistory get(int recordingId);
+    void add(int recordingId, const domain::types::ToleranceRangeHistory& history);
+    void clear() { histories_.clear(); }
+    int size() const { return histories_.size(); }
+
+private:
+    QCache<int, domain::types::ToleranceRangeHistory> histories_;
+};
+
+} // namespace quorin::base::connection::databaseconnection
