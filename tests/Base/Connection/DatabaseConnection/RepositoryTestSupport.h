@@ -109,10 +109,10 @@ public:
         ++reads_;
         return target_.fetch(query);
     }
-    void fetch(const domain::api::ISqlQuery& query, RowCallback callback) override
+    bool fetch(const domain::api::ISqlQuery& query, RowCallback callback) override
     {
         ++reads_;
-        target_.fetch(query, callback);
+        return target_.fetch(query, callback);
     }
     QVariantList fetchSingleColumn(const domain::api::ISqlQuery& query) const override
     {
