@@ -433,7 +433,7 @@ bool SqlRecordingDatabaseConnection::deleteRecording(const RecordingId& id)
     // Whatever happened, the record-set repository reads the recording afresh.
     recordset_->forgetRecording(id);
     if (!deleted)
-        qCWarning(SQLRECORDINGDATABASECONNECTION)
+        qCWarning(SQLRECORDINGDATABASECONNECTION).noquote()
             << QStringLiteral("Can't delete recording %1: Can't delete recording's recordsets").arg(id.getId());
     return deleted;
 }
