@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <algorithm>
 #include <limits>
 
 namespace quorin::base::connection::databaseconnection {
@@ -48,6 +49,11 @@ public:
     QString getImagePath(int row) const { return imagePaths_.at(row); }
     domain::types::RecordsetComment getComment(int row) const { return comments_.value(ids_.at(row)); }
 
+    // The first row whose time is at or after `ms`, or size().
+    int firstRowAtOrAfter(qint64 ms) const
+    {
+        return int(std::lower_bound(times_.cbegin(), times_.cend(), ms) - times_.cbegin());
+    }
     // The rows whose time lies within [startMs, endMs] (either bound may be nullTime: open).
     QVector<int> rowsWithin(qint64 startMs, qint64 endMs) const;
 

@@ -110,6 +110,11 @@ SqlRecordsetDatabaseConnection::SqlRecordsetDatabaseConnection(QObject* parent) 
     pool_.setMaxThreadCount(std::min(maxPoolThreads, std::max(1, QThread::idealThreadCount())));
 }
 
+void SqlRecordsetDatabaseConnection::setConversionThreadCount(int threads)
+{
+    pool_.setMaxThreadCount(std::clamp(threads, 1, maxPoolThreads));
+}
+
 SqlRecordsetDatabaseConnection::~SqlRecordsetDatabaseConnection()
 {
     pool_.waitForDone();
@@ -470,6 +475,18 @@ QList<Recordset> SqlRecordsetDatabaseConnection::getLatestNRecordsets(const Reco
     if (!checkDependencies())
         return {};
     const RecordingSignalColumns mapping = getRecordingSignalsAndColumnNames(id);
+    // Held rows are in (time, id) order already: the newest are their end, read backwards.
+    const QSharedPointer<RecordsetRows> held = rowCache_.get(id.getId());
+    if (!held.isNull()) {
+        const qint64 bound = before.isValid() ? before.toMSecsSinceEpoch() : RecordsetRows::nullTime;
+        const int end = bound == RecordsetRows::nullTime ? held->size() : held->firstRowAtOrAfter(bound);
+        QVector<int> newestFirst;
+        // A row without a time is never before a moment, as in the database.
+        for (int row = end - 1; row >= 0 && newestFirst.size() < n; --row)
+            if (bound == RecordsetRows::nullTime || held->getTime(row) != RecordsetRows::nullTime)
+                newestFirst.append(row);
+        return convert(id, mapping, *held, newestFirst);
+    }
     SqlQuery query = SqlQuery(selectRecordsets(mapping))
                          .whereTableColumn(inRecordsetTable(RecordsetProperty::RECORDING_ID))
                          .equals(id.getId());

@@ -83,6 +83,9 @@ public:
     // The read column list: the record-set columns, the comment columns, then `valueColumns`.
     static QStringList prepareColumnNames(const QStringList& valueColumns);
 
+    // At most this many workers convert (1 to 10); for measuring what the pool gains.
+    void setConversionThreadCount(int threads);
+
     // How many rows the row cache holds now, for callers that watch its size.
     int cachedRowCount() const { return rowCache_.totalRows(); }
 

@@ -327,7 +327,9 @@ void tst_SqlRecordsetDatabaseConnection::heldRowsFollowEveryChange()
     const auto sameAsFresh = [this, &id]() {
         SqlRecordsetDatabaseConnection fresh;
         fresh.setDependencies(&layer_->base.main(), &layer_->base.configuration, &layer_->chamber);
-        return layer_->recordsets.getRecordsets(id, TimeSpan(), -1) == fresh.getRecordsets(id, TimeSpan(), -1);
+        return layer_->recordsets.getRecordsets(id, TimeSpan(), -1) == fresh.getRecordsets(id, TimeSpan(), -1)
+            && layer_->recordsets.getLatestNRecordsets(id, 3, testTime(5)) == fresh.getLatestNRecordsets(id, 3, testTime(5))
+            && layer_->recordsets.getLatestNRecordsets(id, 4, QDateTime()) == fresh.getLatestNRecordsets(id, 4, QDateTime());
     };
     QCOMPARE(layer_->recordsets.getRecordsets(id, TimeSpan(), -1).size(), 10);
     QVERIFY(layer_->recordsets.cachedRowCount() >= 10);
