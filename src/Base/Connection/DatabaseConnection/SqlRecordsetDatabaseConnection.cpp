@@ -47,9 +47,17 @@ QString mappingColumn(RecordingHasSignalColumnProperty property)
     return DatabaseConnection::lookupRecordingHasSignalColumnColumnName(property);
 }
 
+// "signal_1" to "signal_48", named once: a bulk insert names a column for every value.
 QString valueColumn(int number)
 {
-    return recordsetColumn(RecordsetProperty::SIGNAL_N).arg(number);
+    static const QStringList names = [] {
+        QStringList all;
+        for (int column = 1; column <= DatabaseConnection::nSignalsMax(); ++column)
+            all.append(recordsetColumn(RecordsetProperty::SIGNAL_N).arg(column));
+        return all;
+    }();
+    return number >= 1 && number <= names.size() ? names.at(number - 1)
+                                                 : recordsetColumn(RecordsetProperty::SIGNAL_N).arg(number);
 }
 
 const QString recordsetTable = DatabaseConnection::lookupRecordsetTableName();
@@ -327,43 +335,69 @@ bool SqlRecordsetDatabaseConnection::createColumnValueLists(const Recordset& rec
                                                             const RecordingSignalColumns& mapping,
                                                             QStringList& columns, QList<QVariant>& values) const
 {
+    QVector<int> columnNumbers;
+    if (!valueColumnsOf(recordset, mapping, columnNumbers))
+        return false;
+    columns = writeColumnNames(columnNumbers);
+    values.clear();
+    for (int i = 0; i < fixedWriteColumnCount + columnNumbers.size(); ++i)
+        values.append(QVariant());
+    writeValues(recordset, mapping, values, 0);
+    return true;
+}
+
+bool SqlRecordsetDatabaseConnection::valueColumnsOf(const Recordset& recordset, const RecordingSignalColumns& mapping,
+                                                    QVector<int>& columnNumbers)
+{
+    columnNumbers.clear();
+    for (const SignalValuePair& pair : recordset.getValues()) {
+        const int signal = pair.getSignalId().getId();
+        const int column = mapping.columnOfSignal.value(signal, 0);
+        if (column == 0 || columnNumbers.contains(column)) {
+            qCWarning(SQLRECORDSETDATABASECONNECTION)
+                << "Record set of recording" << recordset.getRecordingId().getId() << "has a value for signal" << signal
+                << (column == 0 ? "which is not mapped for the recording" : "twice");
+            return false;
+        }
+        columnNumbers.append(column);
+    }
+    return true;
+}
+
+QStringList SqlRecordsetDatabaseConnection::writeColumnNames(const QVector<int>& columnNumbers)
+{
+    QStringList columns = {recordsetColumn(RecordsetProperty::RECORDING_ID),
+                           recordsetColumn(RecordsetProperty::RECORD_TIME),
+                           recordsetColumn(RecordsetProperty::IS_RETRIEVED_FROM_CHAMBER),
+                           recordsetColumn(RecordsetProperty::ALARM_TYPE),
+                           recordsetColumn(RecordsetProperty::CAMERA_IMAGE_PATH),
+                           recordsetColumn(RecordsetProperty::CHAMBER_MODE)};
+    Q_ASSERT(columns.size() == fixedWriteColumnCount);
+    for (const int column : columnNumbers)
+        columns.append(valueColumn(column));
+    return columns;
+}
+
+void SqlRecordsetDatabaseConnection::writeValues(const Recordset& recordset, const RecordingSignalColumns& mapping,
+                                                 QList<QVariant>& values, int first)
+{
     const quint64 recordingId = static_cast<quint64>(recordset.getRecordingId().getId());
     const QDateTime time = recordset.getRecordTime();
     const QString imagePath = recordset.getCameraImagePath();
-    columns = QStringList{recordsetColumn(RecordsetProperty::RECORDING_ID),
-                          recordsetColumn(RecordsetProperty::RECORD_TIME),
-                          recordsetColumn(RecordsetProperty::IS_RETRIEVED_FROM_CHAMBER),
-                          recordsetColumn(RecordsetProperty::ALARM_TYPE),
-                          recordsetColumn(RecordsetProperty::CAMERA_IMAGE_PATH),
-                          recordsetColumn(RecordsetProperty::CHAMBER_MODE)};
-    values = QList<QVariant>{
-        nullOr(recordingId == 0, QVariant::ULongLong, QVariant::fromValue<qulonglong>(recordingId)),
-        nullOr(time.isNull(), QVariant::DateTime, time.toUTC()),
-        recordset.isRetrievedFromChamber(),
-        nullOr(recordset.getAlarm() == 0, QVariant::Int, static_cast<int>(recordset.getAlarm())),
-        // An empty path is no image: NULL, so that the reads of images never meet it.
-        nullOr(imagePath.isEmpty(), QVariant::String, imagePath),
-        static_cast<int>(recordset.getChamberMode()),
-    };
-    QSet<int> written;
+    values[first] = nullOr(recordingId == 0, QVariant::ULongLong, QVariant::fromValue<qulonglong>(recordingId));
+    values[first + 1] = nullOr(time.isNull(), QVariant::DateTime, time.toUTC());
+    values[first + 2] = recordset.isRetrievedFromChamber();
+    values[first + 3] = nullOr(recordset.getAlarm() == 0, QVariant::Int, static_cast<int>(recordset.getAlarm()));
+    // An empty path is no image: NULL, so that the reads of images never meet it.
+    values[first + 4] = nullOr(imagePath.isEmpty(), QVariant::String, imagePath);
+    values[first + 5] = static_cast<int>(recordset.getChamberMode());
+    int at = first + fixedWriteColumnCount;
     for (const SignalValuePair& pair : recordset.getValues()) {
-        const int signal = pair.getSignalId().getId();
-        const auto column = mapping.columnOfSignal.constFind(signal);
-        if (column == mapping.columnOfSignal.cend() || written.contains(signal)) {
-            qCWarning(SQLRECORDSETDATABASECONNECTION)
-                << "Record set of recording" << recordingId << "has a value for signal" << signal
-                << (written.contains(signal) ? "twice" : "which is not mapped for the recording");
-            return false;
-        }
-        written.insert(signal);
         // Stored in the unit of the signal the column belongs to, which is how it is read back.
-        const auto known = mapping.signalMap.constFind(signal);
-        const QVariant value =
-            pair.getValue(known == mapping.signalMap.cend() ? pair.getUnitId() : known->getUnit());
-        columns.append(valueColumn(column.value()));
-        values.append(value.isValid() ? value : QVariant(QVariant::Double));
+        const auto known = mapping.signalMap.constFind(pair.getSignalId().getId());
+        const QVariant value = pair.getValue(known == mapping.signalMap.cend() ? pair.getUnitId() : known->getUnit());
+        values[at++] = value.isValid() ? value : QVariant(QVariant::Double);
     }
-    return true;
 }
 
 QList<QVariant> SqlRecordsetDatabaseConnection::readLayoutRow(const Recordset& recordset,
@@ -751,38 +785,75 @@ bool SqlRecordsetDatabaseConnection::addRecordsToQuery(QList<Recordset>& records
         return false;
     if (recordsets.isEmpty())
         return true;
-    // Each record set through its own recording's mapping; rows with the same columns share a
-    // statement, as many as the limit of bound values lets one statement hold.
-    QList<QSharedPointer<ISqlQuery>> statements;
-    QSet<int> recordings;
-    QStringList statementColumns;
-    QSharedPointer<SqlQuery> statement;
-    int rowsInStatement = 0;
-    int rowsPerStatement = 0;
-    for (const Recordset& recordset : recordsets) {
+    // Every record set is checked through its own recording's mapping before anything is
+    // written; consecutive record sets with the same columns share statements, as many rows as
+    // the limit of bound values lets one statement hold.
+    QHash<int, RecordingSignalColumns> mappings;
+    QList<BulkInsertRows> groups;
+    QVector<int> columnNumbers;
+    for (int index = 0; index < recordsets.size(); ++index) {
+        const Recordset& recordset = recordsets.at(index);
         const int recordingId = recordset.getRecordingId().getId();
-        const RecordingSignalColumns mapping = getRecordingSignalsAndColumnNames(recordset.getRecordingId());
-        QStringList columns;
-        QList<QVariant> values;
-        if (!createColumnValueLists(recordset, mapping, columns, values))
+        if (!mappings.contains(recordingId))
+            mappings.insert(recordingId, getRecordingSignalsAndColumnNames(recordset.getRecordingId()));
+        const RecordingSignalColumns& mapping = mappings[recordingId];
+        if (!valueColumnsOf(recordset, mapping, columnNumbers))
             return false;
-        recordings.insert(recordingId);
-        if (statement.isNull() || columns != statementColumns || rowsInStatement == rowsPerStatement) {
-            statementColumns = columns;
-            rowsPerStatement = std::max(1, maxBoundValues / static_cast<int>(columns.size()));
-            statement = QSharedPointer<SqlQuery>::create();
-            statement->insertTable(recordsetTable).columns(columns).values(values, true);
-            statements.append(statement);
-            rowsInStatement = 1;
-        } else {
-            statement->values(values, false);
-            ++rowsInStatement;
+        if (groups.isEmpty() || groups.last().recordingId != recordingId || groups.last().columnNumbers != columnNumbers)
+            groups.append({recordingId, columnNumbers, index, index});
+        ++groups.last().end;
+    }
+    // One buffer for the values of whichever statement the connection is binding.
+    const auto buffer = QSharedPointer<QList<QVariant>>::create();
+    QList<QSharedPointer<ISqlQuery>> statements;
+    for (const BulkInsertRows& group : groups) {
+        const QStringList columns = writeColumnNames(group.columnNumbers);
+        const int rowsPerStatement = std::max(1, maxBoundValues / static_cast<int>(columns.size()));
+        QString fullText;
+        for (int first = group.first; first < group.end; first += rowsPerStatement) {
+            const int rows = std::min(rowsPerStatement, group.end - first);
+            if (rows < rowsPerStatement || fullText.isEmpty()) {
+                SqlQuery text;
+                text.insertTable(recordsetTable).columns(columns);
+                const QList<QVariant> placeholders = QVector<QVariant>(columns.size()).toList();
+                for (int row = 0; row < rows; ++row)
+                    text.values(placeholders, row == 0);
+                // Full statements share one text, which the connection prepares once.
+                if (rows == rowsPerStatement)
+                    fullText = text.getPreparedQueryString();
+                statements.append(QSharedPointer<BulkInsertStatement>::create(
+                    text.getPreparedQueryString(), recordsets, first, rows, mappings.value(group.recordingId), buffer));
+            } else {
+                statements.append(QSharedPointer<BulkInsertStatement>::create(
+                    fullText, recordsets, first, rows, mappings.value(group.recordingId), buffer));
+            }
         }
     }
     const bool inserted = sql_->executeTransaction(statements);
-    for (const int recordingId : recordings)
-        dropRows(recordingId);
+    for (auto it = mappings.cbegin(); it != mappings.cend(); ++it)
+        dropRows(it.key());
     return inserted;
+}
+
+SqlRecordsetDatabaseConnection::BulkInsertStatement::BulkInsertStatement(
+    const QString& text, const QList<Recordset>& recordsets, int first, int count,
+    const RecordingSignalColumns& mapping, const QSharedPointer<QList<QVariant>>& buffer)
+    : text_(text), recordsets_(recordsets), first_(first), count_(count), mapping_(mapping), buffer_(buffer)
+{
+}
+
+const QList<QVariant>& SqlRecordsetDatabaseConnection::BulkInsertStatement::getBindValues() const
+{
+    // Filled in place: the variants of the previous statement are reused, not reallocated.
+    const int width = fixedWriteColumnCount + recordsets_.at(first_).getValues().size();
+    const int size = width * count_;
+    while (buffer_->size() > size)
+        buffer_->removeLast();
+    while (buffer_->size() < size)
+        buffer_->append(QVariant());
+    for (int row = 0; row < count_; ++row)
+        writeValues(recordsets_.at(first_ + row), mapping_, *buffer_, row * width);
+    return *buffer_;
 }
 
 long long SqlRecordsetDatabaseConnection::getRecordsetLenght(const RecordingId& id)

@@ -119,6 +119,46 @@ private:
     // value's signal is not mapped for the recording or appears twice.
     bool createColumnValueLists(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
                                 QStringList& columns, QList<QVariant>& values) const;
+    static constexpr int fixedWriteColumnCount = 6;
+    // The value columns of a record set's pairs, in the pairs' order; false when a pair's signal
+    // is not mapped for the recording or appears twice.
+    static bool valueColumnsOf(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
+                               QVector<int>& columnNumbers);
+    static QStringList writeColumnNames(const QVector<int>& columnNumbers);
+    // Writes the record set's values in write-column order into values[first ...].
+    static void writeValues(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
+                            QList<QVariant>& values, int first);
+
+    // Consecutive record sets of a bulk insert with the same recording and columns.
+    struct BulkInsertRows
+    {
+        int recordingId;
+        QVector<int> columnNumbers;
+        int first;
+        int end;
+    };
+    // Rows of a bulk insert whose values are made only when the connection binds them, into a
+    // buffer that all statements of the insert share: the connection binds and runs one
+    // statement before it asks the next for its values, so the insert holds the values of one
+    // statement at a time.
+    class BulkInsertStatement : public domain::api::ISqlQuery
+    {
+    public:
+        BulkInsertStatement(const QString& text, const QList<domain::types::Recordset>& recordsets, int first,
+                            int count, const RecordingSignalColumns& mapping,
+                            const QSharedPointer<QList<QVariant>>& buffer);
+        const QString& getPreparedQueryString() const override { return text_; }
+        const QList<QVariant>& getBindValues() const override;
+
+    private:
+        QString text_;
+        const QList<domain::types::Recordset>& recordsets_;
+        int first_;
+        int count_;
+        RecordingSignalColumns mapping_;
+        QSharedPointer<QList<QVariant>> buffer_;
+    };
+
     // The row as a read would deliver it, for appending a new record set to a held recording.
     static QList<QVariant> readLayoutRow(const domain::types::Recordset& recordset,
                                          const RecordingSignalColumns& mapping, const QStringList& columns,
