@@ -112,7 +112,8 @@ QVector<int> stretch(int first, int end)
 
 } // namespace
 
-SqlRecordsetDatabaseConnection::SqlRecordsetDatabaseConnection(QObject* parent) : QObject(parent)
+SqlRecordsetDatabaseConnection::SqlRecordsetDatabaseConnection(QObject* parent, int rowCapacity)
+    : QObject(parent), rowCache_(rowCapacity)
 {
     // One worker per core the machine has, never more than ten.
     pool_.setMaxThreadCount(std::min(maxPoolThreads, std::max(1, QThread::idealThreadCount())));

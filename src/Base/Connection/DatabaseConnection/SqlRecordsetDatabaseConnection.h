@@ -41,7 +41,8 @@ public:
     static constexpr int maxPoolThreads = 10;
     static constexpr int maxBoundValues = 999;
 
-    explicit SqlRecordsetDatabaseConnection(QObject* parent = nullptr);
+    // `rowCapacity` bounds the rows the row cache holds in all.
+    explicit SqlRecordsetDatabaseConnection(QObject* parent = nullptr, int rowCapacity = rowCacheCapacity);
     ~SqlRecordsetDatabaseConnection() override;
 
     bool setDependencies(domain::api::ISqlConnection* connection,
@@ -168,7 +169,7 @@ private:
     domain::api::ISqlConnection* sql_ = nullptr;
     domain::api::IConfigurationDatabaseConnection* configuration_ = nullptr;
     domain::api::IChamberDatabaseConnection* chamber_ = nullptr;
-    SqlRecordsetDatabaseCache rowCache_{rowCacheCapacity};
+    SqlRecordsetDatabaseCache rowCache_;
     RecordingSignalsAndColumnNamesCache signalCache_;
     // Recordings found too large for the row cache: their pages are read with bounded queries.
     QSet<int> oversizedRecordings_;

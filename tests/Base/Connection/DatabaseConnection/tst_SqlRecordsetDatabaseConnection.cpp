@@ -63,6 +63,7 @@ private slots:
     void spanIsThinnedWithinItself();
     void pagingByPosition();
 
+    void recordingLargerThanTheCache();
     void heldRowsFollowEveryChange();
     void appendedRowEqualsReadRow();
 
@@ -314,6 +315,29 @@ void tst_SqlRecordsetDatabaseConnection::pagingByPosition()
     const QList<Recordset> before = layer_->recordsets.getNRecordsets(id, 2, page.first().getId());
     QCOMPARE(before.size(), 2);
     QCOMPARE(valueOf(before.first(), 3).toFloat(), 9.0f);
+}
+
+void tst_SqlRecordsetDatabaseConnection::recordingLargerThanTheCache()
+{
+    const RecordingId id = layer_->addRecording({3});
+    QList<Recordset> rows;
+    for (int i = 0; i < 120; ++i)
+        rows.append(layer_->recordset(id, testTime(i), {{3, float(i)}}));
+    QVERIFY(layer_->recordsets.addRecordsToQuery(rows));
+    // A cache of 50 rows does not hold it; its pages come from bounded reads, the same pages a
+    // repository that holds the recording gives.
+    CountingConnection counting(layer_->base.main());
+    SqlRecordsetDatabaseConnection small(nullptr, 50);
+    QVERIFY(small.setDependencies(&counting, &layer_->base.configuration, &layer_->chamber));
+    QCOMPARE(small.getRecordsets(id, 0, 0, -1), layer_->recordsets.getRecordsets(id, 0, 0, -1));
+    QCOMPARE(small.cachedRowCount(), 0);
+    for (const auto& page : {qMakePair(0, 10), qMakePair(55, 30), qMakePair(110, 30), qMakePair(130, 5)}) {
+        counting.reset();
+        QCOMPARE(small.getRecordsets(id, page.first, page.second, -1),
+                 layer_->recordsets.getRecordsets(id, page.first, page.second, -1));
+        QCOMPARE(counting.reads(), 1);
+    }
+    QCOMPARE(small.getRecordsets(id, TimeSpan(), 7), layer_->recordsets.getRecordsets(id, TimeSpan(), 7));
 }
 
 void tst_SqlRecordsetDatabaseConnection::heldRowsFollowEveryChange()
