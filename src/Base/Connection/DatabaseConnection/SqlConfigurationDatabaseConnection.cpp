@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace quorin::base::connection::databaseconnection {
