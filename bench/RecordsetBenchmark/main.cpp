@@ -5,7 +5,7 @@
 // transaction; paging, latest-N and a thinned span warm; the pool against one thread; and the
 // peak memory of a process whose row cache holds the whole recording.
 //
-// RecordsetBenchmark [record sets] [signals]   (defaults 800000 and 48)
+// RecordsetBenchmark [record sets] [signals] [runs]   (defaults 800000, 48 and 3)
 
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/SqlRecordsetDatabaseConnection.h"
@@ -15,9 +15,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -133,7 +133,7 @@ void insertRaw(sqlite3* db, int recording, int count, int signalCount, int first
 }
 
 // The read of the whole recording stepped through the C API into one flat array of doubles.
-std::vector<double> readFloor(sqlite3* db, int signalCount)
+std::vector<double> readFloor(sqlite3* db, int signalCount, int expectedRows)
 {
     const QByteArray sql =
         QStringLiteral("SELECT record_set.id, recording_id, record_time, is_retrieved_from_chamber, alarm_type,"
@@ -146,6 +146,7 @@ std::vector<double> readFloor(sqlite3* db, int signalCount)
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
     const int columns = sqlite3_column_count(statement);
+    values.reserve(size_t(expectedRows) * size_t(columns));
     while (sqlite3_step(statement) == SQLITE_ROW)
         for (int column = 0; column < columns; ++column)
             values.push_back(sqlite3_column_double(statement, column));
@@ -197,28 +198,15 @@ struct Layer
     bool ready = false;
 };
 
-// In a process of its own: the peak memory once the row cache holds the whole recording.
-int measureMemory(const QString& mainPath, const QString& configurationPath)
-{
-    Layer layer(mainPath, configurationPath);
-    const long before = peakKiB();
-    // A page read brings the whole recording into the row cache and converts only the page.
-    const int page = layer.facade.getRecordsets(RecordingId(1), 0, 1000, -1).size();
-    std::printf("%d %ld %ld\n", page, before, peakKiB());
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
-    if (argc == 4 && QByteArray(argv[1]) == "--memory")
-        return measureMemory(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const int rowCount = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 800000;
     const int signalCount = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 48;
-    const int runs = 3;
+    const int runs = argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 3;
 
     QTemporaryDir directory;
     const QString mainPath = directory.filePath(QStringLiteral("main.db"));
@@ -254,13 +242,18 @@ int main(int argc, char* argv[])
         if (!layer.facade.matchSignalRecordsetColumn(RecordingId(recording), signalIds))
             std::fprintf(stderr, "mapping failed\n");
     insertRaw(raw, 1, rowCount, signalCount, 0);
+    // (e) first, while nothing else is large: the peak once the row cache holds recording 1,
+    // which a page read brings in whole while converting only the page.
+    const long peakBefore = peakKiB();
+    const int pageRows = layer.facade.getRecordsets(RecordingId(1), 0, 1000, -1).size();
+    const long peakCacheFull = peakKiB();
     out << "Recording of " << rowCount << " record sets x " << signalCount << " signals, " << runs
         << " runs each, best run shown\n";
 
     // (a) cold full read against the floor.
     double floor = 0;
     size_t floorValues = 0;
-    floor = best(runs, [&] { floorValues = readFloor(raw, signalCount).size(); });
+    floor = best(runs, [&] { floorValues = readFloor(raw, signalCount, rowCount).size(); });
     int read = 0;
     const RecordingId recording(1);
     const double cold = best(runs, [&] {
@@ -313,15 +306,8 @@ int main(int argc, char* argv[])
         << " (goal at most 2)\n";
     sqlite3_close(raw);
 
-    // (e) peak memory of a fresh process whose cache holds recording 1.
-    QProcess memory;
-    memory.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), mainPath, configurationPath});
-    memory.waitForFinished(-1);
-    const QList<QByteArray> figures = memory.readAllStandardOutput().trimmed().split(' ');
-    if (figures.size() == 3)
-        out << "(e) peak memory with the row cache full: " << figures.at(2).toLong() / 1024.0 << " MiB (before the read "
-            << figures.at(1).toLong() / 1024.0 << " MiB; goal under 600 MiB)\n";
-    else
-        out << "(e) peak memory: not measured\n";
+    out << "(e) peak memory with the row cache full (after a page read of " << pageRows
+        << "): " << peakCacheFull / 1024.0 << " MiB (before the read " << peakBefore / 1024.0
+        << " MiB; goal under 600 MiB)\n";
     return 0;
 }
