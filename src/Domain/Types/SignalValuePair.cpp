@@ -62,6 +62,14 @@ void SignalValuePair::setToleranceRange(const ToleranceRange& toleranceRange)
         toleranceRange_.reset();
 }
 
+void SignalValuePair::shareToleranceRange(const QSharedPointer<const ToleranceRange>& toleranceRange)
+{
+    if (!toleranceRange.isNull() && toleranceRange->isValid())
+        toleranceRange_ = toleranceRange;
+    else
+        toleranceRange_.reset();
+}
+
 bool SignalValuePair::hasValidToleranceRange() const
 {
     return !toleranceRange_.isNull() && toleranceRange_->isValid()

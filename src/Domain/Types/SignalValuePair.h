@@ -42,6 +42,8 @@ public:
     // A copy of the attached range, or an invalid range when none is attached.
     ToleranceRange getToleranceRange() const;
     void setToleranceRange(const ToleranceRange& toleranceRange);
+    // Attaches a range that many values share (the rows of a recording read at once).
+    void shareToleranceRange(const QSharedPointer<const ToleranceRange>& toleranceRange);
     bool hasValidToleranceRange() const;
 
     // Re-expresses value and old value in the signal's unit.

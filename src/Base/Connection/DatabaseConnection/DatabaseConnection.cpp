@@ -13,6 +13,8 @@
 #include "Base/Connection/DatabaseConnection/SqlRoomDatabaseConnection.h"
 // Programs
 #include "Base/Connection/DatabaseConnection/SqlProgramDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/SqlRecordingDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/SqlRecordsetDatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/sqlhelper.h"
 
 #include <cstddef>
@@ -56,6 +58,15 @@ DatabaseConnection::DatabaseConnection(bool flag, QObject* parent) : QObject(par
     program_ = QSharedPointer<SqlProgramDatabaseConnection>::create(nullptr);
     join(program_, [this](ISqlConnection* connection, ISqlConnection*) {
         return program_->setDependencies(connection, configuration_.data());
+    });
+    // Recordings and their record sets.
+    recording_ = QSharedPointer<SqlRecordingDatabaseConnection>::create(nullptr);
+    recordset_ = QSharedPointer<SqlRecordsetDatabaseConnection>::create(nullptr);
+    join(recording_, [this](ISqlConnection* connection, ISqlConnection*) {
+        return recording_->setDependencies(connection, chamber_.data(), recordset_.data());
+    });
+    join(recordset_, [this](ISqlConnection* connection, ISqlConnection*) {
+        return recordset_->setDependencies(connection, configuration_.data(), chamber_.data());
     });
     join(room_, [this](ISqlConnection* connection, ISqlConnection*) { return room_->setDependencies(connection); });
 
@@ -1587,6 +1598,171 @@ QMap<int, QString> DatabaseConnection::getUserRecordingConfig(const UserId& user
 bool DatabaseConnection::setUserRecordingConfig(const UserId& user, int recordingId, QString config)
 {
     return user_->setUserRecordingConfig(user, recordingId, config);
+}
+
+bool DatabaseConnection::addRecording(domain::types::RecordingData& recording)
+{
+    return recording_->addRecording(recording);
+}
+
+QList<QSharedPointer<domain::types::RecordingData>> DatabaseConnection::getAllRecordingData()
+{
+    return recording_->getAllRecordingData();
+}
+
+QSharedPointer<domain::types::RecordingData> DatabaseConnection::getRecordingData(const domain::types::RecordingId& id)
+{
+    return recording_->getRecordingData(id);
+}
+
+domain::types::RecordingId DatabaseConnection::getActiveRecording(const domain::types::ChamberId& id)
+{
+    return recording_->getActiveRecording(id);
+}
+
+QVariant DatabaseConnection::getRecordingProperty(const domain::types::RecordingId& id, domain::types::RecordingProperty property)
+{
+    return recording_->getRecordingProperty(id, property);
+}
+
+bool DatabaseConnection::hasRecordings(const domain::types::ChamberId& id)
+{
+    return recording_->hasRecordings(id);
+}
+
+bool DatabaseConnection::setRecordingProperty(const domain::types::RecordingData& recording, domain::types::RecordingProperty property)
+{
+    return recording_->setRecordingProperty(recording, property);
+}
+
+bool DatabaseConnection::setRecordingProperty(const domain::types::RecordingId& id, domain::types::RecordingProperty property, const QVariant& value)
+{
+    return recording_->setRecordingProperty(id, property, value);
+}
+
+bool DatabaseConnection::updateRecordingProperties(const domain::types::RecordingData& recording)
+{
+    return recording_->updateRecordingProperties(recording);
+}
+
+bool DatabaseConnection::deleteRecording(const domain::types::RecordingId& id)
+{
+    return recording_->deleteRecording(id);
+}
+
+bool DatabaseConnection::archiveRecording(const domain::types::RecordingId& id)
+{
+    return recording_->archiveRecording(id);
+}
+
+bool DatabaseConnection::restoreRecording(const domain::types::RecordingId& id)
+{
+    return recording_->restoreRecording(id);
+}
+
+QList<domain::types::RecordingId> DatabaseConnection::getMetaRecordingSubRecordings(const domain::types::RecordingId& id)
+{
+    return recording_->getMetaRecordingSubRecordings(id);
+}
+
+bool DatabaseConnection::setMetaRecordingSubRecordings(const domain::types::RecordingId& id, const QList<domain::types::RecordingId>& members)
+{
+    return recording_->setMetaRecordingSubRecordings(id, members);
+}
+
+bool DatabaseConnection::deleteMetaRecordingSubRecordings(const domain::types::RecordingId& id)
+{
+    return recording_->deleteMetaRecordingSubRecordings(id);
+}
+
+bool DatabaseConnection::addRecordset(domain::types::Recordset& recordset)
+{
+    return recordset_->addRecordset(recordset);
+}
+
+bool DatabaseConnection::addRecordsetComment(const domain::types::RecordsetComment& comment)
+{
+    return recordset_->addRecordsetComment(comment);
+}
+
+bool DatabaseConnection::deleteRecordsetComment(const domain::types::RecordsetId& id)
+{
+    return recordset_->deleteRecordsetComment(id);
+}
+
+domain::types::Recordset DatabaseConnection::getRecordset(const domain::types::RecordsetId& id)
+{
+    return recordset_->getRecordset(id);
+}
+
+QList<domain::types::Recordset> DatabaseConnection::getLatestNRecordsets(const domain::types::RecordingId& id, int n, const QDateTime& before)
+{
+    return recordset_->getLatestNRecordsets(id, n, before);
+}
+
+QList<domain::types::Recordset> DatabaseConnection::getNRecordsets(const domain::types::RecordingId& id, int n, const domain::types::RecordsetId& before)
+{
+    return recordset_->getNRecordsets(id, n, before);
+}
+
+QList<domain::types::Recordset> DatabaseConnection::getRecordsets(const domain::types::RecordingId& id, const domain::types::TimeSpan& span, long long maxCount)
+{
+    return recordset_->getRecordsets(id, span, maxCount);
+}
+
+QList<domain::types::Recordset> DatabaseConnection::getRecordsets(const domain::types::RecordingId& id, long long start, long long count, long long maxCount)
+{
+    return recordset_->getRecordsets(id, start, count, maxCount);
+}
+
+QList<domain::types::Recordset> DatabaseConnection::getRecordsetsWithImagePath(const domain::types::RecordingId& id, const domain::types::TimeSpan& span, long long maxCount)
+{
+    return recordset_->getRecordsetsWithImagePath(id, span, maxCount);
+}
+
+domain::types::RecordsetComment DatabaseConnection::getRecordsetComment(const domain::types::RecordsetId& id)
+{
+    return recordset_->getRecordsetComment(id);
+}
+
+bool DatabaseConnection::deleteRecordset(const domain::types::RecordsetId& id)
+{
+    return recordset_->deleteRecordset(id);
+}
+
+bool DatabaseConnection::deleteAllRecordsets(const domain::types::RecordingId& id)
+{
+    return recordset_->deleteAllRecordsets(id);
+}
+
+bool DatabaseConnection::matchSignalRecordsetColumn(const domain::types::RecordingId& id, const QList<domain::types::SignalId>& signalIds)
+{
+    return recordset_->matchSignalRecordsetColumn(id, signalIds);
+}
+
+QMap<int, domain::types::ChamberSignal> DatabaseConnection::getRecordingSignals(const domain::types::RecordingId& id)
+{
+    return recordset_->getRecordingSignals(id);
+}
+
+bool DatabaseConnection::addRecordsToQuery(QList<domain::types::Recordset>& recordsets)
+{
+    return recordset_->addRecordsToQuery(recordsets);
+}
+
+long long DatabaseConnection::getRecordsetLenght(const domain::types::RecordingId& id)
+{
+    return recordset_->getRecordsetLenght(id);
+}
+
+QMap<domain::types::RecordingId, QMap<int, domain::types::ChamberSignal>> DatabaseConnection::getAllRecordingSignals()
+{
+    return recordset_->getAllRecordingSignals();
+}
+
+void DatabaseConnection::forgetRecording(const domain::types::RecordingId& id)
+{
+    recordset_->forgetRecording(id);
 }
 
 } // namespace quorin::base::connection::databaseconnection

@@ -42,6 +42,8 @@ class SqlConfigurationDatabaseConnection;
 class SqlRoomDatabaseConnection;
 // Programs
 class SqlProgramDatabaseConnection;
+class SqlRecordingDatabaseConnection;
+class SqlRecordsetDatabaseConnection;
 
 // The application's database layer in one object: it owns one repository per area of the
 // database, wires each to the main or the configuration database, passes their errors on as its
@@ -373,6 +375,41 @@ public:
                            const domain::types::SignalId& signal) override;
     QMap<int, QString> getUserRecordingConfig(const domain::types::UserId& user) override;
     bool setUserRecordingConfig(const domain::types::UserId& user, int recordingId, QString config) override;
+    // RecordingDatabaseConnection, forwarded to its repository.
+    bool addRecording(domain::types::RecordingData& recording) override;
+    QList<QSharedPointer<domain::types::RecordingData>> getAllRecordingData() override;
+    QSharedPointer<domain::types::RecordingData> getRecordingData(const domain::types::RecordingId& id) override;
+    domain::types::RecordingId getActiveRecording(const domain::types::ChamberId& id) override;
+    QVariant getRecordingProperty(const domain::types::RecordingId& id, domain::types::RecordingProperty property) override;
+    bool hasRecordings(const domain::types::ChamberId& id) override;
+    bool setRecordingProperty(const domain::types::RecordingData& recording, domain::types::RecordingProperty property) override;
+    bool setRecordingProperty(const domain::types::RecordingId& id, domain::types::RecordingProperty property, const QVariant& value) override;
+    bool updateRecordingProperties(const domain::types::RecordingData& recording) override;
+    bool deleteRecording(const domain::types::RecordingId& id) override;
+    bool archiveRecording(const domain::types::RecordingId& id) override;
+    bool restoreRecording(const domain::types::RecordingId& id) override;
+    QList<domain::types::RecordingId> getMetaRecordingSubRecordings(const domain::types::RecordingId& id) override;
+    bool setMetaRecordingSubRecordings(const domain::types::RecordingId& id, const QList<domain::types::RecordingId>& members) override;
+    bool deleteMetaRecordingSubRecordings(const domain::types::RecordingId& id) override;
+    // RecordsetDatabaseConnection, forwarded to its repository.
+    bool addRecordset(domain::types::Recordset& recordset) override;
+    bool addRecordsetComment(const domain::types::RecordsetComment& comment) override;
+    bool deleteRecordsetComment(const domain::types::RecordsetId& id) override;
+    domain::types::Recordset getRecordset(const domain::types::RecordsetId& id) override;
+    QList<domain::types::Recordset> getLatestNRecordsets(const domain::types::RecordingId& id, int n, const QDateTime& before) override;
+    QList<domain::types::Recordset> getNRecordsets(const domain::types::RecordingId& id, int n, const domain::types::RecordsetId& before) override;
+    QList<domain::types::Recordset> getRecordsets(const domain::types::RecordingId& id, const domain::types::TimeSpan& span, long long maxCount) override;
+    QList<domain::types::Recordset> getRecordsets(const domain::types::RecordingId& id, long long start, long long count, long long maxCount) override;
+    QList<domain::types::Recordset> getRecordsetsWithImagePath(const domain::types::RecordingId& id, const domain::types::TimeSpan& span, long long maxCount) override;
+    domain::types::RecordsetComment getRecordsetComment(const domain::types::RecordsetId& id) override;
+    bool deleteRecordset(const domain::types::RecordsetId& id) override;
+    bool deleteAllRecordsets(const domain::types::RecordingId& id) override;
+    bool matchSignalRecordsetColumn(const domain::types::RecordingId& id, const QList<domain::types::SignalId>& signalIds) override;
+    QMap<int, domain::types::ChamberSignal> getRecordingSignals(const domain::types::RecordingId& id) override;
+    bool addRecordsToQuery(QList<domain::types::Recordset>& recordsets) override;
+    long long getRecordsetLenght(const domain::types::RecordingId& id) override;
+    QMap<domain::types::RecordingId, QMap<int, domain::types::ChamberSignal>> getAllRecordingSignals() override;
+    void forgetRecording(const domain::types::RecordingId& id) override;
 
 signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const;
@@ -419,6 +456,8 @@ private:
     QSharedPointer<SqlChamberDatabaseConnection> chamber_;
     QSharedPointer<SqlConfigurationDatabaseConnection> configuration_;
     QSharedPointer<SqlRoomDatabaseConnection> room_;
+    QSharedPointer<SqlRecordingDatabaseConnection> recording_;
+    QSharedPointer<SqlRecordsetDatabaseConnection> recordset_;
     bool databaseVersionWrong_ = false;
 };
 

@@ -529,6 +529,19 @@ SqlQuery& SqlQuery::groupByColumn(const QString& name)
     return groupByColumns(QStringList{name});
 }
 
+SqlQuery& SqlQuery::thenOrderBy(const QString& column, Order order)
+{
+    statement_ += QStringLiteral(", ") + column + QLatin1Char(' ') + lookupOrderName(order);
+    return *this;
+}
+
+SqlQuery& SqlQuery::offsetBy(qint64 n)
+{
+    statement_ += QStringLiteral(" OFFSET ?");
+    bindValues_.append(n);
+    return *this;
+}
+
 SqlQuery& SqlQuery::limitTo(int n)
 {
     statement_ += QStringLiteral(" LIMIT ?");

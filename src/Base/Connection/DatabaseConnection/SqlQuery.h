@@ -143,7 +143,10 @@ public:
     SqlQuery& orderByTableColumn(const TableColumnPair& pair, Order order);
     SqlQuery& groupByColumns(const QStringList& names);
     SqlQuery& groupByColumn(const QString& name);
+    // A further sort key after orderBy().
+    SqlQuery& thenOrderBy(const QString& column, Order order);
     SqlQuery& limitTo(int n);
+    SqlQuery& offsetBy(qint64 n);
 
     SqlQuery& leftJoinOnMatches(const QList<TableColumnPairMatch>& matches, const QString& table = QString());
     SqlQuery& leftJoinOnMatch(const TableColumnPairMatch& match, const QString& table = QString());

@@ -291,9 +291,19 @@ bool SqliteConnection::executeTransaction(const QList<QSharedPointer<ISqlQuery>>
 bool SqliteConnection::executeEach(QSqlDatabase& database, const QList<QSharedPointer<ISqlQuery>>& queries)
 {
     QSqlQueryWrapper statement(database);
+    QString preparedText;
     for (const QSharedPointer<ISqlQuery>& query : queries) {
-        if (query.isNull() || !bindValuesToQuery(statement, query->getPreparedQueryString(), query->getBindValues()))
+        if (query.isNull())
             return false;
+        // A bulk insert repeats one long text many times: prepared once, it is only bound anew.
+        if (query->getPreparedQueryString() == preparedText) {
+            bindValues(statement, query->getBindValues());
+        } else {
+            preparedText.clear();
+            if (!bindValuesToQuery(statement, query->getPreparedQueryString(), query->getBindValues()))
+                return false;
+            preparedText = query->getPreparedQueryString();
+        }
         if (!statement.exec()) {
             lastError_ = statement.lastError();
             qCCritical(SQLITECONNECTION) << lastError_;

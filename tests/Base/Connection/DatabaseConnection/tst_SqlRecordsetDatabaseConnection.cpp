@@ -1,0 +1,545 @@
+// The record-set repository on copies of the sample databases: values stay with their signals
+// under every mapping, every read thins the same way, held rows never outlive a change, the
+// pool converts exactly as the calling thread would, and bulk inserts are all or nothing.
+
+#include "Base/Connection/DatabaseConnection/RecordsetThinning.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
+#include "RecordingTestSupport.h"
+
+#include <QtTest>
+
+using namespace quorin::tests;
+using quorin::base::connection::databaseconnection::thinnedRowIndices;
+using quorin::domain::types::ChamberId;
+using quorin::domain::types::RecordsetComment;
+using quorin::domain::types::TimeSpan;
+using quorin::domain::types::ToleranceRange;
+using quorin::domain::types::Unit;
+using quorin::domain::types::UnitValue;
+using quorin::domain::types::UserId;
+
+namespace {
+
+enum class ReadPath { ById, LatestN, BySpan, ByPosition };
+
+QList<Recordset> readAll(RecordingLayer& layer, const RecordingId& id, ReadPath path, const RecordsetId& single)
+{
+    switch (path) {
+    case ReadPath::ById:
+        return {layer.recordsets.getRecordset(single)};
+    case ReadPath::LatestN:
+        return layer.recordsets.getLatestNRecordsets(id, 10, QDateTime());
+    case ReadPath::BySpan:
+        return layer.recordsets.getRecordsets(id, TimeSpan(), -1);
+    case ReadPath::ByPosition:
+        return layer.recordsets.getRecordsets(id, 0, 0, -1);
+    }
+    return {};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ReadPath)
+
+class tst_SqlRecordsetDatabaseConnection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void valuesStayWithTheirSignals_data();
+    void valuesStayWithTheirSignals();
+    void unknownSignalShiftsNothing();
+    void unmappedValueIsRefused();
+    void refusedMappings();
+
+    void thinningIndices_data();
+    void thinningIndices();
+    void thinningOnEveryPath_data();
+    void thinningOnEveryPath();
+    void spanIsThinnedWithinItself();
+    void pagingByPosition();
+
+    void recordingLargerThanTheCache();
+    void heldRowsFollowEveryChange();
+    void appendedRowEqualsReadRow();
+
+    void poolEqualsCallingThread();
+
+    void bulkInsertStatementsAndFailure();
+    void commentsAndImagePaths();
+    void withoutDependencies();
+
+private:
+    SampleFiles samples_;
+    std::unique_ptr<RecordingLayer> layer_;
+};
+
+void tst_SqlRecordsetDatabaseConnection::initTestCase()
+{
+    quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
+    QVERIFY(samples_.generate());
+}
+
+void tst_SqlRecordsetDatabaseConnection::init()
+{
+    layer_ = std::make_unique<RecordingLayer>();
+    QVERIFY(layer_->open(samples_));
+    QVERIFY(layer_->recordsets.initialize());
+}
+
+void tst_SqlRecordsetDatabaseConnection::cleanup()
+{
+    layer_.reset();
+}
+
+void tst_SqlRecordsetDatabaseConnection::valuesStayWithTheirSignals_data()
+{
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<ReadPath>("path");
+    QTest::addColumn<bool>("missingValue");
+    const QList<QPair<const char*, QList<int>>> orders = {{"7-3-12", {7, 3, 12}}, {"12-3-7", {12, 3, 7}}};
+    const QList<QPair<const char*, ReadPath>> paths = {{"by id", ReadPath::ById},
+                                                       {"latest n", ReadPath::LatestN},
+                                                       {"by span", ReadPath::BySpan},
+                                                       {"by position", ReadPath::ByPosition}};
+    for (const auto& order : orders)
+        for (const auto& path : paths)
+            for (const bool missing : {false, true})
+                QTest::addRow("%s %s%s", order.first, path.first, missing ? " missing 7" : "")
+                    << order.second << path.second << missing;
+}
+
+void tst_SqlRecordsetDatabaseConnection::valuesStayWithTheirSignals()
+{
+    QFETCH(QList<int>, order);
+    QFETCH(ReadPath, path);
+    QFETCH(bool, missingValue);
+    const RecordingId id = layer_->addRecording(order);
+    QVERIFY(id.getId() > 0);
+    // Pairs handed over in neither id order nor mapping order.
+    QList<QPair<int, float>> values = {{12, 120.5f}, {3, 30.25f}};
+    if (!missingValue)
+        values.append({7, 70.75f});
+    Recordset written = layer_->recordset(id, testTime(0), values);
+    QVERIFY(layer_->recordsets.addRecordset(written));
+
+    // Stored in the column the mapping gives each signal.
+    for (int k = 0; k < order.size(); ++k) {
+        const QVariant stored = layer_->base.value(
+            QStringLiteral("SELECT signal_%1 FROM record_set WHERE id = %2").arg(k + 1).arg(written.getId().getId()));
+        if (order.at(k) == 7 && missingValue)
+            QVERIFY(stored.isNull());
+        else
+            QCOMPARE(stored.toFloat(), order.at(k) == 3 ? 30.25f : order.at(k) == 7 ? 70.75f : 120.5f);
+    }
+
+    const QList<Recordset> read = readAll(*layer_, id, path, written.getId());
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first().getValues().size(), 3);
+    QCOMPARE(valueOf(read.first(), 3).toFloat(), 30.25f);
+    QCOMPARE(valueOf(read.first(), 12).toFloat(), 120.5f);
+    if (missingValue)
+        QVERIFY(!valueOf(read.first(), 7).isValid());
+    else
+        QCOMPARE(valueOf(read.first(), 7).toFloat(), 70.75f);
+    QCOMPARE(read.first().getRecordTime(), testTime(0));
+}
+
+void tst_SqlRecordsetDatabaseConnection::unknownSignalShiftsNothing()
+{
+    // Signal 5 sits between 3 and 7 in the mapping; the configuration then forgets it.
+    const RecordingId id = layer_->addRecording({3, 5, 7});
+    Recordset written = layer_->recordset(id, testTime(0), {{3, 1.5f}, {5, 2.5f}, {7, 3.5f}});
+    QVERIFY(layer_->recordsets.addRecordset(written));
+    QVERIFY(layer_->base.execConfiguration(QStringLiteral("DELETE FROM signal WHERE id = 5")));
+    SqlRecordsetDatabaseConnection fresh;
+    QVERIFY(fresh.setDependencies(&layer_->base.main(), &layer_->base.configuration, &layer_->chamber));
+    for (const QList<Recordset>& read :
+         {fresh.getRecordsets(id, TimeSpan(), -1), QList<Recordset>{fresh.getRecordset(written.getId())},
+          fresh.getLatestNRecordsets(id, 5, QDateTime())}) {
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().getValues().size(), 2);
+        QCOMPARE(valueOf(read.first(), 3).toFloat(), 1.5f);
+        QCOMPARE(valueOf(read.first(), 7).toFloat(), 3.5f);
+    }
+}
+
+void tst_SqlRecordsetDatabaseConnection::unmappedValueIsRefused()
+{
+    const RecordingId id = layer_->addRecording({3, 7});
+    for (const QList<QPair<int, float>>& values :
+         {QList<QPair<int, float>>{{3, 1.0f}, {12, 2.0f}}, QList<QPair<int, float>>{{3, 1.0f}, {3, 2.0f}}}) {
+        Recordset recordset = layer_->recordset(id, testTime(0), values);
+        QVERIFY(!layer_->recordsets.addRecordset(recordset));
+        QList<Recordset> bulk = {recordset};
+        QVERIFY(!layer_->recordsets.addRecordsToQuery(bulk));
+    }
+    QCOMPARE(layer_->recordsets.getRecordsetLenght(id), 0LL);
+}
+
+void tst_SqlRecordsetDatabaseConnection::refusedMappings()
+{
+    const RecordingId id = layer_->addRecording({3, 7});
+    QVERIFY(id.getId() > 0);
+    // A second mapping, a signal twice, more signals than value columns.
+    QVERIFY(!layer_->recordsets.matchSignalRecordsetColumn(id, {SignalId(12)}));
+    QVERIFY(layer_->base.exec(QStringLiteral("INSERT INTO recording (recording_name) VALUES ('other')")));
+    const RecordingId other(layer_->base.value(QStringLiteral("SELECT max(id) FROM recording")).toInt());
+    QVERIFY(!layer_->recordsets.matchSignalRecordsetColumn(other, {SignalId(3), SignalId(3)}));
+    QList<SignalId> tooMany;
+    for (int signal = 1; signal <= 49; ++signal)
+        tooMany.append(SignalId(signal));
+    QVERIFY(!layer_->recordsets.matchSignalRecordsetColumn(other, tooMany));
+    QCOMPARE(layer_->base.value(
+                 QStringLiteral("SELECT count(*) FROM recording_has_signal_column WHERE recording_id = %1").arg(other.getId()))
+                 .toInt(),
+             0);
+    QCOMPARE(layer_->recordsets.getRecordingSignals(id).keys(), (QList<int>{3, 7}));
+}
+
+void tst_SqlRecordsetDatabaseConnection::thinningIndices_data()
+{
+    QTest::addColumn<qint64>("rows");
+    QTest::addColumn<qint64>("maxCount");
+    QTest::addColumn<QVector<qint64>>("expected");
+    QTest::newRow("101 to 5") << qint64(101) << qint64(5) << QVector<qint64>{0, 25, 50, 75, 100};
+    QTest::newRow("to 1 takes the first") << qint64(10) << qint64(1) << QVector<qint64>{0};
+    QTest::newRow("fewer rows than max") << qint64(3) << qint64(5) << QVector<qint64>{0, 1, 2};
+    QTest::newRow("exactly max") << qint64(3) << qint64(3) << QVector<qint64>{0, 1, 2};
+    QTest::newRow("no limit") << qint64(4) << qint64(-1) << QVector<qint64>{0, 1, 2, 3};
+    QTest::newRow("zero is no limit") << qint64(2) << qint64(0) << QVector<qint64>{0, 1};
+    QTest::newRow("no rows") << qint64(0) << qint64(5) << QVector<qint64>{};
+    QTest::newRow("two of many") << qint64(800000) << qint64(2) << QVector<qint64>{0, 799999};
+    // k * (n - 1) beyond 32 bits.
+    QTest::newRow("large") << qint64(3000000000) << qint64(3) << QVector<qint64>{0, 1499999999, 2999999999};
+}
+
+void tst_SqlRecordsetDatabaseConnection::thinningIndices()
+{
+    QFETCH(qint64, rows);
+    QFETCH(qint64, maxCount);
+    QFETCH(QVector<qint64>, expected);
+    QCOMPARE(thinnedRowIndices(rows, maxCount), expected);
+}
+
+void tst_SqlRecordsetDatabaseConnection::thinningOnEveryPath_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::newRow("span, no bounds") << 0;
+    QTest::newRow("position from 0") << 1;
+    QTest::newRow("position, first count") << 2;
+    QTest::newRow("with image path") << 3;
+    QTest::newRow("held rows again") << 4;
+}
+
+void tst_SqlRecordsetDatabaseConnection::thinningOnEveryPath()
+{
+    QFETCH(int, path);
+    const RecordingId id = layer_->addRecording({3});
+    QList<Recordset> rows;
+    for (int i = 0; i < 101; ++i) {
+        rows.append(layer_->recordset(id, testTime(i), {{3, float(i)}}));
+        rows.last().setCameraImagePath(QStringLiteral("C:/images/%1.jpg").arg(i));
+    }
+    QVERIFY(layer_->recordsets.addRecordsToQuery(rows));
+    QList<Recordset> thinned;
+    switch (path) {
+    case 0:
+        thinned = layer_->recordsets.getRecordsets(id, TimeSpan(), 5);
+        break;
+    case 1:
+        thinned = layer_->recordsets.getRecordsets(id, 0, 0, 5);
+        break;
+    case 2:
+        thinned = layer_->recordsets.getRecordsets(id, 0, 101, 5);
+        break;
+    case 3:
+        thinned = layer_->recordsets.getRecordsetsWithImagePath(id, TimeSpan(), 5);
+        break;
+    case 4:
+        layer_->recordsets.getRecordsets(id, TimeSpan(), -1);
+        thinned = layer_->recordsets.getRecordsets(id, TimeSpan(), 5);
+        break;
+    }
+    QList<float> values;
+    for (const Recordset& recordset : thinned)
+        values.append(valueOf(recordset, 3).toFloat());
+    QCOMPARE(values, (QList<float>{0, 25, 50, 75, 100}));
+}
+
+void tst_SqlRecordsetDatabaseConnection::spanIsThinnedWithinItself()
+{
+    const RecordingId id = layer_->addRecording({3});
+    QList<Recordset> rows;
+    // Written out of time order: reads still run from the earliest to the latest.
+    for (int i = 100; i >= 0; --i)
+        rows.append(layer_->recordset(id, testTime(i), {{3, float(i)}}));
+    QVERIFY(layer_->recordsets.addRecordsToQuery(rows));
+    const TimeSpan span(testTime(10), testTime(50));
+    const QList<Recordset> inSpan = layer_->recordsets.getRecordsets(id, span, -1);
+    QCOMPARE(inSpan.size(), 41);
+    QCOMPARE(valueOf(inSpan.first(), 3).toFloat(), 10.0f);
+    QCOMPARE(valueOf(inSpan.last(), 3).toFloat(), 50.0f);
+    const QList<Recordset> thinned = layer_->recordsets.getRecordsets(id, span, 5);
+    QList<float> values;
+    for (const Recordset& recordset : thinned)
+        values.append(valueOf(recordset, 3).toFloat());
+    QCOMPARE(values, (QList<float>{10, 20, 30, 40, 50}));
+    // Open on one side.
+    QCOMPARE(layer_->recordsets.getRecordsets(id, TimeSpan(testTime(95), QDateTime()), -1).size(), 6);
+    QCOMPARE(layer_->recordsets.getRecordsets(id, TimeSpan(QDateTime(), testTime(4)), -1).size(), 5);
+    // Latest first, and before a moment.
+    const QList<Recordset> latest = layer_->recordsets.getLatestNRecordsets(id, 3, testTime(50));
+    QCOMPARE(latest.size(), 3);
+    QCOMPARE(valueOf(latest.first(), 3).toFloat(), 49.0f);
+    QCOMPARE(valueOf(latest.last(), 3).toFloat(), 47.0f);
+}
+
+void tst_SqlRecordsetDatabaseConnection::pagingByPosition()
+{
+    const RecordingId id = layer_->addRecording({3});
+    QList<Recordset> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.append(layer_->recordset(id, testTime(i), {{3, float(i)}}));
+    QVERIFY(layer_->recordsets.addRecordsToQuery(rows));
+    const QList<Recordset> page = layer_->recordsets.getRecordsets(id, 10, 5, -1);
+    QCOMPARE(page.size(), 5);
+    QCOMPARE(valueOf(page.first(), 3).toFloat(), 10.0f);
+    QCOMPARE(layer_->recordsets.getRecordsets(id, 28, 5, -1).size(), 2);
+    QVERIFY(layer_->recordsets.getRecordsets(id, 30, 5, -1).isEmpty());
+    QCOMPARE(layer_->recordsets.getRecordsets(id, 0, 4, -1).size(), 4);
+    const QList<Recordset> before = layer_->recordsets.getNRecordsets(id, 2, page.first().getId());
+    QCOMPARE(before.size(), 2);
+    QCOMPARE(valueOf(before.first(), 3).toFloat(), 9.0f);
+}
+
+void tst_SqlRecordsetDatabaseConnection::recordingLargerThanTheCache()
+{
+    const RecordingId id = layer_->addRecording({3});
+    QList<Recordset> rows;
+    for (int i = 0; i < 120; ++i)
+        rows.append(layer_->recordset(id, testTime(i), {{3, float(i)}}));
+    QVERIFY(layer_->recordsets.addRecordsToQuery(rows));
+    // A cache of 50 rows does not hold it; its pages come from bounded reads, the same pages a
+    // repository that holds the recording gives.
+    CountingConnection counting(layer_->base.main());
+    SqlRecordsetDatabaseConnection small(nullptr, 50);
+    QVERIFY(small.setDependencies(&counting, &layer_->base.configuration, &layer_->chamber));
+    QCOMPARE(small.getRecordsets(id, 0, 0, -1), layer_->recordsets.getRecordsets(id, 0, 0, -1));
+    QCOMPARE(small.cachedRowCount(), 0);
+    for (const auto& page : {qMakePair(0, 10), qMakePair(55, 30), qMakePair(110, 30), qMakePair(130, 5)}) {
+        counting.reset();
+        QCOMPARE(small.getRecordsets(id, page.first, page.second, -1),
+                 layer_->recordsets.getRecordsets(id, page.first, page.second, -1));
+        QCOMPARE(counting.reads(), 1);
+    }
+    QCOMPARE(small.getRecordsets(id, TimeSpan(), 7), layer_->recordsets.getRecordsets(id, TimeSpan(), 7));
+}
+
+void tst_SqlRecordsetDatabaseConnection::heldRowsFollowEveryChange()
+{
+    const RecordingId id = layer_->addRecording({3, 7});
+    QList<Recordset> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.append(layer_->recordset(id, testTime(i), {{3, float(i)}, {7, float(-i)}}));
+    QVERIFY(layer_->recordsets.addRecordsToQuery(rows));
+    // Each step: change, then compare the held answer with a repository that reads afresh.
+    const auto sameAsFresh = [this, &id]() {
+        SqlRecordsetDatabaseConnection fresh;
+        fresh.setDependencies(&layer_->base.main(), &layer_->base.configuration, &layer_->chamber);
+        return layer_->recordsets.getRecordsets(id, TimeSpan(), -1) == fresh.getRecordsets(id, TimeSpan(), -1)
+            && layer_->recordsets.getLatestNRecordsets(id, 3, testTime(5)) == fresh.getLatestNRecordsets(id, 3, testTime(5))
+            && layer_->recordsets.getLatestNRecordsets(id, 4, QDateTime()) == fresh.getLatestNRecordsets(id, 4, QDateTime());
+    };
+    QCOMPARE(layer_->recordsets.getRecordsets(id, TimeSpan(), -1).size(), 10);
+    QVERIFY(layer_->recordsets.cachedRowCount() >= 10);
+
+    Recordset added = layer_->recordset(id, testTime(20), {{7, 5.0f}});
+    QVERIFY(layer_->recordsets.addRecordset(added));
+    QVERIFY(sameAsFresh());
+    Recordset early = layer_->recordset(id, testTime(-5), {{3, 5.0f}});
+    QVERIFY(layer_->recordsets.addRecordset(early));
+    QVERIFY(sameAsFresh());
+    const RecordsetId third = layer_->recordsets.getRecordsets(id, TimeSpan(), -1).at(3).getId();
+    QVERIFY(layer_->recordsets.addRecordsetComment(RecordsetComment(testTime(30), UserId(1), third, "checked")));
+    QVERIFY(sameAsFresh());
+    QCOMPARE(layer_->recordsets.getRecordset(third).getComment().getText(), QStringLiteral("checked"));
+    QVERIFY(layer_->recordsets.deleteRecordsetComment(third));
+    QVERIFY(sameAsFresh());
+    QVERIFY(layer_->recordsets.addRecordsetComment(RecordsetComment(testTime(30), UserId(1), third, "again")));
+    QVERIFY(layer_->recordsets.deleteRecordset(third));
+    QVERIFY(sameAsFresh());
+    QCOMPARE(layer_->recordsets.getRecordsets(id, TimeSpan(), -1).size(), 11);
+    QList<Recordset> more = {layer_->recordset(id, testTime(40), {{3, 1.0f}})};
+    QVERIFY(layer_->recordsets.addRecordsToQuery(more));
+    QVERIFY(sameAsFresh());
+    QVERIFY(layer_->recordsets.deleteAllRecordsets(id));
+    QVERIFY(layer_->recordsets.getRecordsets(id, TimeSpan(), -1).isEmpty());
+    QVERIFY(layer_->recordsets.getRecordsets(id, 0, 0, -1).isEmpty());
+    QCOMPARE(layer_->base.value(QStringLiteral("SELECT count(*) FROM record_set_comment")).toInt(),
+             layer_->base.value(QStringLiteral("SELECT count(*) FROM record_set_comment c JOIN record_set r ON r.id = c.recordset_id")).toInt());
+}
+
+void tst_SqlRecordsetDatabaseConnection::appendedRowEqualsReadRow()
+{
+    // A live recording: rows appended to the held entry equal what a read delivers.
+    const RecordingId id = layer_->addRecording({3, 12});
+    Recordset first = layer_->recordset(id, testTime(0), {{3, 1.0f}, {12, 2.0f}});
+    QVERIFY(layer_->recordsets.addRecordset(first));
+    QCOMPARE(layer_->recordsets.getRecordsets(id, TimeSpan(), -1).size(), 1);
+    for (int i = 1; i <= 5; ++i) {
+        Recordset next = layer_->recordset(id, testTime(i), {{12, float(i) / 3.0f}});
+        next.setCameraImagePath(i % 2 ? QStringLiteral("C:/x/%1.jpg").arg(i) : QString());
+        QVERIFY(layer_->recordsets.addRecordset(next));
+    }
+    SqlRecordsetDatabaseConnection fresh;
+    fresh.setDependencies(&layer_->base.main(), &layer_->base.configuration, &layer_->chamber);
+    const QList<Recordset> held = layer_->recordsets.getRecordsets(id, TimeSpan(), -1);
+    QCOMPARE(held.size(), 6);
+    QCOMPARE(held, fresh.getRecordsets(id, TimeSpan(), -1));
+}
+
+void tst_SqlRecordsetDatabaseConnection::poolEqualsCallingThread()
+{
+    // Enough rows for the pool, with ranges that change in the middle of the recording.
+    const RecordingId id = layer_->addRecording({1, 3});
+    const int rowCount = 6000;
+    QVERIFY(layer_->chamber.setToleranceRange(testTime(-100), ChamberId(1), SignalId(1),
+                                              ToleranceRange(ToleranceRange::ABSOLUTE_RANGE, UnitValue(Unit::DEGREE_CELSIUS, 10.0f),
+                                                             UnitValue(Unit::DEGREE_CELSIUS, 30.0f))));
+    QVERIFY(layer_->chamber.setToleranceRange(testTime(rowCount / 2), ChamberId(1), SignalId(1),
+                                              ToleranceRange(ToleranceRange::RELATIVE_RANGE, UnitValue(Unit::DEGREE_CELSIUS, -2.0f),
+                                                             UnitValue(Unit::DEGREE_CELSIUS, 2.0f))));
+    QList<Recordset> rows;
+    for (int i = 0; i < rowCount; ++i)
+        rows.append(layer_->recordset(id, testTime(i), {{1, float(i) / 7.0f}, {3, float(i % 100)}}));
+    QVERIFY(layer_->recordsets.addRecordsToQuery(rows));
+
+    layer_->chamber.callers.clear();
+    const QList<Recordset> pooled = layer_->recordsets.getRecordsets(id, 0, 0, -1);
+    QCOMPARE(pooled.size(), rowCount);
+    QCOMPARE(layer_->chamber.callers, QSet<QThread*>{QThread::currentThread()});
+
+    // The same rows in pages small enough for the calling thread, and the chamber's own ranges.
+    QList<Recordset> paged;
+    for (int start = 0; start < rowCount; start += 1000)
+        paged += layer_->recordsets.getRecordsets(id, start, 1000, -1);
+    QCOMPARE(paged.size(), rowCount);
+    const QMap<int, ChamberSignal> signalMap = layer_->recordsets.getRecordingSignals(id);
+    for (int i = 0; i < rowCount; ++i) {
+        QCOMPARE(pooled.at(i), paged.at(i));
+        QCOMPARE(valueOf(pooled.at(i), 1).toFloat(), float(i) / 7.0f);
+        const auto expected = layer_->chamber.getToleranceRanges(pooled.at(i).getRecordTime(), id, signalMap);
+        QCOMPARE(pooled.at(i).getToleranceRange(SignalId(1)), expected.value(SignalId(1)));
+        QCOMPARE(pooled.at(i).getToleranceRange(SignalId(1)), paged.at(i).getToleranceRange(SignalId(1)));
+    }
+    QVERIFY(pooled.first().getToleranceRange(SignalId(1)).isAbsolute());
+    QVERIFY(pooled.last().getToleranceRange(SignalId(1)).isRelative());
+    QCOMPARE(layer_->chamber.callers, QSet<QThread*>{QThread::currentThread()});
+}
+
+void tst_SqlRecordsetDatabaseConnection::bulkInsertStatementsAndFailure()
+{
+    // Ten signals make sixteen write columns: 62 rows per statement.
+    QList<int> signalIds = {1, 2, 3, 4, 5, 6, 7, 12};
+    QVERIFY(layer_->base.execConfiguration(QStringLiteral(
+        "INSERT INTO signal (id, name, unit, signal_type) VALUES (20, 'A', 'mbar', 'process_value'), "
+        "(21, 'B', 'mbar', 'process_value')")));
+    signalIds << 20 << 21;
+    const RecordingId id = layer_->addRecording(signalIds);
+    QVERIFY(id.getId() > 0);
+    const auto make = [&](int chamberModeOfLast) {
+        QList<Recordset> rows;
+        for (int i = 0; i < 130; ++i) {
+            QList<QPair<int, float>> values;
+            for (const int signal : signalIds)
+                values.append({signal, float(i + signal)});
+            rows.append(layer_->recordset(id, testTime(i), values));
+        }
+        rows.last() = Recordset(RecordsetId(), id, testTime(129), rows.last().getValues(), false, {},
+                                quorin::domain::types::RecordsetAlarm::NO_ALARM, QString(),
+                                static_cast<quorin::domain::types::ChamberOperationMode::Mode>(chamberModeOfLast));
+        return rows;
+    };
+    QList<Recordset> good = make(0);
+    {
+        // The statements as the connection receives them.
+        struct Capture : CountingConnection
+        {
+            using CountingConnection::CountingConnection;
+            bool executeTransaction(const QList<QSharedPointer<quorin::domain::api::ISqlQuery>>& queries) override
+            {
+                for (const auto& query : queries)
+                    sizes.append(query->getBindValues().size() / 16);
+                return CountingConnection::executeTransaction(queries);
+            }
+            QList<int> sizes;
+        } capture(layer_->base.main());
+        SqlRecordsetDatabaseConnection viaCapture;
+        QVERIFY(viaCapture.setDependencies(&capture, &layer_->base.configuration, &layer_->chamber));
+        QVERIFY(viaCapture.addRecordsToQuery(good));
+        QCOMPARE(capture.sizes, (QList<int>{62, 62, 6}));
+    }
+    QCOMPARE(layer_->recordsets.getRecordsetLenght(id), 130LL);
+    const QList<Recordset> read = layer_->recordsets.getRecordsets(id, 0, 0, -1);
+    QCOMPARE(read.size(), 130);
+    QCOMPARE(valueOf(read.at(77), 12).toFloat(), 89.0f);
+
+    // A failure in the last statement stores nothing of the list.
+    QVERIFY(layer_->base.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON record_set WHEN NEW.chamber_mode = 77 "
+                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    QList<Recordset> failing = make(77);
+    QVERIFY(!layer_->recordsets.addRecordsToQuery(failing));
+    QCOMPARE(layer_->recordsets.getRecordsetLenght(id), 130LL);
+    QList<Recordset> none;
+    QVERIFY(layer_->recordsets.addRecordsToQuery(none));
+}
+
+void tst_SqlRecordsetDatabaseConnection::commentsAndImagePaths()
+{
+    const RecordingId id = layer_->addRecording({3});
+    Recordset withImage = layer_->recordset(id, testTime(0), {{3, 1.0f}});
+    withImage.setCameraImagePath(QStringLiteral("C:/images/1.jpg"));
+    Recordset withoutImage = layer_->recordset(id, testTime(1), {{3, 2.0f}});
+    QVERIFY(layer_->recordsets.addRecordset(withImage));
+    QVERIFY(layer_->recordsets.addRecordset(withoutImage));
+    QVERIFY(layer_->base.value(QStringLiteral("SELECT camera_image_path FROM record_set WHERE id = %1")
+                                   .arg(withoutImage.getId().getId()))
+                .isNull());
+    const QList<Recordset> images = layer_->recordsets.getRecordsetsWithImagePath(id, TimeSpan(), -1);
+    QCOMPARE(idsOf(images), QList<qint64>{withImage.getId().getId()});
+
+    // A comment needs its record set: -1 would otherwise be bound as NULL and take a new row id.
+    const int before = layer_->base.value(QStringLiteral("SELECT count(*) FROM record_set_comment")).toInt();
+    QVERIFY(!layer_->recordsets.addRecordsetComment(RecordsetComment(testTime(5), UserId(1), RecordsetId(-1), "x")));
+    QCOMPARE(layer_->base.value(QStringLiteral("SELECT count(*) FROM record_set_comment")).toInt(), before);
+    const RecordsetComment comment(testTime(5), UserId(2), withImage.getId(), QStringLiteral("fine"));
+    QVERIFY(layer_->recordsets.addRecordsetComment(comment));
+    QCOMPARE(layer_->recordsets.getRecordsetComment(withImage.getId()), comment);
+    QCOMPARE(layer_->recordsets.getRecordset(withImage.getId()).getComment(), comment);
+    QVERIFY(!layer_->recordsets.getRecordsetComment(withoutImage.getId()).isValid());
+}
+
+void tst_SqlRecordsetDatabaseConnection::withoutDependencies()
+{
+    SqlRecordsetDatabaseConnection unwired;
+    QSignalSpy errors(&unwired, &SqlRecordsetDatabaseConnection::error);
+    QVERIFY(!unwired.initialize());
+    QVERIFY(unwired.getRecordsets(RecordingId(1), 0, 0, -1).isEmpty());
+    QList<Recordset> none;
+    QVERIFY(!unwired.addRecordsToQuery(none));
+    QCOMPARE(errorCodes(errors), errorCodes({DatabaseConnectionError::CONNECTION_NOT_SET, DatabaseConnectionError::CONNECTION_NOT_SET,
+                                             DatabaseConnectionError::CONNECTION_NOT_SET}));
+    // Every table it works on is required.
+    QVERIFY(layer_->base.exec(QStringLiteral("DROP TABLE recording_has_signal_column")));
+    QSignalSpy missing(&layer_->recordsets, &SqlRecordsetDatabaseConnection::error);
+    QVERIFY(!layer_->recordsets.initialize());
+    QCOMPARE(errorCodes(missing), errorCodes({DatabaseConnectionError::TABLE_MISSING}));
+}
+
+QTEST_GUILESS_MAIN(tst_SqlRecordsetDatabaseConnection)
+#include "tst_SqlRecordsetDatabaseConnection.moc"
