@@ -300,6 +300,8 @@ QList<QVariantList> SampleContent::productRows(const QString& table) const
         return recordingConfigRows();
     if (table == QLatin1String("record_set_comment"))
         return recordsetCommentRows();
+    if (table == QLatin1String("recording_has_signal_column"))
+        return recordingSignalColumnRows();
     const auto fixed = fixedProductRows().value(table);
     return fixed ? fixed() : Rows();
 }
@@ -348,6 +350,18 @@ QList<QVariantList> SampleContent::recordingConfigRows() const
     Rows rows;
     for (int recording = 1; recording <= qMin(2, plan_.recordings()); ++recording)
         rows.append({1, recording, QStringLiteral("{\"zoom\":1.5,\"visibleSignals\":[1,2,3]}")});
+    return rows;
+}
+
+// Column n of a recording holds signal n, for the configured signals among its recorded columns;
+// the columns beyond stay unmapped, as after a signal was taken out of the configuration.
+QList<QVariantList> SampleContent::recordingSignalColumnRows() const
+{
+    Rows rows;
+    for (int recording = 1; recording <= plan_.recordings(); ++recording) {
+        for (int signal = 1; signal <= qMin(configuredSignals, plan_.recordedSignals(recording)); ++signal)
+            rows.append({recording, signal, signal});
+    }
     return rows;
 }
 

@@ -20,12 +20,15 @@ public:
 
     static constexpr int chamberCount = 8;
     static constexpr int userCount = 4;
+    // The signals of the configuration database, ids 1 to 6.
+    static constexpr int configuredSignals = 6;
 
 private:
     QList<QVariantList> recordingRows() const;
     QList<QVariantList> versionRows() const;
     QList<QVariantList> recordingConfigRows() const;
     QList<QVariantList> recordsetCommentRows() const;
+    QList<QVariantList> recordingSignalColumnRows() const;
 
     RecordingPlan plan_;
     int schemaVersion_;
