@@ -221,7 +221,63 @@ void tst_ConvertedFileInTheApplication::readsTheSample(DatabaseConnection& facad
 
 void tst_ConvertedFileInTheApplication::writesAndReadsBack(DatabaseConnection& facade)
 {
-    Q_UNUSED(facade)
+    const QDateTime start(QDate(2026, 4, 1), QTime(9, 0), Qt::UTC);
+
+    // 1. A recording of temperature and humidity on chamber 2, with three record sets.
+    const QMap<int, ChamberSignal> signalsOfRecording = facade.getChamberSignals(QList<SignalId>{SignalId(1), SignalId(3)});
+    QCOMPARE(signalsOfRecording.size(), 2);
+    RecordingData recording(RecordingId(), QStringLiteral("After conversion"), ChamberId(2), UserId(1), 60, start,
+                            QDateTime(), true, false, QString(), QString(), 0, signalsOfRecording, {}, true, 0);
+    QVERIFY(facade.addRecording(recording));
+    for (int minute = 0; minute < 3; ++minute) {
+        Recordset recordset(RecordsetId(), recording.getId(), start.addSecs(60 * minute),
+                            {SignalValuePair(signalsOfRecording.value(1), QVariant(21.5 + minute)),
+                             SignalValuePair(signalsOfRecording.value(3), QVariant(45.0 - minute))},
+                            false, {}, RecordsetAlarm::NO_ALARM, QString(), ChamberOperationMode::UNKNOWN_MODE);
+        QVERIFY(facade.addRecordset(recordset));
+    }
+    QCOMPARE(facade.getRecordsetLenght(recording.getId()), 3LL);
+    const QList<Recordset> latest = facade.getLatestNRecordsets(recording.getId(), 1, QDateTime());
+    QCOMPARE(latest.size(), 1);
+    QCOMPARE(latest.first().getRecordTime(), start.addSecs(120));
+    QMap<SignalId, double> latestValues;
+    for (const SignalValuePair& pair : latest.first().getValues())
+        latestValues.insert(pair.getSignalId(), pair.getValue().getValue().toDouble());
+    QCOMPARE(latestValues, (QMap<SignalId, double>{{SignalId(1), 23.5}, {SignalId(3), 43.0}}));
+    QCOMPARE(facade.getRecordingData(recording.getId())->getName(), QStringLiteral("After conversion"));
+
+    // 2. A user with preferences; the hash stays out of every log line (checked by the caller).
+    UserData user(UserId(), QStringLiteral("newcomer"), QStringLiteral("newcomer@example.org"), QStringLiteral("Nina"),
+                  QStringLiteral("Neu"), QByteArrayLiteral("new-user-hash"), QByteArrayLiteral("new-user-salt"), start,
+                  start.addDays(30), true, 0, 0, false, UserLevel::ADVANCED,
+                  QSharedPointer<UserPreferences>::create(FileFormat::CSV, QLocale::German, QStringLiteral("HH:mm"),
+                                                          QStringLiteral("dd.MM.yyyy"), QLatin1Char(','),
+                                                          Unit::DEGREE_CELSIUS, Unit::RELATIVE_HUMIDITY_RH));
+    QVERIFY(facade.addUser(user));
+    const QSharedPointer<UserData> storedUser = facade.getUserDataByName(QStringLiteral("newcomer"));
+    QVERIFY(storedUser);
+    QCOMPARE(storedUser->getId(), user.getId());
+    QCOMPARE(facade.getUserPreferences(user.getId())->getDateFormat(), QStringLiteral("dd.MM.yyyy"));
+
+    // 3. An alarm on chamber 2 beside the sample's two, named with the chamber in the full list.
+    Alarm alarm(AlarmId(), start, AlarmType::TOLERANCE_VIOLATION, true, AlarmStatus::UNKNOWN_STATUS, user.getId(),
+                QStringLiteral("Limit alarm"), ShortDescription(QStringLiteral("%1 out of range"), {QStringLiteral("Temperature")}),
+                QStringLiteral("Temperature out of range"), ChamberId(2), QString(), {SignalId(1)}, {});
+    QVERIFY(facade.addAlarm(alarm));
+    QCOMPARE(facade.countAlarms(ChamberId(2)), 3);
+    const QList<Alarm> allAlarms = facade.getAllAlarms();
+    const auto storedAlarm = std::find_if(allAlarms.cbegin(), allAlarms.cend(),
+                                          [&](const Alarm& each) { return each.getId() == alarm.getId(); });
+    QVERIFY(storedAlarm != allAlarms.cend());
+    QCOMPARE(storedAlarm->getChamberName(), QStringLiteral("Climate chamber 2"));
+    QCOMPARE(storedAlarm->getSignalIds(), QList<SignalId>{SignalId(1)});
+
+    // 4. A log entry by the new user.
+    facade.addProtocolEntry(ProtocolEntry(start, QStringLiteral("Recording started"), {}, user.getId(), QString()));
+    const QList<ProtocolEntry> entries = facade.getProtocolEntries(TimeSpan(), user.getId());
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().getCreationTime(), start);
+    QCOMPARE(entries.first().getRawDescription(), QStringLiteral("Recording started"));
 }
 
 QTEST_GUILESS_MAIN(tst_ConvertedFileInTheApplication)
