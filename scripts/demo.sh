@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, builds, writes a sample database of an old schema version with its configuration
-# database, converts it and shows the tables before and after.
+# database, converts it and shows the tables before and after, then what the application sees in
+# the converted file, and a new database made by the application's layer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -32,3 +33,9 @@ echo "== After"
 echo
 echo "== The backup of the original stays beside it: $(basename "$database").backup"
 "$build/tools/DatabaseInspector/DatabaseInspector" "$database.backup" | head -1
+echo
+echo "== What the application sees: DatabaseInspector --application $database $config"
+"$build/tools/DatabaseInspector/DatabaseInspector" --application "$database" "$config"
+echo
+echo "== A fresh start: DatabaseInspector --new $work/new.db $config"
+"$build/tools/DatabaseInspector/DatabaseInspector" --new "$work/new.db" "$config"

@@ -1,4 +1,10 @@
-// DatabaseInspector: prints the schema version, tables and row counts of an encrypted database.
+// DatabaseInspector: prints the schema version, tables and row counts of an encrypted database;
+// with --application, what the application sees in it; with --new, a fresh database made by the
+// layer.
+
+#include "ApplicationReport.h"
+#include "ApplicationSession.h"
+#include "NewDatabaseDemo.h"
 
 #include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/SqlQuery.h"
@@ -13,20 +19,10 @@
 
 using namespace quorin::base::connection::databaseconnection;
 
-int main(int argc, char* argv[])
+namespace {
+
+int printTables(const QString& path, QTextStream& out)
 {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("DatabaseInspector"));
-    quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Shows the schema version, tables and row counts of a database"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("Path to the encrypted database file"));
-    parser.process(application);
-    const QString path = parser.positionalArguments().value(0);
-
-    QTextStream out(stdout);
     if (!QFileInfo(path).isFile()) {
         out << "no database at " << path << "\n";
         return 1;
@@ -56,4 +52,86 @@ int main(int argc, char* argv[])
             << " rows\n";
     }
     return 0;
+}
+
+int printApplicationView(const QString& database, const QString& configuration, QTextStream& out)
+{
+    if (!QFileInfo(database).isFile()) {
+        out << "no database at " << database << "\n";
+        return 1;
+    }
+    ApplicationSession session;
+    QString problem;
+    if (!session.open(database, configuration, problem)) {
+        out << problem << "\n";
+        return 1;
+    }
+    out << database << " as the application sees it:\n";
+    ApplicationReport(session.facade(), out).printAll();
+    if (session.errorCount() > 0) {
+        out << "the layer reported " << session.errorCount() << " errors\n";
+        return 1;
+    }
+    return 0;
+}
+
+int createNewDatabase(const QString& database, const QString& configuration, QTextStream& out)
+{
+    if (QFileInfo::exists(database)) {
+        out << database << " exists already; --new only creates a new file\n";
+        return 1;
+    }
+    ApplicationSession session;
+    QString problem;
+    if (!session.open(database, configuration, problem)) {
+        out << problem << "\n";
+        return 1;
+    }
+    out << database << " created by the layer, read back:\n";
+    if (!NewDatabaseDemo(session.facade(), out).run())
+        return 1;
+    if (session.errorCount() > 0) {
+        out << "the layer reported " << session.errorCount() << " errors\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("DatabaseInspector"));
+    quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Shows the schema version, tables and row counts of a database"));
+    parser.addHelpOption();
+    const QCommandLineOption applicationView(
+        QStringLiteral("application"),
+        QStringLiteral("Opens <database> with its <config> through the application's layer and shows what it sees"));
+    const QCommandLineOption newDatabase(
+        QStringLiteral("new"),
+        QStringLiteral("Creates <database> through the layer, stores a chamber and a recording and reads them back"));
+    parser.addOption(applicationView);
+    parser.addOption(newDatabase);
+    parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("Path to the encrypted database file"));
+    parser.addPositionalArgument(QStringLiteral("config"),
+                                 QStringLiteral("Path to the configuration database (with --application or --new)"),
+                                 QStringLiteral("[config]"));
+    parser.process(application);
+    const QStringList arguments = parser.positionalArguments();
+
+    QTextStream out(stdout);
+    const bool withLayer = parser.isSet(applicationView) || parser.isSet(newDatabase);
+    if (arguments.size() != (withLayer ? 2 : 1) || (parser.isSet(applicationView) && parser.isSet(newDatabase))) {
+        out << parser.helpText();
+        return 1;
+    }
+    if (parser.isSet(applicationView))
+        return printApplicationView(arguments.at(0), arguments.at(1), out);
+    if (parser.isSet(newDatabase))
+        return createNewDatabase(arguments.at(0), arguments.at(1), out);
+    return printTables(arguments.at(0), out);
 }

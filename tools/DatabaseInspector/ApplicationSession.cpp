@@ -1,0 +1,48 @@
+#include "ApplicationSession.h"
+
+#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+
+#include <QFileInfo>
+
+using namespace quorin::base::connection::databaseconnection;
+
+ApplicationSession::ApplicationSession()
+    : main_(std::make_unique<SqliteConnection>(QStringLiteral("application"), nullptr)),
+      configuration_(std::make_unique<SqliteConnection>(QStringLiteral("application_configuration"), nullptr)),
+      facade_(std::make_unique<DatabaseConnection>(false, nullptr))
+{
+    QObject::connect(facade_.get(), &DatabaseConnection::error, [this] { ++errorCount_; });
+}
+
+// The facade goes before the connections it uses.
+ApplicationSession::~ApplicationSession()
+{
+    facade_.reset();
+}
+
+bool ApplicationSession::open(const QString& database, const QString& configuration, QString& problem)
+{
+    if (!QFileInfo(configuration).isFile()) {
+        problem = QStringLiteral("no configuration database at %1").arg(configuration);
+        return false;
+    }
+    if (!main_->openDatabase(database, QString(), QString(), databasePassphrase())) {
+        problem = QStringLiteral("database %1 could not be opened").arg(database);
+        return false;
+    }
+    if (!configuration_->openDatabase(configuration, QString(), QString(), databasePassphrase())) {
+        problem = QStringLiteral("configuration database %1 could not be opened").arg(configuration);
+        return false;
+    }
+    if (!facade_->setDependencies(main_.get(), configuration_.get())) {
+        problem = QStringLiteral("the layer could not be given its connections");
+        return false;
+    }
+    if (!facade_->initialize()) {
+        problem = facade_->isDatabaseVersionWrong()
+            ? QStringLiteral("database %1 has an old schema version: convert it first").arg(database)
+            : QStringLiteral("the layer could not initialise on %1").arg(database);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// A database and its configuration database opened as the application opens them: two keyed
+// connections and the facade over them, initialised.
+
+#include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+
+#include <QString>
+
+#include <memory>
+
+class ApplicationSession
+{
+public:
+    ApplicationSession();
+    ~ApplicationSession();
+
+    // False with `problem` set when a file cannot be opened or the layer refuses it; a database
+    // that does not exist yet is created with every table.
+    bool open(const QString& database, const QString& configuration, QString& problem);
+    // How many error signals the facade has sent since it was opened.
+    int errorCount() const { return errorCount_; }
+
+    quorin::base::connection::databaseconnection::DatabaseConnection& facade() { return *facade_; }
+
+private:
+    std::unique_ptr<quorin::base::connection::databaseconnection::SqliteConnection> main_;
+    std::unique_ptr<quorin::base::connection::databaseconnection::SqliteConnection> configuration_;
+    std::unique_ptr<quorin::base::connection::databaseconnection::DatabaseConnection> facade_;
+    int errorCount_ = 0;
+};
