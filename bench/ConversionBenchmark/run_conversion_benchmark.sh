@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Converts generated version-2 databases with the built DatabaseConverter and compares its speed
 # with SQLCipher copying the same record sets by itself; shows that peak memory does not grow
-# with the number of record sets.
+# with the number of record sets; then opens the converted file as the application does.
 #   bench/ConversionBenchmark/run_conversion_benchmark.sh [record sets] [runs]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -11,7 +11,8 @@ runs="${2:-3}"
 generator="$build/tools/SampleDatabaseGenerator/SampleDatabaseGenerator"
 converter="$build/tools/DatabaseConverter/DatabaseConverter"
 floor="$build/bench/ConversionBenchmark/RecordSetCopyFloor"
-for program in "$generator" "$converter" "$floor"; do
+application="$build/bench/ApplicationOpenBenchmark/ApplicationOpenBenchmark"
+for program in "$generator" "$converter" "$floor" "$application"; do
   [ -x "$program" ] || { echo "missing $program: build first (scripts/build.sh)"; exit 1; }
 done
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is missing: scripts/install-deps.sh installs it"; exit 1; }
@@ -50,6 +51,9 @@ echo "converter (whole run):      $(summary "${conv_times[@]}"), $(awk -v n="$re
 echo "floor (SQLCipher INSERT ... SELECT): $(summary "${floor_times[@]}"), $(awk -v n="$recordsets" -v t="$floor_median" 'BEGIN {printf "%d", n/t}') record sets/s"
 echo "ratio converter/floor (medians): $(awk -v a="$conv_median" -v b="$floor_median" 'BEGIN {printf "%.2f", a/b}')  (goal: at most 3)"
 echo "peak memory of the converter: $(median "${peaks[@]}") KiB"
+# The last run's result is the converted file.
+echo "through the application's layer, on the converted file:"
+"$application" "$work/run.db" "$work/config.db" | sed 's/^/  /'
 
 small=100000; large=400000
 generate "$small" "$work/small.db"
