@@ -1,6 +1,7 @@
 #include "ApplicationSession.h"
 
 #include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/SqlQuery.h"
 
 #include <QFileInfo>
 
@@ -45,4 +46,19 @@ bool ApplicationSession::open(const QString& database, const QString& configurat
         return false;
     }
     return true;
+}
+
+QString ApplicationSession::schemaVersion()
+{
+    return QString::number(main_->getDatabaseVersionInfo());
+}
+
+int ApplicationSession::tableCount()
+{
+    return main_->fetchSingleValue(SqlQuery()
+                                       .selectCount(SqlQuery::ALL, QString())
+                                       .fromTable(QStringLiteral("sqlite_master"))
+                                       .whereColumn(QStringLiteral("type"))
+                                       .equals(QStringLiteral("table")))
+        .toInt();
 }

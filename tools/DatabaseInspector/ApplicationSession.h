@@ -21,6 +21,9 @@ public:
     bool open(const QString& database, const QString& configuration, QString& problem);
     // How many error signals the facade has sent since it was opened.
     int errorCount() const { return errorCount_; }
+    // The schema version the database records, and how many tables it holds.
+    QString schemaVersion();
+    int tableCount();
 
     quorin::base::connection::databaseconnection::DatabaseConnection& facade() { return *facade_; }
 

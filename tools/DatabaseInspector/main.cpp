@@ -87,7 +87,8 @@ int createNewDatabase(const QString& database, const QString& configuration, QTe
         out << problem << "\n";
         return 1;
     }
-    out << database << " created by the layer, read back:\n";
+    out << database << " created by the layer: schema version " << session.schemaVersion() << ", "
+        << session.tableCount() << " tables; stored and read back:\n";
     if (!NewDatabaseDemo(session.facade(), out).run())
         return 1;
     if (session.errorCount() > 0) {
