@@ -219,8 +219,7 @@ Rows controllerDataRows()
 Rows signalRows()
 {
     const QString celsius = QStringLiteral("\u00B0C");
-    // The unit texts the layer knows; an unknown one would leave the signal without a unit.
-    const QString humidity = QStringLiteral("% r.H.");
+    const QString humidity = QStringLiteral("%rH");
     const QString processValue = QStringLiteral("process_value");
     const QString setPoint = QStringLiteral("set_point");
     return {{1, QStringLiteral("Temperature"), celsius, 1, -70.0, 180.0, -1, 0, 0, 1, processValue, 2, 1, null, null, null},

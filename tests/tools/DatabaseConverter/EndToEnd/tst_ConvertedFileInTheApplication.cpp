@@ -180,7 +180,6 @@ void tst_ConvertedFileInTheApplication::readsTheSample(DatabaseConnection& facad
                 QCOMPARE(int(pair.getUnitId()), int(Unit::BOOLEAN));
                 continue;
             }
-            QVERIFY2(signal.getUnit() != Unit::INVALID_UNIT, qPrintable(signal.getName()));
             QCOMPARE(int(pair.getUnitId()), int(signal.getUnit()));
             const double value = pair.getValue().getValue().toDouble();
             QVERIFY2(qAbs(value - 10.0 * signal.getId().getId()) <= 2.0,

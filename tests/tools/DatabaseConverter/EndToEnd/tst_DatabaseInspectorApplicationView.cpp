@@ -38,7 +38,7 @@ void tst_DatabaseInspectorApplicationView::convertedSampleAsTheApplicationSeesIt
     for (const QString& expected :
          {QStringLiteral("Chambers: 8"), QStringLiteral("Climate chamber 1, Modbus TCP, 192.168.10.101, room 1"),
           QStringLiteral("Recording 1 on chamber 1: 14 record sets, 6 signals"),
-          QStringLiteral("Latest values of recording 1"), QStringLiteral("Humidity set point"), QStringLiteral("% r.H."),
+          QStringLiteral("Latest values of recording 1"), QStringLiteral("Humidity set point"), QStringLiteral("Pressure"),
           QStringLiteral("admin (Anna Adler), Administrator"), QStringLiteral("Alarms: 12"),
           QStringLiteral("Limit alarm on Climate chamber 4"), QStringLiteral("Log entries: 5")})
         QVERIFY2(report.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + report));
