@@ -15,12 +15,6 @@ ApplicationSession::ApplicationSession()
     QObject::connect(facade_.get(), &DatabaseConnection::error, [this] { ++errorCount_; });
 }
 
-// The facade goes before the connections it uses.
-ApplicationSession::~ApplicationSession()
-{
-    facade_.reset();
-}
-
 bool ApplicationSession::open(const QString& database, const QString& configuration, QString& problem)
 {
     if (!QFileInfo(configuration).isFile()) {

@@ -14,7 +14,8 @@ class ApplicationSession
 {
 public:
     ApplicationSession();
-    ~ApplicationSession();
+    // The facade counts its errors into this object.
+    Q_DISABLE_COPY_MOVE(ApplicationSession)
 
     // False with `problem` set when a file cannot be opened or the layer refuses it; a database
     // that does not exist yet is created with every table.
@@ -28,6 +29,7 @@ public:
     quorin::base::connection::databaseconnection::DatabaseConnection& facade() { return *facade_; }
 
 private:
+    // Declared before the facade, so that they outlive it.
     std::unique_ptr<quorin::base::connection::databaseconnection::SqliteConnection> main_;
     std::unique_ptr<quorin::base::connection::databaseconnection::SqliteConnection> configuration_;
     std::unique_ptr<quorin::base::connection::databaseconnection::DatabaseConnection> facade_;

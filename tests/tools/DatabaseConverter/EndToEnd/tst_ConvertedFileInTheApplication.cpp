@@ -272,7 +272,21 @@ void tst_ConvertedFileInTheApplication::writesAndReadsBack(DatabaseConnection& f
     QCOMPARE(storedAlarm->getChamberName(), QStringLiteral("Climate chamber 2"));
     QCOMPARE(storedAlarm->getSignalIds(), QList<SignalId>{SignalId(1)});
 
-    // 4. A log entry by the new user.
+    // 4. A step of the sample's first program: a ramp to 40 degrees in an hour.
+    const ProgramId program = facade.getAllPrograms().first().getId();
+    ProgramStep step(ProgramStepId(), program, 0,
+                     ProgramSection(ProgramSectionId(), {SignalValuePair(SignalId(2), 40.0f, Unit::DEGREE_CELSIUS)}, 3600,
+                                    ProgramSection::RAMP, false, ProgramSectionEvent(QString())));
+    QVERIFY(facade.addProgramStep(step));
+    const QList<ProgramStep> steps = facade.getProgramSteps(program);
+    QCOMPARE(steps.size(), 1);
+    QCOMPARE(steps.first().getSection().getDurationInSeconds(), 3600);
+    const QList<SignalValuePair> setPoints = steps.first().getSection().getSetPoints();
+    QCOMPARE(setPoints.size(), 1);
+    QCOMPARE(setPoints.first().getSignalId(), SignalId(2));
+    QCOMPARE(setPoints.first().getValue().getValue().toDouble(), 40.0);
+
+    // 5. A log entry by the new user.
     facade.addProtocolEntry(ProtocolEntry(start, QStringLiteral("Recording started"), {}, user.getId(), QString()));
     const QList<ProtocolEntry> entries = facade.getProtocolEntries(TimeSpan(), user.getId());
     QCOMPARE(entries.size(), 1);
