@@ -33,7 +33,8 @@ QtMessageHandler previousHandler = nullptr;
 void keepLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     logLines().append(message);
-    if (previousHandler)
+    // Debug lines are kept for the secret check but not shown.
+    if (previousHandler && type != QtDebugMsg)
         previousHandler(type, context, message);
 }
 
@@ -74,6 +75,8 @@ void tst_ConvertedFileInTheApplication::initTestCase()
 {
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
     qRegisterMetaType<DatabaseConnectionError>();
+    // Every line of the layer, debug included, is searched for secrets.
+    QLoggingCategory::setFilterRules(QStringLiteral("quorin.*=true"));
     previousHandler = qInstallMessageHandler(keepLogLine);
 }
 
