@@ -243,7 +243,7 @@ QSqlQueryWrapper* SqliteConnection::statementFor(const QString& text)
     QSqlDatabase database = getDatabase();
     // The driver forgets the text of a query whose statement it released (connection closed),
     // so a kept query that still answers with the same text is prepared and usable.
-    if (reusableStatement_ && reusableStatement_->driver() == database.driver()
+    if (reusableStatement_ && !text.isEmpty() && reusableStatement_->driver() == database.driver()
         && reusableStatement_->lastQuery() == text)
         return reusableStatement_.get();
     reusableStatement_ = std::make_unique<QSqlQueryWrapper>(database);
