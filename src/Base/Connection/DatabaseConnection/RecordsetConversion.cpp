@@ -54,7 +54,7 @@ Recordset RecordsetConversion::convert(const RecordsetRows& rows, int row) const
 {
     const qint64 time = rows.getTime(row);
     const QDateTime recordTime =
-        time == RecordsetRows::nullTime ? QDateTime() : QDateTime::fromMSecsSinceEpoch(time, Qt::LocalTime);
+        time == RecordsetRows::nullTime ? QDateTime() : timeReader_.fromUtcMSecs(time);
     const float* values = rows.getValues(row);
     QList<SignalValuePair> pairs;
     pairs.reserve(columns_.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Connection/DatabaseConnection/RecordsetRows.h"
+#include "Base/Connection/DatabaseConnection/StoredTime.h"
 #include "Domain/Types/ChamberSignal.h"
 #include "Domain/Types/Recordset.h"
 #include "Domain/Types/ToleranceRangeHistory.h"
@@ -50,6 +51,9 @@ private:
     QSharedPointer<const domain::types::ToleranceRange> rangeAt(const ValueColumn& column, qint64 time) const;
 
     QVector<ValueColumn> columns_;
+    // A row's local time without asking the C library, which re-reads the zone file for every
+    // row under a lock that all workers share.
+    StoredTimeReader timeReader_;
 };
 
 // Converts one contiguous block of rows into the targets prepared for them.

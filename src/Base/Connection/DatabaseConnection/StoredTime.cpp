@@ -85,4 +85,10 @@ QDateTime StoredTimeReader::read(const QVariant& value) const
     return utc.toOffsetFromUtc(zone_.isValid() ? zone_.offsetFromUtc(utc) : 0);
 }
 
+QDateTime StoredTimeReader::fromUtcMSecs(qint64 msecs) const
+{
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+    return utc.toOffsetFromUtc(zone_.isValid() ? zone_.offsetFromUtc(utc) : 0);
+}
+
 } // namespace quorin::base::connection::databaseconnection

@@ -29,6 +29,8 @@ class StoredTimeReader
 public:
     StoredTimeReader();
     QDateTime read(const QVariant& value) const;
+    // The local time of a UTC instant in milliseconds since the epoch.
+    QDateTime fromUtcMSecs(qint64 msecs) const;
 
 private:
     static const QTimeZone& systemZone();
