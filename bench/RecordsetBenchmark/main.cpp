@@ -73,6 +73,7 @@ void writeConfiguration(const QString& path, int signalCount)
                  " value_type INTEGER, signal_type TEXT, set_point_signal INTEGER, read INTEGER, write_basic INTEGER,"
                  " write_manual INTEGER, write_auto INTEGER);"
                  "CREATE TABLE chamber_type_has_signal(chamber_type_id INTEGER, signal_id INTEGER);"
+                 "CREATE TABLE activity_access(component_id INTEGER, activity_id INTEGER, min_user_level INTEGER);"
                  "INSERT INTO chamber_type(id, type, controller_id) VALUES (1, 'KT', 1);"
                  "INSERT INTO controller VALUES (1, 'PLC');"
                  "INSERT INTO value_type VALUES (1, 'Temperature', 1, '#d62728');"
