@@ -52,6 +52,7 @@ void writeConfiguration(const QString& path)
 {
     sqlite3* db = openRaw(path);
     exec(db, QStringLiteral(
+                 "CREATE TABLE activity_access(component_id INTEGER, activity_id INTEGER, min_user_level INTEGER);"
                  "CREATE TABLE controller(id INTEGER PRIMARY KEY, type TEXT);"
                  "CREATE TABLE controller_data(id INTEGER PRIMARY KEY, address TEXT, address_type TEXT, variable_type TEXT,"
                  " access TEXT, description TEXT, controller_id INTEGER, set_point_nr INTEGER, comment TEXT);"
