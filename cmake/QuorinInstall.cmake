@@ -8,11 +8,14 @@ set(QUORIN_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/Quorin")
 
 set_target_properties(quorin_sqlcipher_driver PROPERTIES EXPORT_NAME SqlCipherDriver)
 set_target_properties(quorin_database_access PROPERTIES EXPORT_NAME DatabaseAccess)
+set_target_properties(quorin_database_schema PROPERTIES EXPORT_NAME DatabaseSchema)
+set_target_properties(quorin_database_repositories PROPERTIES EXPORT_NAME DatabaseRepositories)
 set_target_properties(quorin_domain_types PROPERTIES EXPORT_NAME DomainTypes)
 set_target_properties(quorin_database_layer PROPERTIES EXPORT_NAME DatabaseLayer)
 # The static driver links SQLCipher (the pinned build or the system's), so a consumer needs it too.
 set_target_properties(sqlcipher PROPERTIES EXPORT_NAME SqlCipher)
-set(quorin_exported quorin_sqlcipher_driver quorin_database_access quorin_domain_types quorin_database_layer sqlcipher)
+set(quorin_exported quorin_sqlcipher_driver quorin_database_access quorin_domain_types quorin_database_schema
+    quorin_database_repositories quorin_database_layer sqlcipher)
 if(NOT QUORIN_USE_SYSTEM_SQLCIPHER)
   install(FILES "${QUORIN_SQLCIPHER_HEADER}" DESTINATION "${QUORIN_INSTALL_INCLUDEDIR}/sqlcipher")
 endif()

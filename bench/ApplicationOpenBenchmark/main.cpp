@@ -4,9 +4,9 @@
 // SQLite reading the same rows by itself.
 
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
-#include "Base/Connection/DatabaseConnection/SqlQuery.h"
-#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The floor for a conversion: SQLCipher copying the record sets of a product database into a new
 // encrypted file by itself, in one transaction. Prints the seconds it took.
 
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
-#include "Base/Connection/DatabaseConnection/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 
 #include <QElapsedTimer>
 #include <QString>

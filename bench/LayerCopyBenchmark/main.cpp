@@ -1,9 +1,9 @@
 // Copies 200,000 rows of 56 columns between two encrypted files three ways and prints how the
 // access layer compares with SQLCipher's own C API and with SQLCipher copying by itself.
 
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
-#include "Base/Connection/DatabaseConnection/SqlQuery.h"
-#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QCoreApplication>

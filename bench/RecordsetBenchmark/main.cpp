@@ -8,8 +8,8 @@
 // RecordsetBenchmark [record sets] [signals] [runs]   (defaults 800000, 48 and 3)
 
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqlRecordsetDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Recordset/SqlRecordsetDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QCoreApplication>

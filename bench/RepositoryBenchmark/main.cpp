@@ -4,7 +4,7 @@
 // tolerance-range lookup of a recording against the same lookup in a plain in-memory map.
 
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 #include "Domain/Types/ToleranceRangeHistory.h"
 

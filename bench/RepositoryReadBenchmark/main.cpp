@@ -3,12 +3,12 @@
 // layer's own schema: one day's log entries and hasProtocolEntries at 200,000 and 2,000,000
 // entries, and all alarms with their signals at 20,000 alarms.
 
-#include "Base/Connection/DatabaseConnection/SchemaCatalogue.h"
-#include "Base/Connection/DatabaseConnection/SqlAlarmDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqlChamberDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqlConfigurationDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqlProtocolDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Schema/SchemaCatalogue.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlAlarmDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlChamberDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlConfigurationDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlProtocolDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QCoreApplication>

@@ -9,8 +9,8 @@
 #include "SqlIdentifier.h"
 #include "ApplicationStarter.h"
 
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
-#include "Base/Connection/DatabaseConnection/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 
 // A database the tool reads: the old product database or the configuration database.
 class InputSqlConnection : public quorin::base::connection::databaseconnection::SqliteConnection

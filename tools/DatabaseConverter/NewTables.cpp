@@ -1,6 +1,6 @@
 #include "NewTables.h"
 
-#include "Base/Connection/DatabaseConnection/TableTexts.h"
+#include "Base/Connection/DatabaseConnection/Schema/TableTexts.h"
 
 #include <QRegularExpression>
 

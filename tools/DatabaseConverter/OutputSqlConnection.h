@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 
 // The database the tool writes: the whole conversion is one transaction with foreign keys off,
 // since tables arrive in whatever order the old database lists them.

@@ -1,6 +1,6 @@
 #include "RecordingConverters.h"
 
-#include "Base/Connection/DatabaseConnection/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 
 using quorin::base::connection::databaseconnection::SqlQuery;
 

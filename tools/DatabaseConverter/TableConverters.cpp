@@ -1,6 +1,6 @@
 #include "TableConverters.h"
 
-#include "Base/Connection/DatabaseConnection/TableTexts.h"
+#include "Base/Connection/DatabaseConnection/Schema/TableTexts.h"
 
 using quorin::base::connection::databaseconnection::TableTexts;
 

@@ -6,7 +6,7 @@
 #include "InputSqlConnection.h"
 #include "OutputSqlConnection.h"
 
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QCommandLineParser>

@@ -4,7 +4,7 @@
 // connections and the facade over them, initialised.
 
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 
 #include <QString>
 

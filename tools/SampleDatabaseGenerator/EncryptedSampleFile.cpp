@@ -1,6 +1,6 @@
 #include "EncryptedSampleFile.h"
 
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "SampleContent.h"
 
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 
 #include <QCryptographicHash>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "SampleDatabaseWriter.h"
 
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "RecordsetGenerator.h"
 #include "SampleContent.h"
 #include "SampleSchema.h"

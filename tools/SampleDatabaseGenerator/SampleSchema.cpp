@@ -1,7 +1,7 @@
 #include "SampleSchema.h"
 
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
-#include "Base/Connection/DatabaseConnection/TableTexts.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Schema/TableTexts.h"
 
 using quorin::base::connection::databaseconnection::TableTexts;
 using quorin::base::connection::databaseconnection::databaseVersionInfoString;

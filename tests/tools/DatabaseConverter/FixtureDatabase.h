@@ -3,8 +3,8 @@
 // A small encrypted database of its own in a temporary directory, for the converters that read
 // other tables before the first row.
 
-#include "Base/Connection/DatabaseConnection/SqlQuery.h"
-#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 #include "CreateTableFromString.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 // The row converter that copies rows unchanged and is its own insert statement.
 
-#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 #include "InsertDefaultData.h"
 #include "RowConverterTestSupport.h"

@@ -1,9 +1,9 @@
 // The sample generator run as a program: the layout of each schema version, the old cipher
 // format, the configuration that goes with the chambers, and repeatable record sets.
 
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
-#include "Base/Connection/DatabaseConnection/SqlQuery.h"
-#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QProcess>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
 #include "Domain/Api/IAccessDatabaseConnection.h"
 #include "Domain/Api/IAlarmDatabaseConnection.h"
 #include "Domain/Api/ICameraDatabaseConnection.h"
@@ -27,30 +28,28 @@
 
 namespace quorin::base::connection::databaseconnection {
 
-// Repositories of users and access rights, the system log, settings, alarms and cameras.
 class SqlAccessDatabaseConnection;
 class SqlAlarmDatabaseConnection;
 class SqlCameraDatabaseConnection;
+class SqlChamberDatabaseConnection;
+class SqlConfigurationDatabaseConnection;
+class SqlProgramDatabaseConnection;
 class SqlProtocolDatabaseConnection;
+class SqlRecordingDatabaseConnection;
+class SqlRecordsetDatabaseConnection;
+class SqlRoomDatabaseConnection;
 class SqlSettingsDatabaseConnection;
 class SqlUserDatabaseConnection;
 
 Q_DECLARE_LOGGING_CATEGORY(DATABASECONNECTION)
 
-class SqlChamberDatabaseConnection;
-class SqlConfigurationDatabaseConnection;
-class SqlRoomDatabaseConnection;
-// Programs
-class SqlProgramDatabaseConnection;
-class SqlRecordingDatabaseConnection;
-class SqlRecordsetDatabaseConnection;
-
 // The application's database layer in one object: it owns one repository per area of the
 // database, wires each to the main or the configuration database, passes their errors on as its
 // own, creates the tables of the main database that are missing, and answers every area
-// interface by handing the call to the repository of that area. It also holds the names of all
-// tables and columns of both databases.
+// interface by handing the call to the repository of that area. The names of all tables and
+// columns are the schema's (SchemaNames); the facade answers the same static lookups.
 class DatabaseConnection : public QObject,
+                           public SchemaNames,
                            public domain::api::IAccessDatabaseConnection,
                            public domain::api::IAlarmDatabaseConnection,
                            public domain::api::ICameraDatabaseConnection,
@@ -82,107 +81,27 @@ public:
     // True after initialize() met a database older than this layer; nothing was changed then.
     bool isDatabaseVersionWrong() const;
 
-    // The number of value columns of a record set.
-    static int nSignalsMax();
+    // IAccessDatabaseConnection: Access rights.
+    domain::types::UserLevel getRequiredUserLevel(const domain::types::ActivityId& activity) const override;
+    QList<domain::types::ActivityId> getGrantedActivities(domain::types::UserLevel level) const override;
 
-    // Table names.
-    static QString lookupAccessTableName();
-    static QString lookupAdditionalInfoTableName();
-    static QString lookupAlarmTableName();
-    static QString lookupAlarmHasSignalTableName();
-    static QString lookupCameraTableName();
-    static QString lookupChamberTableName();
-    static QString lookupChamberCustomSignalNameTableName();
-    static QString lookupChamberSignalDelayTableName();
-    static QString lookupChamberSubscribedSignalTableName();
-    static QString lookupChamberTypeHasAdditionalInfoTableName();
-    static QString lookupChamberTypeHasControlSignalTableName();
-    static QString lookupChamberTypeHasDataloggerSignalTableName();
-    static QString lookupChamberTypeHasOptionTableName();
-    static QString lookupChamberTypeHasProtocolTableName();
-    static QString lookupChamberTypeHasSignalTableName();
-    static QString lookupChamberTypeHasTestSignalTableName();
-    static QString lookupChamberTypeHasToleranceRangeTableName();
-    static QString lookupChamberTypeTableName();
-    static QString lookupControllerTableName();
-    static QString lookupControllerDataTableName();
-    static QString lookupControlSignalTableName();
-    static QString lookupDefaultToleranceRangeTableName();
-    static QString lookupGlobalSettingsTableName();
-    static QString lookupMailRecipientTableName();
-    static QString lookupMetaRecordingHasRecordingTableName();
-    static QString lookupOptionTableName();
-    static QString lookupProgramTableName();
-    static QString lookupProgramSectionTableName();
-    static QString lookupProgramStepRepetitionTableName();
-    static QString lookupProgramSetpointTableName();
-    static QString lookupProgramStepTableName();
-    static QString lookupProtocolTableName();
-    static QString lookupRecordingTableName();
-    static QString lookupRecordingHasSignalColumnTableName();
-    static QString lookupRecordsetTableName();
-    static QString lookupRecordsetCommentTableName();
-    static QString lookupRoomTableName();
-    static QString lookupRoomChamberPositionTableName();
-    static QString lookupProtocolEntryTableName();
-    static QString lookupSignalTableName();
-    static QString lookupToleranceRangeTableName();
-    static QString lookupUserTableName();
-    static QString lookupUserHasSecurityQuestionTableName();
-    static QString lookupUserHasChamberSignalVisibilityPreferenceTableName();
-    static QString lookupUserPreferencesTableName();
-    static QString lookupValueTypeTableName();
-    static QString lookupUserRecordingConfigTableName();
+    // IAlarmDatabaseConnection: Alarms; getAllAlarms() names each alarm's chamber.
+    QList<domain::types::Alarm> getAllAlarms() override;
+    int getSignalAlarmDelay(const domain::types::AlarmId& alarm, const domain::types::SignalId& signal,
+                            bool second) override;
+    bool addAlarm(domain::types::Alarm& alarm) override;
+    bool updateAlarm(const domain::types::Alarm& alarm) override;
+    bool deleteAlarm(const domain::types::AlarmId& id) override;
+    QList<domain::types::Alarm> getAlarms(const domain::types::ChamberId& chamber) override;
+    int countAlarms(const domain::types::ChamberId& chamber) override;
 
-    // Column names; a name containing "%1" is a pattern for a numbered column family.
-    static QString lookupAccessColumnName(domain::types::AccessProperty property);
-    static QString lookupAdditionalInfoColumnName(domain::types::AdditionalInfoProperty property);
-    static QString lookupAlarmColumnName(domain::types::AlarmProperty property);
-    static QString lookupAlarmHasSignalColumnName(domain::types::AlarmHasSignalProperty property);
-    static QString lookupCameraColumnName(domain::types::CameraProperty property);
-    static QString lookupChamberColumnName(domain::types::ChamberProperty property);
-    static QString lookupChamberCustomSignalNameColumnName(domain::types::ChamberCustomSignalNameProperty property);
-    static QString lookupChamberSignalDelayColumnName(domain::types::ChamberSignalDelayProperty property);
-    static QString lookupChamberSubscribedSignalColumnName(domain::types::ChamberSubscribedSignalProperty property);
-    static QString lookupChamberTypeColumnName(domain::types::ChamberTypeProperty property);
-    static QString lookupChamberTypeHasAdditionalInfoColumnName(domain::types::ChamberTypeHasAdditionalInfoProperty property);
-    static QString lookupChamberTypeHasControlSignalColumnName(domain::types::ChamberTypeHasControlSignalProperty property);
-    static QString lookupChamberTypeHasDataloggerSignalColumnName(domain::types::ChamberTypeHasDataloggerSignalProperty property);
-    static QString lookupChamberTypeHasOptionColumnName(domain::types::ChamberTypeHasOptionProperty property);
-    static QString lookupChamberTypeHasProtocolColumnName(domain::types::ChamberTypeHasProtocolProperty property);
-    static QString lookupChamberTypeHasSignalColumnName(domain::types::ChamberTypeHasSignalProperty property);
-    static QString lookupChamberTypeHasTestSignalColumnName(domain::types::ChamberTypeHasTestSignalProperty property);
-    static QString lookupChamberTypeHasToleranceRangeColumnName(domain::types::ChamberTypeHasToleranceRangeProperty property);
-    static QString lookupControlSignalColumnName(domain::types::ControlSignalProperty property);
-    static QString lookupControllerColumnName(domain::types::ControllerProperty property);
-    static QString lookupControllerDataColumnName(domain::types::ControllerDataProperty property);
-    static QString lookupDefaultToleranceRangeColumnName(domain::types::DefaultToleranceRangeProperty property);
-    static QString lookupGlobalSettingsColumnName(domain::types::GlobalSettingsProperty property);
-    static QString lookupMailRecipientColumnName(domain::types::MailRecipientProperty property);
-    static QString lookupMetaRecordingHasRecordingColumnName(domain::types::MetaRecordingHasRecordingProperty property);
-    static QString lookupOptionColumnName(domain::types::OptionProperty property);
-    static QString lookupProgramColumnName(domain::types::ProgramProperty property);
-    static QString lookupProgramSectionColumnName(domain::types::ProgramSectionProperty property);
-    static QString lookupProgramSetpointColumnName(domain::types::ProgramSetpointProperty property);
-    static QString lookupProgramStepColumnName(domain::types::ProgramStepProperty property);
-    static QString lookupProgramStepRepetitionColumnName(domain::types::ProgramStepRepetitionProperty property);
-    static QString lookupProtocolColumnName(domain::types::ProtocolProperty property);
-    static QString lookupProtocolEntryColumnName(domain::types::ProtocolEntryProperty property);
-    static QString lookupRecordingColumnName(domain::types::RecordingProperty property);
-    static QString lookupRecordingHasSignalColumnColumnName(domain::types::RecordingHasSignalColumnProperty property);
-    static QString lookupRecordsetColumnName(const domain::types::RecordsetProperty& property);
-    static QString lookupRecordsetCommentColumnName(const domain::types::RecordsetCommentProperty& property);
-    static QString lookupRoomColumnName(domain::types::RoomProperty property);
-    static QString lookupRoomChamberPositionColumnName(domain::types::RoomChamberPositionProperty property);
-    static QString lookupSignalColumnName(domain::types::SignalProperty property);
-    static QString lookupToleranceRangeColumnName(domain::types::ToleranceRangeProperty property);
-    static QString lookupUserColumnName(domain::types::UserProperty property);
-    static QString lookupUserHasChamberSignalVisibilityPreferenceColumnName(domain::types::UserHasChamberSignalVisibilityPreference property);
-    static QString lookupUserHasSecurityQuestionColumnName(domain::types::UserHasSecurityQuestionProperty property);
-    static QString lookupUserPreferencesColumnName(domain::types::UserPreferencesProperty property);
-    static QString lookupValueTypeColumnName(domain::types::ValueTypeProperty property);
+    // ICameraDatabaseConnection: Cameras.
+    QList<domain::types::Camera> getCameras(const domain::types::RecordingId& recording) override;
+    bool addCamera(domain::types::Camera& camera) override;
+    bool updateCamera(const domain::types::Camera& camera) override;
+    bool deleteCamera(const domain::types::CameraId& id) override;
 
-    // ChamberDatabaseConnection, forwarded to its repository.
+    // IChamberDatabaseConnection: Chambers.
     bool addChamber(domain::types::ChamberData& chamber) override;
     QList<QSharedPointer<domain::types::ChamberData>> getAllChamberData(bool withRoomPosition) override;
     QSharedPointer<domain::types::ChamberData> getChamberData(const domain::types::ChamberId& id, bool withRoomPosition) override;
@@ -215,7 +134,8 @@ public:
     bool hasChamberSignalDelay(const domain::types::ChamberId& id, const domain::types::SignalId& signal, bool first) override;
     bool setChamberSignalDelay(const domain::types::ChamberId& id, const domain::types::SignalId& signal, bool first, int seconds) override;
     domain::types::ToleranceRangeHistory getToleranceRangeHistory(const domain::types::RecordingId& id) override;
-    // ConfigurationDatabaseConnection, forwarded to its repository.
+
+    // IConfigurationDatabaseConnection: The configuration database: chamber types and their signals.
     QList<domain::types::ChamberTypeData> getAllChamberTypeData(bool withSignals) override;
     QList<domain::types::ChamberTypeData> getAllProgrammableChamberTypeData() override;
     domain::types::ChamberTypeData getChamberTypeData(const domain::types::ChamberTypeId& id, bool withSignals) override;
@@ -229,16 +149,8 @@ public:
     domain::types::DefaultToleranceRange getDefaultToleranceRange(const domain::types::ChamberTypeId& id, const domain::types::SignalId& signal, bool bySetPoint) override;
     int getChamberSignalDelay(const domain::types::ChamberTypeId& id, const domain::types::SignalId& signal, bool second) override;
     domain::types::Unit::UnitId getSignalUnitId(const domain::types::SignalId& signal) override;
-    // RoomDatabaseConnection, forwarded to its repository.
-    QList<domain::types::Room> getAllRooms() override;
-    QUrl getRoomImagePath(const domain::types::RoomId& id) override;
-    bool addRoom(domain::types::Room& room) override;
-    bool updateRoom(const domain::types::Room& room) override;
-    bool deleteRoom(const domain::types::RoomId& id) override;
-    domain::types::RoomPosition getRoomPosition(const domain::types::ChamberId& id) override;
-    bool setRoomPosition(const domain::types::ChamberId& id, const domain::types::RoomPosition& position) override;
-    QList<domain::types::ChamberId> getChambersInRoom(const domain::types::RoomId& id) override;
-    // Programs
+
+    // IProgramDatabaseConnection: Programs.
     QList<domain::types::ProgramData> getAllPrograms() override;
     domain::types::ProgramData getProgram(const domain::types::ProgramId& id) override;
     QString getProgramName(const domain::types::ProgramId& id) override;
@@ -267,27 +179,8 @@ public:
     QList<domain::types::ProgramStepRepetition> getProgramStepRepetitions(const domain::types::ProgramId& id) override;
     domain::types::ProgramStepRepetition getProgramStepRepetition(const domain::types::ProgramSectionId& start,
                                                                   const domain::types::ProgramSectionId& end) override;
-    // Access rights.
-    domain::types::UserLevel getRequiredUserLevel(const domain::types::ActivityId& activity) const override;
-    QList<domain::types::ActivityId> getGrantedActivities(domain::types::UserLevel level) const override;
 
-    // Alarms. getAllAlarms() names each alarm's chamber.
-    QList<domain::types::Alarm> getAllAlarms() override;
-    int getSignalAlarmDelay(const domain::types::AlarmId& alarm, const domain::types::SignalId& signal,
-                            bool second) override;
-    bool addAlarm(domain::types::Alarm& alarm) override;
-    bool updateAlarm(const domain::types::Alarm& alarm) override;
-    bool deleteAlarm(const domain::types::AlarmId& id) override;
-    QList<domain::types::Alarm> getAlarms(const domain::types::ChamberId& chamber) override;
-    int countAlarms(const domain::types::ChamberId& chamber) override;
-
-    // Cameras.
-    QList<domain::types::Camera> getCameras(const domain::types::RecordingId& recording) override;
-    bool addCamera(domain::types::Camera& camera) override;
-    bool updateCamera(const domain::types::Camera& camera) override;
-    bool deleteCamera(const domain::types::CameraId& id) override;
-
-    // The system log.
+    // IProtocolDatabaseConnection: The system log.
     void addProtocolEntry(const domain::types::ProtocolEntry& entry) override;
     QList<domain::types::ProtocolEntry> getProtocolEntries(const domain::types::TimeSpan& span,
                                                            domain::types::UserLevel level) const override;
@@ -295,7 +188,54 @@ public:
                                                            const domain::types::UserId& user) const override;
     bool hasProtocolEntries(const domain::types::UserId& user) const override;
 
-    // Settings.
+    // IRecordingDatabaseConnection: Recordings.
+    bool addRecording(domain::types::RecordingData& recording) override;
+    QList<QSharedPointer<domain::types::RecordingData>> getAllRecordingData() override;
+    QSharedPointer<domain::types::RecordingData> getRecordingData(const domain::types::RecordingId& id) override;
+    domain::types::RecordingId getActiveRecording(const domain::types::ChamberId& id) override;
+    QVariant getRecordingProperty(const domain::types::RecordingId& id, domain::types::RecordingProperty property) override;
+    bool hasRecordings(const domain::types::ChamberId& id) override;
+    bool setRecordingProperty(const domain::types::RecordingData& recording, domain::types::RecordingProperty property) override;
+    bool setRecordingProperty(const domain::types::RecordingId& id, domain::types::RecordingProperty property, const QVariant& value) override;
+    bool updateRecordingProperties(const domain::types::RecordingData& recording) override;
+    bool deleteRecording(const domain::types::RecordingId& id) override;
+    bool archiveRecording(const domain::types::RecordingId& id) override;
+    bool restoreRecording(const domain::types::RecordingId& id) override;
+    QList<domain::types::RecordingId> getMetaRecordingSubRecordings(const domain::types::RecordingId& id) override;
+    bool setMetaRecordingSubRecordings(const domain::types::RecordingId& id, const QList<domain::types::RecordingId>& members) override;
+    bool deleteMetaRecordingSubRecordings(const domain::types::RecordingId& id) override;
+
+    // IRecordsetDatabaseConnection: Record sets.
+    bool addRecordset(domain::types::Recordset& recordset) override;
+    bool addRecordsetComment(const domain::types::RecordsetComment& comment) override;
+    bool deleteRecordsetComment(const domain::types::RecordsetId& id) override;
+    domain::types::Recordset getRecordset(const domain::types::RecordsetId& id) override;
+    QList<domain::types::Recordset> getLatestNRecordsets(const domain::types::RecordingId& id, int n, const QDateTime& before) override;
+    QList<domain::types::Recordset> getNRecordsets(const domain::types::RecordingId& id, int n, const domain::types::RecordsetId& before) override;
+    QList<domain::types::Recordset> getRecordsets(const domain::types::RecordingId& id, const domain::types::TimeSpan& span, long long maxCount) override;
+    QList<domain::types::Recordset> getRecordsets(const domain::types::RecordingId& id, long long start, long long count, long long maxCount) override;
+    QList<domain::types::Recordset> getRecordsetsWithImagePath(const domain::types::RecordingId& id, const domain::types::TimeSpan& span, long long maxCount) override;
+    domain::types::RecordsetComment getRecordsetComment(const domain::types::RecordsetId& id) override;
+    bool deleteRecordset(const domain::types::RecordsetId& id) override;
+    bool deleteAllRecordsets(const domain::types::RecordingId& id) override;
+    bool matchSignalRecordsetColumn(const domain::types::RecordingId& id, const QList<domain::types::SignalId>& signalIds) override;
+    QMap<int, domain::types::ChamberSignal> getRecordingSignals(const domain::types::RecordingId& id) override;
+    bool addRecordsToQuery(QList<domain::types::Recordset>& recordsets) override;
+    long long getRecordsetLenght(const domain::types::RecordingId& id) override;
+    QMap<domain::types::RecordingId, QMap<int, domain::types::ChamberSignal>> getAllRecordingSignals() override;
+    void forgetRecording(const domain::types::RecordingId& id) override;
+
+    // IRoomDatabaseConnection: Rooms.
+    QList<domain::types::Room> getAllRooms() override;
+    QUrl getRoomImagePath(const domain::types::RoomId& id) override;
+    bool addRoom(domain::types::Room& room) override;
+    bool updateRoom(const domain::types::Room& room) override;
+    bool deleteRoom(const domain::types::RoomId& id) override;
+    domain::types::RoomPosition getRoomPosition(const domain::types::ChamberId& id) override;
+    bool setRoomPosition(const domain::types::ChamberId& id, const domain::types::RoomPosition& position) override;
+    QList<domain::types::ChamberId> getChambersInRoom(const domain::types::RoomId& id) override;
+
+    // ISettingsDatabaseConnection: Settings.
     QString getQuickRecordingNameTemplate() const override;
     int getQuickRecordingSecondsInterval() const override;
     bool isRecordingResumptionOnStartupEnabled() const override;
@@ -343,7 +283,7 @@ public:
     bool addMailAddressToRecipients(const QString& address) override;
     bool deleteMailAddressFromRecipients(const QString& address) override;
 
-    // Users.
+    // IUserDatabaseConnection: Users.
     QList<QSharedPointer<domain::types::UserData>> getAllUserData() const override;
     QSharedPointer<domain::types::UserData> getUserData(const domain::types::UserId& id) const override;
     QSharedPointer<domain::types::UserData> getUserDataByName(const QString& loginName) const override;
@@ -375,41 +315,6 @@ public:
                            const domain::types::SignalId& signal) override;
     QMap<int, QString> getUserRecordingConfig(const domain::types::UserId& user) override;
     bool setUserRecordingConfig(const domain::types::UserId& user, int recordingId, QString config) override;
-    // RecordingDatabaseConnection, forwarded to its repository.
-    bool addRecording(domain::types::RecordingData& recording) override;
-    QList<QSharedPointer<domain::types::RecordingData>> getAllRecordingData() override;
-    QSharedPointer<domain::types::RecordingData> getRecordingData(const domain::types::RecordingId& id) override;
-    domain::types::RecordingId getActiveRecording(const domain::types::ChamberId& id) override;
-    QVariant getRecordingProperty(const domain::types::RecordingId& id, domain::types::RecordingProperty property) override;
-    bool hasRecordings(const domain::types::ChamberId& id) override;
-    bool setRecordingProperty(const domain::types::RecordingData& recording, domain::types::RecordingProperty property) override;
-    bool setRecordingProperty(const domain::types::RecordingId& id, domain::types::RecordingProperty property, const QVariant& value) override;
-    bool updateRecordingProperties(const domain::types::RecordingData& recording) override;
-    bool deleteRecording(const domain::types::RecordingId& id) override;
-    bool archiveRecording(const domain::types::RecordingId& id) override;
-    bool restoreRecording(const domain::types::RecordingId& id) override;
-    QList<domain::types::RecordingId> getMetaRecordingSubRecordings(const domain::types::RecordingId& id) override;
-    bool setMetaRecordingSubRecordings(const domain::types::RecordingId& id, const QList<domain::types::RecordingId>& members) override;
-    bool deleteMetaRecordingSubRecordings(const domain::types::RecordingId& id) override;
-    // RecordsetDatabaseConnection, forwarded to its repository.
-    bool addRecordset(domain::types::Recordset& recordset) override;
-    bool addRecordsetComment(const domain::types::RecordsetComment& comment) override;
-    bool deleteRecordsetComment(const domain::types::RecordsetId& id) override;
-    domain::types::Recordset getRecordset(const domain::types::RecordsetId& id) override;
-    QList<domain::types::Recordset> getLatestNRecordsets(const domain::types::RecordingId& id, int n, const QDateTime& before) override;
-    QList<domain::types::Recordset> getNRecordsets(const domain::types::RecordingId& id, int n, const domain::types::RecordsetId& before) override;
-    QList<domain::types::Recordset> getRecordsets(const domain::types::RecordingId& id, const domain::types::TimeSpan& span, long long maxCount) override;
-    QList<domain::types::Recordset> getRecordsets(const domain::types::RecordingId& id, long long start, long long count, long long maxCount) override;
-    QList<domain::types::Recordset> getRecordsetsWithImagePath(const domain::types::RecordingId& id, const domain::types::TimeSpan& span, long long maxCount) override;
-    domain::types::RecordsetComment getRecordsetComment(const domain::types::RecordsetId& id) override;
-    bool deleteRecordset(const domain::types::RecordsetId& id) override;
-    bool deleteAllRecordsets(const domain::types::RecordingId& id) override;
-    bool matchSignalRecordsetColumn(const domain::types::RecordingId& id, const QList<domain::types::SignalId>& signalIds) override;
-    QMap<int, domain::types::ChamberSignal> getRecordingSignals(const domain::types::RecordingId& id) override;
-    bool addRecordsToQuery(QList<domain::types::Recordset>& recordsets) override;
-    long long getRecordsetLenght(const domain::types::RecordingId& id) override;
-    QMap<domain::types::RecordingId, QMap<int, domain::types::ChamberSignal>> getAllRecordingSignals() override;
-    void forgetRecording(const domain::types::RecordingId& id) override;
 
 signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const;
@@ -443,21 +348,19 @@ private:
 
     domain::api::ISqlConnection* connection_ = nullptr;
     domain::api::ISqlConnection* configurationConnection_ = nullptr;
-    // Programs
-    QSharedPointer<SqlProgramDatabaseConnection> program_;
-
     QSharedPointer<SqlAccessDatabaseConnection> access_;
     QSharedPointer<SqlAlarmDatabaseConnection> alarm_;
     QSharedPointer<SqlCameraDatabaseConnection> camera_;
+    QSharedPointer<SqlChamberDatabaseConnection> chamber_;
+    QSharedPointer<SqlConfigurationDatabaseConnection> configuration_;
+    QSharedPointer<SqlProgramDatabaseConnection> program_;
     QSharedPointer<SqlProtocolDatabaseConnection> protocol_;
+    QSharedPointer<SqlRecordingDatabaseConnection> recording_;
+    QSharedPointer<SqlRecordsetDatabaseConnection> recordset_;
+    QSharedPointer<SqlRoomDatabaseConnection> room_;
     QSharedPointer<SqlSettingsDatabaseConnection> settings_;
     QSharedPointer<SqlUserDatabaseConnection> user_;
     QList<JoinedRepository> repositories_;
-    QSharedPointer<SqlChamberDatabaseConnection> chamber_;
-    QSharedPointer<SqlConfigurationDatabaseConnection> configuration_;
-    QSharedPointer<SqlRoomDatabaseConnection> room_;
-    QSharedPointer<SqlRecordingDatabaseConnection> recording_;
-    QSharedPointer<SqlRecordsetDatabaseConnection> recordset_;
     bool databaseVersionWrong_ = false;
 };
 

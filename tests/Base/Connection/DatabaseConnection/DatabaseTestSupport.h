@@ -4,7 +4,7 @@
 // straight to Qt (so that setting up and checking never depends on the code under test), and a
 // record of the layer's log lines and error signals in the order they happened.
 
-#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 #include "Domain/Types/DatabaseConnectionError.h"
 
 #include <QList>

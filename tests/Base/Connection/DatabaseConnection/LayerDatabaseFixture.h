@@ -8,8 +8,8 @@
 #include "DatabaseTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqlChamberDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqlConfigurationDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlChamberDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlConfigurationDatabaseConnection.h"
 
 #include <QColor>
 #include <QMap>

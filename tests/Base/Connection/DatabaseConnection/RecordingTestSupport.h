@@ -4,8 +4,8 @@
 // recording repositories wired beside the chamber and configuration repositories, and small
 // builders for recordings and record sets.
 
-#include "Base/Connection/DatabaseConnection/SqlRecordingDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqlRecordsetDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlRecordingDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Recordset/SqlRecordsetDatabaseConnection.h"
 #include "RepositoryTestSupport.h"
 
 #include <QThread>

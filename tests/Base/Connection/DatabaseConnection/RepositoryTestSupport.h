@@ -4,10 +4,10 @@
 // schema and its configuration database once per test program; every test works on copies of
 // both behind real encrypted connections, with the three repositories wired to them.
 
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
-#include "Base/Connection/DatabaseConnection/SqlChamberDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqlConfigurationDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqlRoomDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlChamberDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlConfigurationDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlRoomDatabaseConnection.h"
 #include "DatabaseTestSupport.h"
 
 #include <QFile>

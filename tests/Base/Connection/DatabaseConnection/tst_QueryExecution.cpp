@@ -3,9 +3,9 @@
 
 #include "DatabaseTestSupport.h"
 
-#include "Base/Connection/DatabaseConnection/QSqlQueryWrapper.h"
-#include "Base/Connection/DatabaseConnection/SqlQuery.h"
-#include "Base/Connection/DatabaseConnection/sqlhelper.h"
+#include "Base/Connection/DatabaseConnection/Access/QSqlQueryWrapper.h"
+#include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherConnectionState.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 

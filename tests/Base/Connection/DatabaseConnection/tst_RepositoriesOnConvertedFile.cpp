@@ -5,10 +5,10 @@
 #include "LayerDatabaseFixture.h"
 #include "EndToEnd/ConverterTestSupport.h"
 
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
-#include "Base/Connection/DatabaseConnection/SqlProtocolDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqlUserDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/sqlhelper.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlProtocolDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlUserDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QtTest>

@@ -3,7 +3,7 @@
 
 #include "LayerDatabaseFixture.h"
 
-#include "Base/Connection/DatabaseConnection/SqlAccessDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlAccessDatabaseConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QtTest>

@@ -4,7 +4,7 @@
 
 #include "LayerDatabaseFixture.h"
 
-#include "Base/Connection/DatabaseConnection/SqlAlarmDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlAlarmDatabaseConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QtTest>

@@ -3,7 +3,7 @@
 
 #include "LayerDatabaseFixture.h"
 
-#include "Base/Connection/DatabaseConnection/SqlCameraDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlCameraDatabaseConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QHostAddress>

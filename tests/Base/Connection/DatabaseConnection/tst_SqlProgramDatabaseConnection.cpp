@@ -5,11 +5,11 @@
 #include "DatabaseTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
-#include "Base/Connection/DatabaseConnection/ProgramExchangeFile.h"
-#include "Base/Connection/DatabaseConnection/SchemaCatalogue.h"
-#include "Base/Connection/DatabaseConnection/SqlConfigurationDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqlProgramDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Program/ProgramExchangeFile.h"
+#include "Base/Connection/DatabaseConnection/Schema/SchemaCatalogue.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlConfigurationDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Program/SqlProgramDatabaseConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QCryptographicHash>

@@ -4,7 +4,7 @@
 
 #include "LayerDatabaseFixture.h"
 
-#include "Base/Connection/DatabaseConnection/SqlProtocolDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlProtocolDatabaseConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QtTest>

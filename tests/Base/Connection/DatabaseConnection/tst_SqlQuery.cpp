@@ -1,7 +1,7 @@
 // The statement builder: every fragment family as exact text plus bind values (with their types),
 // and the table-definition texts.
 
-#include "Base/Connection/DatabaseConnection/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // under every mapping, every read thins the same way, held rows never outlive a change, the
 // pool converts exactly as the calling thread would, and bulk inserts are all or nothing.
 
-#include "Base/Connection/DatabaseConnection/RecordsetThinning.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetThinning.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 #include "RecordingTestSupport.h"
 

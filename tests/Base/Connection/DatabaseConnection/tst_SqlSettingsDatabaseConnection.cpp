@@ -3,7 +3,7 @@
 
 #include "LayerDatabaseFixture.h"
 
-#include "Base/Connection/DatabaseConnection/SqlSettingsDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlSettingsDatabaseConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QHostAddress>

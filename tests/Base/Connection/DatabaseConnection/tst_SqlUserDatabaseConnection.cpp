@@ -4,9 +4,9 @@
 
 #include "LayerDatabaseFixture.h"
 
-#include "Base/Connection/DatabaseConnection/SqlProtocolDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/SqlUserDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/sqlhelper.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlProtocolDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Repositories/SqlUserDatabaseConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QtTest>

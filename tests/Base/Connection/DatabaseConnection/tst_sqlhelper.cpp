@@ -2,7 +2,7 @@
 // empty text (how the driver hands over NULL); a present value that does not convert gives the
 // conversion's zero, never the default.
 
-#include "Base/Connection/DatabaseConnection/sqlhelper.h"
+#include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QtTest>

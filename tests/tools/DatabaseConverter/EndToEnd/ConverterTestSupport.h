@@ -3,7 +3,7 @@
 // Runs the built tools on files in a temporary directory and reads the results back through the
 // access layer.
 
-#include "Base/Connection/DatabaseConnection/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 
 #include <QByteArray>
 #include <QList>

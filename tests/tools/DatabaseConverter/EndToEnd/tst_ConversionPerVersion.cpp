@@ -4,8 +4,8 @@
 
 #include "ConverterTestSupport.h"
 
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
-#include "Base/Connection/DatabaseConnection/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QHash>

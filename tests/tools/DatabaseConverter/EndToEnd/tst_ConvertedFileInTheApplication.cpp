@@ -5,7 +5,7 @@
 #include "ConverterTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 #include "Domain/Types/UserPreferences.h"
 

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Base/Connection/DatabaseConnection/Access/QSqlQueryWrapper.h"
+#include "Domain/Api/ISqlConnection.h"
+#include "Domain/Types/DatabaseConnectionError.h"
+
+#include <QLoggingCategory>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace quorin::base::connection::databaseconnection {
+
+Q_DECLARE_LOGGING_CATEGORY(SQLITECONNECTION)
+
+// One named connection to an SQLCipher-encrypted file. All state but the name lives in Qt's
+// connection registry, so every call fetches the connection afresh.
+class SqliteConnection : public QObject, public domain::api::ISqlConnection
+{
+    Q_OBJECT
+    Q_INTERFACES(quorin::domain::api::ISqlConnection)
+
+public:
+    SqliteConnection(const QString& connectionName, QObject* parent);
+    ~SqliteConnection() override;
+
+    virtual bool openDatabase(const QString& filePath, const QString& unused1, const QString& unused2,
+                              const QString& key) override;
+    virtual void closeDatabase() override;
+    // As openDatabase(), for a file that must stay as it is: a missing file is not created.
+    bool openDatabaseReadOnly(const QString& filePath, const QString& key);
+    virtual void emptyDatabase() override;
+    virtual bool containsTable(const QString& tableName) const override;
+    virtual ExecuteResult execute(const domain::api::ISqlQuery& query) override;
+    virtual bool executeTransaction(const QList<QSharedPointer<domain::api::ISqlQuery>>& queries) override;
+    virtual QList<QList<QVariant>> fetch(const domain::api::ISqlQuery& query) const override;
+    virtual bool fetch(const domain::api::ISqlQuery& query, RowCallback callback) override;
+    virtual QVariantList fetchSingleColumn(const domain::api::ISqlQuery& query) const override;
+    virtual QVariantList fetchSingleRow(const domain::api::ISqlQuery& query) const override;
+    virtual QVariant fetchSingleValue(const domain::api::ISqlQuery& query) const override;
+    virtual int getDatabaseVersionInfo() override;
+    virtual QString getDatabaseFilePath() const;
+    virtual bool bindValuesToQuery(QSqlQueryWrapper& statement, const QString& text,
+                                   const QVariantList& values) const;
+    virtual QList<QList<QVariant>> parseQueryResult(QSqlQueryWrapper& statement) const;
+    virtual bool parseQueryResult(QSqlQueryWrapper& statement, RowCallback callback);
+    virtual bool activateForeignKeys();
+    virtual bool deactivateForeignKeys();
+    virtual bool changeForeignKeyActivation(bool activate);
+
+    QSqlDatabase getDatabase() const;
+    QStringList getColumnNames(const QString& tableName);
+    // The error of the last statement that failed on this connection, for callers that report it.
+    QSqlError lastError() const;
+
+signals:
+    void error(quorin::domain::types::DatabaseConnectionError error) const;
+
+public slots:
+    void rekeyDatabase(QString newKey);
+
+protected:
+    // Hands every row of an active result to the callback. False when the result was not active
+    // or the row stream broke off (a damaged page, an I/O error); both are reported.
+    bool forEachRow(QSqlQueryWrapper& statement, const RowCallback& callback) const;
+
+private:
+    // Prepares and runs one statement for reading; false when it failed (already reported).
+    bool executeForReading(QSqlQueryWrapper& statement, const domain::api::ISqlQuery& query) const;
+    bool open(const QString& filePath, const QString& key, const QString& connectOptions);
+    void bindValues(QSqlQueryWrapper& statement, const QVariantList& values) const;
+    QSqlQueryWrapper* statementFor(const QString& text);
+    void reportFailure(const QSqlError& failure, domain::types::DatabaseConnectionError kind) const;
+    bool beginTransaction(QSqlDatabase& database, bool nested);
+    bool commitTransaction(QSqlDatabase& database, bool nested);
+    void rollbackTransaction(QSqlDatabase& database, bool nested);
+    bool runTransactionStatement(QSqlDatabase& database, const QString& text);
+    bool executeEach(QSqlDatabase& database, const QList<QSharedPointer<domain::api::ISqlQuery>>& queries);
+
+    const QString connectionName_;
+    // The statement execute() ran last, kept prepared: a bulk copy runs one insert text per row,
+    // and preparing it anew would rescan the text and rebuild the query object every time.
+    std::unique_ptr<QSqlQueryWrapper> reusableStatement_;
+    mutable QSqlError lastError_;
+};
+
+} // namespace quorin::base::connection::databaseconnection

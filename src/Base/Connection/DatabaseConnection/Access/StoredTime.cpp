@@ -1,0 +1,94 @@
+#include "Base/Connection/DatabaseConnection/Access/StoredTime.h"
+
+#include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
+
+namespace quorin::base::connection::databaseconnection {
+
+namespace {
+
+// The digits at `position` of the stored form, or -1 when one of them is not a digit.
+int number(const QChar* text, int position, int length)
+{
+    int value = 0;
+    for (int i = position; i < position + length; ++i) {
+        const int digit = text[i].unicode() - '0';
+        if (digit < 0 || digit > 9)
+            return -1;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// "yyyy-MM-ddTHH:mm:ss.zzz", with "Z" for UTC or without a zone for local time, the forms the
+// driver writes; an invalid time for anything else.
+QDateTime parseByPosition(const QString& text)
+{
+    const bool utc = text.size() == 24 && text.at(23) == QLatin1Char('Z');
+    if ((text.size() != 23 && !utc) || text.at(10) != QLatin1Char('T') || text.at(19) != QLatin1Char('.'))
+        return {};
+    const QChar* c = text.constData();
+    const QDate date(number(c, 0, 4), number(c, 5, 2), number(c, 8, 2));
+    const QTime time(number(c, 11, 2), number(c, 14, 2), number(c, 17, 2), number(c, 20, 3));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, utc ? Qt::UTC : Qt::LocalTime);
+}
+
+} // namespace
+
+QVariant StoredTime::toStored(const QDateTime& time)
+{
+    if (!time.isValid())
+        return QVariant(QVariant::DateTime);
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QDateTime StoredTime::parse(const QVariant& value)
+{
+    if (!sqlhelper::isSqlValueValid(value))
+        return {};
+    if (value.userType() == QMetaType::QString) {
+        const QDateTime time = parseByPosition(value.toString());
+        if (time.isValid())
+            return time;
+    }
+    return value.toDateTime();
+}
+
+QDateTime StoredTime::fromStored(const QVariant& value)
+{
+    QDateTime time = parse(value);
+    if (!time.isValid())
+        return time;
+    if (time.timeSpec() == Qt::LocalTime)
+        time.setTimeSpec(Qt::UTC);
+    return time.toLocalTime();
+}
+
+// The zone is looked up once per process: reading the zone data costs more than a whole day of the
+// log, and a change of the computer's zone while the application runs is not followed.
+StoredTimeReader::StoredTimeReader() : zone_(systemZone()) {}
+
+const QTimeZone& StoredTimeReader::systemZone()
+{
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
+}
+
+QDateTime StoredTimeReader::read(const QVariant& value) const
+{
+    QDateTime utc = StoredTime::parse(value);
+    if (!utc.isValid())
+        return utc;
+    if (utc.timeSpec() == Qt::LocalTime)
+        utc.setTimeSpec(Qt::UTC);
+    return utc.toOffsetFromUtc(zone_.isValid() ? zone_.offsetFromUtc(utc) : 0);
+}
+
+QDateTime StoredTimeReader::fromUtcMSecs(qint64 msecs) const
+{
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+    return utc.toOffsetFromUtc(zone_.isValid() ? zone_.offsetFromUtc(utc) : 0);
+}
+
+} // namespace quorin::base::connection::databaseconnection

@@ -1,0 +1,120 @@
+#include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetConversion.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace quorin::base::connection::databaseconnection {
+
+using domain::types::ChamberOperationMode;
+using domain::types::ChamberSignal;
+using domain::types::Recordset;
+using domain::types::RecordsetAlarm;
+using domain::types::RecordsetId;
+using domain::types::RecordingId;
+using domain::types::SignalId;
+using domain::types::SignalValuePair;
+using domain::types::ToleranceRange;
+using domain::types::ToleranceRangeHistory;
+
+RecordsetConversion::RecordsetConversion(const QVector<ChamberSignal>& valueSignals,
+                                         const ToleranceRangeHistory& history)
+{
+    const auto allRanges = history.getRanges();
+    for (const ChamberSignal& signal : valueSignals) {
+        ValueColumn column;
+        column.signal = signal;
+        column.digital = signal.isDigitalSignal();
+        const auto signalHistory = allRanges.constFind(signal.getId());
+        if (signalHistory != allRanges.cend()) {
+            // The range in effect from each start on, as the history itself picks it.
+            for (auto it = signalHistory->cbegin(); it != signalHistory->cend(); ++it) {
+                column.rangeStarts.append(it.key().toMSecsSinceEpoch());
+                column.ranges.append(QSharedPointer<const ToleranceRange>::create(
+                    history.rangeAt(signal.getId(), it.key(), signal.getUnit())));
+            }
+        }
+        columns_.append(column);
+    }
+}
+
+QSharedPointer<const ToleranceRange> RecordsetConversion::rangeAt(const ValueColumn& column, qint64 time) const
+{
+    if (column.ranges.isEmpty())
+        return {};
+    // The latest range that began at or before the time, else the earliest one.
+    const auto after = std::upper_bound(column.rangeStarts.cbegin(), column.rangeStarts.cend(), time);
+    const int index = after == column.rangeStarts.cbegin() ? 0 : int(after - column.rangeStarts.cbegin()) - 1;
+    return column.ranges.at(index);
+}
+
+Recordset RecordsetConversion::convert(const RecordsetRows& rows, int row) const
+{
+    const qint64 time = rows.getTime(row);
+    const QDateTime recordTime =
+        time == RecordsetRows::nullTime ? QDateTime() : timeReader_.fromUtcMSecs(time);
+    const float* values = rows.getValues(row);
+    QList<SignalValuePair> pairs;
+    pairs.reserve(columns_.size());
+    for (int i = 0; i < columns_.size(); ++i) {
+        const ValueColumn& column = columns_.at(i);
+        const SignalId signalId = column.signal.getId();
+        SignalValuePair pair;
+        if (std::isnan(values[i]))
+            pair = SignalValuePair(column.signal, QVariant());
+        else if (column.digital)
+            pair = SignalValuePair(signalId, values[i] != 0.0f);
+        else
+            pair = SignalValuePair(signalId, values[i], column.signal.getUnit());
+        pair.shareToleranceRange(rangeAt(column, time));
+        pairs.append(pair);
+    }
+    return Recordset(RecordsetId(rows.getId(row)), RecordingId(rows.getRecordingId()), recordTime, pairs,
+                     rows.isRetrieved(row), rows.getComment(row),
+                     static_cast<RecordsetAlarm::Alarm>(rows.getAlarm(row)), rows.getImagePath(row),
+                     static_cast<ChamberOperationMode::Mode>(rows.getChamberMode(row)));
+}
+
+QList<Recordset> RecordsetConversion::convertAll(const RecordsetRows& rows, QThreadPool* pool) const
+{
+    QVector<int> indices(rows.size());
+    std::iota(indices.begin(), indices.end(), 0);
+    return convertRows(rows, indices, pool);
+}
+
+QList<Recordset> RecordsetConversion::convertRows(const RecordsetRows& rows, const QVector<int>& indices,
+                                                  QThreadPool* pool) const
+{
+    QList<Recordset> result;
+    const int count = indices.size();
+    result.reserve(count);
+    const int threads = pool == nullptr ? 1 : std::max(1, pool->maxThreadCount());
+    if (count < parallelThreshold || threads == 1) {
+        for (const int row : indices)
+            result.append(convert(rows, row));
+        return result;
+    }
+    // The result slots are made here, before any worker starts; each worker fills its own stretch.
+    QVector<Recordset*> targets(count);
+    for (int i = 0; i < count; ++i) {
+        result.append(Recordset());
+        targets[i] = &result[i];
+    }
+    const int blockSize = (count + threads - 1) / threads;
+    for (int first = 0; first < count; first += blockSize) {
+        const int size = std::min(blockSize, count - first);
+        pool->start(new RecordsetConverter(*this, rows, indices.constData() + first, targets.constData() + first, size));
+    }
+    pool->waitForDone();
+    return result;
+}
+
+void RecordsetConverter::run()
+{
+    for (int i = 0; i < count_; ++i)
+        *targets_[i] = conversion_.convert(rows_, indices_[i]);
+}
+
+} // namespace quorin::base::connection::databaseconnection

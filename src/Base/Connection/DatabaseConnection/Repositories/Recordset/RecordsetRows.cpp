@@ -1,0 +1,181 @@
+#include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetRows.h"
+
+#include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace quorin::base::connection::databaseconnection {
+
+using domain::types::RecordsetComment;
+using domain::types::RecordsetId;
+using domain::types::UserId;
+using sqlhelper::isSqlValueValid;
+using sqlhelper::readIntSqlValue;
+
+namespace {
+
+// Positions of the fixed columns in a read row.
+enum FixedColumn : int {
+    ID,
+    RECORDING_ID,
+    RECORD_TIME,
+    IS_RETRIEVED,
+    ALARM_TYPE,
+    CAMERA_IMAGE_PATH,
+    CHAMBER_MODE,
+    COMMENT_CREATION_TIME,
+    COMMENT_USER_ID,
+    COMMENT_TEXT,
+};
+
+int digits(const QChar* text, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const int digit = text[i].unicode() - '0';
+        if (digit < 0 || digit > 9)
+            return -1;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// The form the driver writes a UTC time in ("2026-03-01T10:15:00.250Z"), read without the
+// general parser: it is read once for every row of a recording.
+qint64 parseUtcIsoWithMs(const QString& text)
+{
+    if (text.size() != 24 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-')
+        || text.at(10) != QLatin1Char('T') || text.at(13) != QLatin1Char(':') || text.at(16) != QLatin1Char(':')
+        || text.at(19) != QLatin1Char('.') || text.at(23) != QLatin1Char('Z'))
+        return RecordsetRows::nullTime;
+    const QChar* c = text.constData();
+    const int year = digits(c, 4), month = digits(c + 5, 2), day = digits(c + 8, 2);
+    const int hour = digits(c + 11, 2), minute = digits(c + 14, 2), second = digits(c + 17, 2);
+    const int ms = digits(c + 20, 3);
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0
+        || minute > 59 || second < 0 || second > 59 || ms < 0)
+        return RecordsetRows::nullTime;
+    const qint64 days = QDate(year, month, day).toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+    if (!QDate(year, month, day).isValid())
+        return RecordsetRows::nullTime;
+    return ((days * 24 + hour) * 60 + minute) * 60000LL + second * 1000LL + ms;
+}
+
+float valueOrNaN(const QVariant& value)
+{
+    return isSqlValueValid(value) ? value.toFloat() : std::numeric_limits<float>::quiet_NaN();
+}
+
+} // namespace
+
+qint64 RecordsetRows::parseTime(const QVariant& value)
+{
+    if (!isSqlValueValid(value))
+        return nullTime;
+    if (value.type() == QVariant::String) {
+        const qint64 fast = parseUtcIsoWithMs(value.toString());
+        if (fast != nullTime)
+            return fast;
+    }
+    // Any other stored form is read as the rest of the layer reads it.
+    const QDateTime time = value.toDateTime();
+    return time.isValid() ? time.toMSecsSinceEpoch() : nullTime;
+}
+
+bool RecordsetRows::appendRow(const QList<QVariant>& row)
+{
+    if (row.size() != fixedColumnCount + valueCount_)
+        return false;
+    const qint64 id = row.at(ID).toLongLong();
+    const qint64 time = parseTime(row.at(RECORD_TIME));
+    if (!times_.isEmpty() && (time < times_.constLast() || (time == times_.constLast() && id < ids_.constLast())))
+        timeOrdered_ = false;
+    ids_.append(isSqlValueValid(row.at(ID)) ? id : -1);
+    times_.append(time);
+    retrieved_.append(sqlhelper::readBoolSqlValue(row.at(IS_RETRIEVED), false) ? 1 : 0);
+    alarms_.append(readIntSqlValue(row.at(ALARM_TYPE), 0));
+    imagePaths_.append(sqlhelper::readStringSqlValue(row.at(CAMERA_IMAGE_PATH), QString()));
+    modes_.append(readIntSqlValue(row.at(CHAMBER_MODE), 0));
+    if (isSqlValueValid(row.at(COMMENT_CREATION_TIME)) || isSqlValueValid(row.at(COMMENT_USER_ID))
+        || isSqlValueValid(row.at(COMMENT_TEXT))) {
+        comments_.insert(id, RecordsetComment(sqlhelper::readDateTimeSqlValue(row.at(COMMENT_CREATION_TIME), {})
+                                                  .toLocalTime(),
+                                              UserId(sqlhelper::readUIntSqlValue(row.at(COMMENT_USER_ID), 0)),
+                                              RecordsetId(id),
+                                              sqlhelper::readStringSqlValue(row.at(COMMENT_TEXT), QString())));
+    }
+    for (int i = 0; i < valueCount_; ++i)
+        values_.append(valueOrNaN(row.at(fixedColumnCount + i)));
+    return true;
+}
+
+void RecordsetRows::sortByTime()
+{
+    if (timeOrdered_)
+        return;
+    QVector<int> order(size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return times_.at(a) != times_.at(b) ? times_.at(a) < times_.at(b) : ids_.at(a) < ids_.at(b);
+    });
+    reorder(order);
+    timeOrdered_ = true;
+}
+
+void RecordsetRows::reorder(const QVector<int>& order)
+{
+    RecordsetRows sorted(recordingId_, valueCount_);
+    sorted.comments_ = comments_;
+    sorted.ids_.reserve(order.size());
+    sorted.values_.reserve(values_.size());
+    for (const int row : order) {
+        sorted.ids_.append(ids_.at(row));
+        sorted.times_.append(times_.at(row));
+        sorted.retrieved_.append(retrieved_.at(row));
+        sorted.alarms_.append(alarms_.at(row));
+        sorted.imagePaths_.append(imagePaths_.at(row));
+        sorted.modes_.append(modes_.at(row));
+        const float* values = getValues(row);
+        for (int i = 0; i < valueCount_; ++i)
+            sorted.values_.append(values[i]);
+    }
+    *this = std::move(sorted);
+}
+
+RecordsetRows RecordsetRows::slice(int first, int count) const
+{
+    RecordsetRows part(recordingId_, valueCount_);
+    const int end = std::min(size(), first + count);
+    for (int row = std::max(0, first); row < end; ++row) {
+        part.ids_.append(ids_.at(row));
+        part.times_.append(times_.at(row));
+        part.retrieved_.append(retrieved_.at(row));
+        part.alarms_.append(alarms_.at(row));
+        part.imagePaths_.append(imagePaths_.at(row));
+        part.modes_.append(modes_.at(row));
+        const float* values = getValues(row);
+        for (int i = 0; i < valueCount_; ++i)
+            part.values_.append(values[i]);
+        if (comments_.contains(ids_.at(row)))
+            part.comments_.insert(ids_.at(row), comments_.value(ids_.at(row)));
+    }
+    return part;
+}
+
+QVector<int> RecordsetRows::rowsWithin(qint64 startMs, qint64 endMs) const
+{
+    // Rows are in time order, so the span is one contiguous stretch; null times sort first.
+    const auto from = startMs == nullTime ? times_.cbegin() : std::lower_bound(times_.cbegin(), times_.cend(), startMs);
+    const auto to = endMs == nullTime ? times_.cend() : std::upper_bound(times_.cbegin(), times_.cend(), endMs);
+    QVector<int> rows;
+    for (auto it = from; it < to; ++it)
+        if (*it != nullTime || startMs == nullTime)
+            rows.append(static_cast<int>(it - times_.cbegin()));
+    return rows;
+}
+
+} // namespace quorin::base::connection::databaseconnection

@@ -1,0 +1,891 @@
+#include "Base/Connection/DatabaseConnection/Repositories/Recordset/SqlRecordsetDatabaseConnection.h"
+
+#include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetThinning.h"
+#include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorin::base::connection::databaseconnection {
+
+Q_LOGGING_CATEGORY(SQLRECORDSETDATABASECONNECTION, "quorin.SqlRecordsetDatabaseConnection")
+
+using domain::api::ISqlQuery;
+using domain::types::ChamberSignal;
+using domain::types::DatabaseConnectionError;
+using domain::types::RecordingHasSignalColumnProperty;
+using domain::types::RecordingId;
+using domain::types::Recordset;
+using domain::types::RecordsetComment;
+using domain::types::RecordsetCommentProperty;
+using domain::types::RecordsetId;
+using domain::types::RecordsetProperty;
+using domain::types::SignalId;
+using domain::types::SignalValuePair;
+using domain::types::TimeSpan;
+using domain::types::UserId;
+using sqlhelper::isSqlValueValid;
+using sqlhelper::readIntSqlValue;
+
+namespace {
+
+QString recordsetColumn(RecordsetProperty property)
+{
+    return SchemaNames::lookupRecordsetColumnName(property);
+}
+
+QString commentColumn(RecordsetCommentProperty property)
+{
+    return SchemaNames::lookupRecordsetCommentColumnName(property);
+}
+
+QString mappingColumn(RecordingHasSignalColumnProperty property)
+{
+    return SchemaNames::lookupRecordingHasSignalColumnColumnName(property);
+}
+
+// "signal_1" to "signal_48", named once: a bulk insert names a column for every value.
+QString valueColumn(int number)
+{
+    static const QStringList names = [] {
+        QStringList all;
+        for (int column = 1; column <= SchemaNames::nSignalsMax(); ++column)
+            all.append(recordsetColumn(RecordsetProperty::SIGNAL_N).arg(column));
+        return all;
+    }();
+    return number >= 1 && number <= names.size() ? names.at(number - 1)
+                                                 : recordsetColumn(RecordsetProperty::SIGNAL_N).arg(number);
+}
+
+const QString recordsetTable = SchemaNames::lookupRecordsetTableName();
+const QString commentTable = SchemaNames::lookupRecordsetCommentTableName();
+const QString mappingTable = SchemaNames::lookupRecordingHasSignalColumnTableName();
+
+SqlQuery::TableColumnPair inRecordsetTable(RecordsetProperty property)
+{
+    return {recordsetTable, recordsetColumn(property)};
+}
+
+// "record_set.id": the comment table has ids of its own in the join.
+QString qualifiedRecordsetId()
+{
+    return recordsetTable + QLatin1Char('.') + recordsetColumn(RecordsetProperty::ID);
+}
+
+// record_set LEFT JOIN record_set_comment ON record_set.id = record_set_comment.recordset_id
+SqlQuery::TableColumnPairMatch commentJoin()
+{
+    return {inRecordsetTable(RecordsetProperty::ID), {commentTable, commentColumn(RecordsetCommentProperty::RECORDSET_ID)}};
+}
+
+QVariant nullOr(bool isNull, QVariant::Type type, const QVariant& value)
+{
+    return isNull ? QVariant(type) : value;
+}
+
+// Milliseconds since the epoch of an open or closed side of a span.
+qint64 spanBound(const QDateTime& time)
+{
+    return time.isValid() ? time.toMSecsSinceEpoch() : RecordsetRows::nullTime;
+}
+
+QVector<int> toRows(const QVector<qint64>& positions, const QVector<int>& rows)
+{
+    QVector<int> picked;
+    picked.reserve(positions.size());
+    for (const qint64 position : positions)
+        picked.append(rows.at(static_cast<int>(position)));
+    return picked;
+}
+
+QVector<int> stretch(int first, int end)
+{
+    QVector<int> rows;
+    rows.reserve(std::max(0, end - first));
+    for (int row = first; row < end; ++row)
+        rows.append(row);
+    return rows;
+}
+
+} // namespace
+
+SqlRecordsetDatabaseConnection::SqlRecordsetDatabaseConnection(QObject* parent, int rowCapacity)
+    : QObject(parent), rowCache_(rowCapacity)
+{
+    // One worker per core the machine has, never more than ten.
+    pool_.setMaxThreadCount(std::min(maxPoolThreads, std::max(1, QThread::idealThreadCount())));
+}
+
+void SqlRecordsetDatabaseConnection::setConversionThreadCount(int threads)
+{
+    pool_.setMaxThreadCount(std::clamp(threads, 1, maxPoolThreads));
+}
+
+SqlRecordsetDatabaseConnection::~SqlRecordsetDatabaseConnection()
+{
+    pool_.waitForDone();
+}
+
+bool SqlRecordsetDatabaseConnection::setDependencies(domain::api::ISqlConnection* connection,
+                                                     domain::api::IConfigurationDatabaseConnection* configuration,
+                                                     domain::api::IChamberDatabaseConnection* chamber)
+{
+    sql_ = connection;
+    configuration_ = configuration;
+    chamber_ = chamber;
+    // Rows of another database must not answer for this one.
+    rowCache_.clear();
+    signalCache_.clear();
+    oversizedRecordings_.clear();
+    return areDependenciesSet();
+}
+
+bool SqlRecordsetDatabaseConnection::areDependenciesSet() const
+{
+    return sql_ != nullptr && configuration_ != nullptr && chamber_ != nullptr;
+}
+
+bool SqlRecordsetDatabaseConnection::checkDependencies() const
+{
+    if (areDependenciesSet())
+        return true;
+    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
+    return false;
+}
+
+bool SqlRecordsetDatabaseConnection::initialize()
+{
+    if (!checkDependencies())
+        return false;
+    for (const QString& table : {recordsetTable, commentTable, mappingTable}) {
+        if (!sql_->containsTable(table)) {
+            qCWarning(SQLRECORDSETDATABASECONNECTION) << "Table missing:" << table;
+            emit error(DatabaseConnectionError::TABLE_MISSING);
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList SqlRecordsetDatabaseConnection::prepareColumnNames(const QStringList& valueColumns)
+{
+    // The order RecordsetRows reads: record-set columns, comment columns, value columns.
+    QStringList columns = {
+        qualifiedRecordsetId(),
+        recordsetColumn(RecordsetProperty::RECORDING_ID),
+        recordsetColumn(RecordsetProperty::RECORD_TIME),
+        recordsetColumn(RecordsetProperty::IS_RETRIEVED_FROM_CHAMBER),
+        recordsetColumn(RecordsetProperty::ALARM_TYPE),
+        recordsetColumn(RecordsetProperty::CAMERA_IMAGE_PATH),
+        recordsetColumn(RecordsetProperty::CHAMBER_MODE),
+        commentColumn(RecordsetCommentProperty::CREATION_TIME),
+        commentColumn(RecordsetCommentProperty::USER_ID),
+        commentColumn(RecordsetCommentProperty::COMMENT_TEXT),
+    };
+    Q_ASSERT(columns.size() == RecordsetRows::fixedColumnCount);
+    return columns + valueColumns;
+}
+
+RecordingSignalColumns SqlRecordsetDatabaseConnection::getRecordingSignalsAndColumnNames(const RecordingId& id)
+{
+    if (!checkDependencies())
+        return {};
+    if (signalCache_.contains(id.getId()))
+        return signalCache_.get(id.getId());
+    const RecordingSignalColumns mapping = readRecordingSignalColumns(id);
+    signalCache_.add(id.getId(), mapping);
+    return mapping;
+}
+
+RecordingSignalColumns SqlRecordsetDatabaseConnection::readRecordingSignalColumns(const RecordingId& id)
+{
+    RecordingSignalColumns mapping;
+    const SqlQuery query = SqlQuery()
+                               .selectColumns({mappingColumn(RecordingHasSignalColumnProperty::SIGNAL_ID),
+                                               mappingColumn(RecordingHasSignalColumnProperty::RECORDSET_SIGNAL_COLUMN)})
+                               .fromTable(mappingTable)
+                               .whereColumn(mappingColumn(RecordingHasSignalColumnProperty::RECORDING_ID))
+                               .equals(id.getId())
+                               .orderBy(mappingColumn(RecordingHasSignalColumnProperty::SIGNAL_ID), SqlQuery::ASC);
+    for (const QList<QVariant>& row : sql_->fetch(query)) {
+        if (row.size() != 2) {
+            emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+            return {};
+        }
+        mapping.columnOfSignal.insert(readIntSqlValue(row.at(0), -1), readIntSqlValue(row.at(1), 0));
+    }
+    if (mapping.isEmpty())
+        return mapping;
+    QList<SignalId> ids;
+    for (auto it = mapping.columnOfSignal.cbegin(); it != mapping.columnOfSignal.cend(); ++it)
+        ids.append(SignalId(it.key()));
+    mapping.signalMap = configuration_->getChamberSignals(ids);
+    // Each known signal reads its own column; a signal the configuration no longer knows is left
+    // out without moving any other signal's value.
+    for (auto it = mapping.columnOfSignal.cbegin(); it != mapping.columnOfSignal.cend(); ++it) {
+        const auto signal = mapping.signalMap.constFind(it.key());
+        if (signal == mapping.signalMap.cend()) {
+            qCWarning(SQLRECORDSETDATABASECONNECTION)
+                << "Recording" << id.getId() << "maps signal" << it.key() << "that the configuration does not know";
+            continue;
+        }
+        mapping.readColumnNames.append(valueColumn(it.value()));
+        mapping.readSignals.append(signal.value());
+    }
+    return mapping;
+}
+
+SqlQuery SqlRecordsetDatabaseConnection::selectRecordsets(const RecordingSignalColumns& mapping) const
+{
+    return SqlQuery()
+        .selectColumns(prepareColumnNames(mapping.readColumnNames))
+        .fromTable(recordsetTable)
+        .leftJoinOnMatch(commentJoin());
+}
+
+QSharedPointer<RecordsetRows> SqlRecordsetDatabaseConnection::readRows(const SqlQuery& query,
+                                                                       const RecordingSignalColumns& mapping,
+                                                                       const RecordingId& id)
+{
+    auto rows = QSharedPointer<RecordsetRows>::create(id.getId(), mapping.readSignals.size());
+    bool widthReported = false;
+    const bool complete = sql_->fetch(query, [&](const QList<QVariant>& row, int) {
+        if (!rows->appendRow(row) && !widthReported) {
+            widthReported = true;
+            emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+        }
+    });
+    // Half a recording is no recording: a broken row stream yields nothing.
+    if (!complete)
+        return {};
+    return rows;
+}
+
+QSharedPointer<RecordsetRows> SqlRecordsetDatabaseConnection::recordingRows(const RecordingId& id,
+                                                                            const RecordingSignalColumns& mapping)
+{
+    QSharedPointer<RecordsetRows> rows = rowCache_.get(id.getId());
+    if (!rows.isNull())
+        return rows;
+    rows = readRows(SqlQuery(selectRecordsets(mapping))
+                        .whereTableColumn(inRecordsetTable(RecordsetProperty::RECORDING_ID))
+                        .equals(id.getId()),
+                    mapping, id);
+    if (rows.isNull())
+        return rows;
+    // Sorted here rather than by the query: a recording's rows usually arrive in time order
+    // already, and a sort in the database would cost every read.
+    rows->sortByTime();
+    if (rows->size() > rowCache_.capacity())
+        oversizedRecordings_.insert(id.getId());
+    else
+        rowCache_.add(id.getId(), rows);
+    return rows;
+}
+
+RecordsetConversion SqlRecordsetDatabaseConnection::conversionFor(const RecordingId& id,
+                                                                  const RecordingSignalColumns& mapping)
+{
+    // Read here, on the repository's thread: the workers only pick ranges from this copy.
+    return RecordsetConversion(mapping.readSignals, chamber_->getToleranceRangeHistory(id));
+}
+
+QList<Recordset> SqlRecordsetDatabaseConnection::convert(const RecordingId& id, const RecordingSignalColumns& mapping,
+                                                         const RecordsetRows& rows, const QVector<int>& indices)
+{
+    if (indices.isEmpty())
+        return {};
+    return conversionFor(id, mapping).convertRows(rows, indices, &pool_);
+}
+
+QList<Recordset> SqlRecordsetDatabaseConnection::readAndConvert(const SqlQuery& query, const RecordingId& id,
+                                                                const RecordingSignalColumns& mapping)
+{
+    const QSharedPointer<RecordsetRows> rows = readRows(query, mapping, id);
+    if (rows.isNull() || rows->isEmpty())
+        return {};
+    return convert(id, mapping, *rows, stretch(0, rows->size()));
+}
+
+RecordingId SqlRecordsetDatabaseConnection::recordingOf(const RecordsetId& id)
+{
+    const QVariant recording = sql_->fetchSingleValue(SqlQuery()
+                                                          .selectColumn(recordsetColumn(RecordsetProperty::RECORDING_ID))
+                                                          .fromTable(recordsetTable)
+                                                          .whereColumn(recordsetColumn(RecordsetProperty::ID))
+                                                          .equals(QVariant::fromValue<qint64>(id.getId())));
+    return RecordingId(isSqlValueValid(recording) ? recording.toInt() : 0);
+}
+
+void SqlRecordsetDatabaseConnection::dropRows(int recordingId)
+{
+    rowCache_.remove(recordingId);
+    oversizedRecordings_.remove(recordingId);
+}
+
+void SqlRecordsetDatabaseConnection::forgetRecording(const RecordingId& id)
+{
+    dropRows(id.getId());
+    signalCache_.remove(id.getId());
+}
+
+bool SqlRecordsetDatabaseConnection::createColumnValueLists(const Recordset& recordset,
+                                                            const RecordingSignalColumns& mapping,
+                                                            QStringList& columns, QList<QVariant>& values) const
+{
+    QVector<int> columnNumbers;
+    if (!valueColumnsOf(recordset, mapping, columnNumbers))
+        return false;
+    columns = writeColumnNames(columnNumbers);
+    values.clear();
+    for (int i = 0; i < fixedWriteColumnCount + columnNumbers.size(); ++i)
+        values.append(QVariant());
+    writeValues(recordset, mapping, values, 0);
+    return true;
+}
+
+bool SqlRecordsetDatabaseConnection::valueColumnsOf(const Recordset& recordset, const RecordingSignalColumns& mapping,
+                                                    QVector<int>& columnNumbers)
+{
+    columnNumbers.clear();
+    for (const SignalValuePair& pair : recordset.getValues()) {
+        const int signal = pair.getSignalId().getId();
+        const int column = mapping.columnOfSignal.value(signal, 0);
+        if (column == 0 || columnNumbers.contains(column)) {
+            qCWarning(SQLRECORDSETDATABASECONNECTION)
+                << "Record set of recording" << recordset.getRecordingId().getId() << "has a value for signal" << signal
+                << (column == 0 ? "which is not mapped for the recording" : "twice");
+            return false;
+        }
+        columnNumbers.append(column);
+    }
+    return true;
+}
+
+QStringList SqlRecordsetDatabaseConnection::writeColumnNames(const QVector<int>& columnNumbers)
+{
+    QStringList columns = {recordsetColumn(RecordsetProperty::RECORDING_ID),
+                           recordsetColumn(RecordsetProperty::RECORD_TIME),
+                           recordsetColumn(RecordsetProperty::IS_RETRIEVED_FROM_CHAMBER),
+                           recordsetColumn(RecordsetProperty::ALARM_TYPE),
+                           recordsetColumn(RecordsetProperty::CAMERA_IMAGE_PATH),
+                           recordsetColumn(RecordsetProperty::CHAMBER_MODE)};
+    Q_ASSERT(columns.size() == fixedWriteColumnCount);
+    for (const int column : columnNumbers)
+        columns.append(valueColumn(column));
+    return columns;
+}
+
+void SqlRecordsetDatabaseConnection::writeValues(const Recordset& recordset, const RecordingSignalColumns& mapping,
+                                                 QList<QVariant>& values, int first)
+{
+    const quint64 recordingId = static_cast<quint64>(recordset.getRecordingId().getId());
+    const QDateTime time = recordset.getRecordTime();
+    const QString imagePath = recordset.getCameraImagePath();
+    values[first] = nullOr(recordingId == 0, QVariant::ULongLong, QVariant::fromValue<qulonglong>(recordingId));
+    values[first + 1] = nullOr(time.isNull(), QVariant::DateTime, time.toUTC());
+    values[first + 2] = recordset.isRetrievedFromChamber();
+    values[first + 3] = nullOr(recordset.getAlarm() == 0, QVariant::Int, static_cast<int>(recordset.getAlarm()));
+    // An empty path is no image: NULL, so that the reads of images never meet it.
+    values[first + 4] = nullOr(imagePath.isEmpty(), QVariant::String, imagePath);
+    values[first + 5] = static_cast<int>(recordset.getChamberMode());
+    int at = first + fixedWriteColumnCount;
+    for (const SignalValuePair& pair : recordset.getValues()) {
+        // Stored in the unit of the signal the column belongs to, which is how it is read back.
+        const auto known = mapping.signalMap.constFind(pair.getSignalId().getId());
+        const QVariant value = pair.getValue(known == mapping.signalMap.cend() ? pair.getUnitId() : known->getUnit());
+        values[at++] = value.isValid() ? value : QVariant(QVariant::Double);
+    }
+}
+
+QList<QVariant> SqlRecordsetDatabaseConnection::readLayoutRow(const Recordset& recordset,
+                                                              const RecordingSignalColumns& mapping,
+                                                              const QStringList& columns, const QList<QVariant>& values)
+{
+    // NULL arrives from the driver as a null text.
+    const auto asRead = [](const QVariant& value) { return value.isNull() ? QVariant(QVariant::String) : value; };
+    QList<QVariant> row = {QVariant::fromValue<qint64>(recordset.getId().getId())};
+    for (int i = 0; i < 6; ++i)
+        row.append(asRead(values.at(i)));
+    for (int i = 0; i < 3; ++i)
+        row.append(QVariant(QVariant::String));
+    for (const QString& column : mapping.readColumnNames) {
+        const int at = columns.indexOf(column);
+        row.append(at < 0 ? QVariant(QVariant::String) : asRead(values.at(at)));
+    }
+    return row;
+}
+
+bool SqlRecordsetDatabaseConnection::addRecordset(Recordset& recordset)
+{
+    if (!checkDependencies())
+        return false;
+    const RecordingSignalColumns mapping = getRecordingSignalsAndColumnNames(recordset.getRecordingId());
+    QStringList columns;
+    QList<QVariant> values;
+    if (!createColumnValueLists(recordset, mapping, columns, values))
+        return false;
+    const auto result = sql_->execute(SqlQuery().insertTable(recordsetTable).columns(columns).values(values, true));
+    if (!result.success)
+        return false;
+    recordset.setId(RecordsetId(static_cast<qint64>(result.lastInsertId)));
+    // A live recording grows by one row at a time: the held rows take it instead of being read
+    // again; where that cannot keep their order they are dropped.
+    const int recordingId = recordset.getRecordingId().getId();
+    if (rowCache_.contains(recordingId)) {
+        if (!rowCache_.appendRow(recordingId, readLayoutRow(recordset, mapping, columns, values)))
+            dropRows(recordingId);
+    }
+    return true;
+}
+
+bool SqlRecordsetDatabaseConnection::addRecordsetComment(const RecordsetComment& comment)
+{
+    if (!checkDependencies())
+        return false;
+    // No record set, no comment: bound as NULL the id would attach it to the next new row id.
+    if (comment.getRecordsetId().getId() < 1) {
+        qCWarning(SQLRECORDSETDATABASECONNECTION) << "A comment needs the record set it belongs to";
+        return false;
+    }
+    const RecordingId recording = recordingOf(comment.getRecordsetId());
+    const QDateTime time = comment.getCreationTime();
+    const quint64 user = comment.getUserId().getId();
+    const bool added =
+        sql_->execute(
+                SqlQuery()
+                    .insertTable(commentTable)
+                    .columns({commentColumn(RecordsetCommentProperty::RECORDSET_ID),
+                              commentColumn(RecordsetCommentProperty::CREATION_TIME),
+                              commentColumn(RecordsetCommentProperty::USER_ID),
+                              commentColumn(RecordsetCommentProperty::COMMENT_TEXT)})
+                    .values({QVariant::fromValue<qint64>(comment.getRecordsetId().getId()),
+                             nullOr(time.isNull(), QVariant::DateTime, time.toUTC()),
+                             nullOr(user == 0, QVariant::ULongLong, QVariant::fromValue<qulonglong>(user)),
+                             comment.getText()},
+                            true))
+            .success;
+    dropRows(recording.getId());
+    return added;
+}
+
+bool SqlRecordsetDatabaseConnection::deleteRecordsetComment(const RecordsetId& id)
+{
+    if (!checkDependencies())
+        return false;
+    const RecordingId recording = recordingOf(id);
+    const bool deleted = sql_->execute(SqlQuery()
+                                           .deleteFromTable(commentTable)
+                                           .whereColumn(commentColumn(RecordsetCommentProperty::RECORDSET_ID))
+                                           .equals(QVariant::fromValue<qint64>(id.getId())))
+                             .success;
+    dropRows(recording.getId());
+    return deleted;
+}
+
+Recordset SqlRecordsetDatabaseConnection::getRecordset(const RecordsetId& id)
+{
+    if (!checkDependencies())
+        return {};
+    // The mapping of the record set's own recording, as explicit pairs like every other read.
+    const RecordingId recording = recordingOf(id);
+    const RecordingSignalColumns mapping = getRecordingSignalsAndColumnNames(recording);
+    const QList<Recordset> found = readAndConvert(SqlQuery(selectRecordsets(mapping))
+                                                      .whereTableColumn(inRecordsetTable(RecordsetProperty::ID))
+                                                      .equals(QVariant::fromValue<qint64>(id.getId())),
+                                                  recording, mapping);
+    if (found.size() != 1) {
+        emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+        return {};
+    }
+    return found.first();
+}
+
+QList<Recordset> SqlRecordsetDatabaseConnection::getLatestNRecordsets(const RecordingId& id, int n,
+                                                                      const QDateTime& before)
+{
+    if (!checkDependencies())
+        return {};
+    const RecordingSignalColumns mapping = getRecordingSignalsAndColumnNames(id);
+    // Held rows are in (time, id) order already: the newest are their end, read backwards.
+    const QSharedPointer<RecordsetRows> held = rowCache_.get(id.getId());
+    if (!held.isNull()) {
+        const qint64 bound = before.isValid() ? before.toMSecsSinceEpoch() : RecordsetRows::nullTime;
+        const int end = bound == RecordsetRows::nullTime ? held->size() : held->firstRowAtOrAfter(bound);
+        QVector<int> newestFirst;
+        // A row without a time is never before a moment, as in the database.
+        for (int row = end - 1; row >= 0 && newestFirst.size() < n; --row)
+            if (bound == RecordsetRows::nullTime || held->getTime(row) != RecordsetRows::nullTime)
+                newestFirst.append(row);
+        return convert(id, mapping, *held, newestFirst);
+    }
+    SqlQuery query = SqlQuery(selectRecordsets(mapping))
+                         .whereTableColumn(inRecordsetTable(RecordsetProperty::RECORDING_ID))
+                         .equals(id.getId());
+    if (before.isValid())
+        query.andColumn(recordsetColumn(RecordsetProperty::RECORD_TIME)).isLess(before.toUTC());
+    query.orderBy(recordsetColumn(RecordsetProperty::RECORD_TIME), SqlQuery::DESC)
+        .thenOrderBy(qualifiedRecordsetId(), SqlQuery::DESC)
+        .limitTo(n);
+    return readAndConvert(query, id, mapping);
+}
+
+QList<Recordset> SqlRecordsetDatabaseConnection::getNRecordsets(const RecordingId& id, int n,
+                                                                const RecordsetId& before)
+{
+    if (!checkDependencies())
+        return {};
+    const RecordingSignalColumns mapping = getRecordingSignalsAndColumnNames(id);
+    return readAndConvert(SqlQuery(selectRecordsets(mapping))
+                              .whereTableColumn(inRecordsetTable(RecordsetProperty::RECORDING_ID))
+                              .equals(id.getId())
+                              .andTableColumn(inRecordsetTable(RecordsetProperty::ID))
+                              .isLess(QVariant::fromValue<qint64>(before.getId()))
+                              .orderByTableColumn(inRecordsetTable(RecordsetProperty::ID), SqlQuery::DESC)
+                              .limitTo(n),
+                          id, mapping);
+}
+
+QList<Recordset> SqlRecordsetDatabaseConnection::readSpan(const RecordingId& id, const RecordingSignalColumns& mapping,
+                                                          const RecordsetRows& rows, const TimeSpan& span,
+                                                          long long maxCount)
+{
+    // Within the span first, then thinned within it; neither given means every row.
+    const QVector<int> inSpan = rows.rowsWithin(spanBound(span.getStart()), spanBound(span.getEnd()));
+    return convert(id, mapping, rows, toRows(thinnedRowIndices(inSpan.size(), maxCount), inSpan));
+}
+
+QList<Recordset> SqlRecordsetDatabaseConnection::getRecordsets(const RecordingId& id, const TimeSpan& span,
+                                                               long long maxCount)
+{
+    if (!checkDependencies())
+        return {};
+    const RecordingSignalColumns mapping = getRecordingSignalsAndColumnNames(id);
+    const QSharedPointer<RecordsetRows> rows = recordingRows(id, mapping);
+    if (rows.isNull())
+        return {};
+    return readSpan(id, mapping, *rows, span, maxCount);
+}
+
+QList<Recordset> SqlRecordsetDatabaseConnection::readPage(const RecordingId& id, const RecordingSignalColumns& mapping,
+                                                          long long start, long long count)
+{
+    // A recording too large to be held is paged in the database, in the order of the held rows.
+    const QSharedPointer<RecordsetRows> rows =
+        readRows(SqlQuery(selectRecordsets(mapping))
+                     .whereTableColumn(inRecordsetTable(RecordsetProperty::RECORDING_ID))
+                     .equals(id.getId())
+                     .orderBy(recordsetColumn(RecordsetProperty::RECORD_TIME), SqlQuery::ASC)
+                     .thenOrderBy(qualifiedRecordsetId(), SqlQuery::ASC)
+                     .limitTo(static_cast<int>(std::min<long long>(count, std::numeric_limits<int>::max())))
+                     .offsetBy(start),
+                 mapping, id);
+    if (rows.isNull())
+        return {};
+    return convert(id, mapping, *rows, stretch(0, rows->size()));
+}
+
+QList<Recordset> SqlRecordsetDatabaseConnection::getRecordsets(const RecordingId& id, long long start,
+                                                               long long count, long long maxCount)
+{
+    if (!checkDependencies())
+        return {};
+    start = std::max(0LL, start);
+    const RecordingSignalColumns mapping = getRecordingSignalsAndColumnNames(id);
+    const bool thinned = start == 0 && maxCount >= 1 && (count < 1 || count >= maxCount);
+    if (count >= 1 && !thinned && oversizedRecordings_.contains(id.getId()) && !rowCache_.contains(id.getId()))
+        return readPage(id, mapping, start, count);
+    const QSharedPointer<RecordsetRows> rows = recordingRows(id, mapping);
+    if (rows.isNull() || start >= rows->size())
+        return {};
+    const qint64 end = count < 1 ? rows->size() : std::min<qint64>(rows->size(), start + count);
+    const QVector<int> page = stretch(static_cast<int>(start), static_cast<int>(end));
+    // Only a read from the first row is thinned; a later page is taken as it is.
+    return convert(id, mapping, *rows, thinned ? toRows(thinnedRowIndices(page.size(), maxCount), page) : page);
+}
+
+QList<Recordset> SqlRecordsetDatabaseConnection::getRecordsetsWithImagePath(const RecordingId& id,
+                                                                            const TimeSpan& span, long long maxCount)
+{
+    if (!checkDependencies())
+        return {};
+    const RecordingSignalColumns mapping = getRecordingSignalsAndColumnNames(id);
+    const QString imagePath = recordsetColumn(RecordsetProperty::CAMERA_IMAGE_PATH);
+    const QSharedPointer<RecordsetRows> rows = readRows(SqlQuery(selectRecordsets(mapping))
+                                                            .whereTableColumn(inRecordsetTable(RecordsetProperty::RECORDING_ID))
+                                                            .equals(id.getId())
+                                                            .andColumn(imagePath)
+                                                            .isNotNull()
+                                                            .andColumn(imagePath)
+                                                            .isNotEqual(QStringLiteral("")),
+                                                        mapping, id);
+    if (rows.isNull())
+        return {};
+    rows->sortByTime();
+    return readSpan(id, mapping, *rows, span, maxCount);
+}
+
+RecordsetComment SqlRecordsetDatabaseConnection::getRecordsetComment(const RecordsetId& id)
+{
+    if (!checkDependencies())
+        return {};
+    const QVariantList row = sql_->fetchSingleRow(SqlQuery()
+                                                      .selectColumns({commentColumn(RecordsetCommentProperty::CREATION_TIME),
+                                                                      commentColumn(RecordsetCommentProperty::USER_ID),
+                                                                      commentColumn(RecordsetCommentProperty::COMMENT_TEXT)})
+                                                      .fromTable(commentTable)
+                                                      .whereColumn(commentColumn(RecordsetCommentProperty::RECORDSET_ID))
+                                                      .equals(QVariant::fromValue<qint64>(id.getId())));
+    if (row.isEmpty())
+        return {};
+    if (row.size() != 3) {
+        emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+        return {};
+    }
+    return RecordsetComment(sqlhelper::readDateTimeSqlValue(row.at(0), {}).toLocalTime(),
+                            UserId(sqlhelper::readUIntSqlValue(row.at(1), 0)), id,
+                            sqlhelper::readStringSqlValue(row.at(2), QString()));
+}
+
+bool SqlRecordsetDatabaseConnection::deleteRecordset(const RecordsetId& id)
+{
+    if (!checkDependencies())
+        return false;
+    const RecordingId recording = recordingOf(id);
+    const QVariant boundId = QVariant::fromValue<qint64>(id.getId());
+    // Its comment goes with it; the comment's foreign key would otherwise refuse the delete.
+    const bool deleted = sql_->executeTransaction(
+        {QSharedPointer<SqlQuery>::create(SqlQuery()
+                                              .deleteFromTable(commentTable)
+                                              .whereColumn(commentColumn(RecordsetCommentProperty::RECORDSET_ID))
+                                              .equals(boundId)),
+         QSharedPointer<SqlQuery>::create(
+             SqlQuery().deleteFromTable(recordsetTable).whereColumn(recordsetColumn(RecordsetProperty::ID)).equals(boundId))});
+    dropRows(recording.getId());
+    return deleted;
+}
+
+bool SqlRecordsetDatabaseConnection::deleteAllRecordsets(const RecordingId& id)
+{
+    if (!checkDependencies())
+        return false;
+    const SqlQuery recordsetsOfRecording = SqlQuery()
+                                               .selectColumn(recordsetColumn(RecordsetProperty::ID))
+                                               .fromTable(recordsetTable)
+                                               .whereColumn(recordsetColumn(RecordsetProperty::RECORDING_ID))
+                                               .equals(id.getId());
+    const bool deleted = sql_->executeTransaction(
+        {QSharedPointer<SqlQuery>::create(SqlQuery()
+                                              .deleteFromTable(commentTable)
+                                              .whereColumn(commentColumn(RecordsetCommentProperty::RECORDSET_ID))
+                                              .inSelectQuery(recordsetsOfRecording)),
+         QSharedPointer<SqlQuery>::create(SqlQuery()
+                                              .deleteFromTable(recordsetTable)
+                                              .whereColumn(recordsetColumn(RecordsetProperty::RECORDING_ID))
+                                              .equals(id.getId()))});
+    dropRows(id.getId());
+    return deleted;
+}
+
+bool SqlRecordsetDatabaseConnection::matchSignalRecordsetColumn(const RecordingId& id,
+                                                                const QList<SignalId>& signalIds)
+{
+    if (!checkDependencies())
+        return false;
+    // Refused rather than stored wrong: a column past the last one, a signal in two columns, or
+    // a second mapping over the first.
+    if (signalIds.size() > SchemaNames::nSignalsMax()) {
+        qCWarning(SQLRECORDSETDATABASECONNECTION) << "Recording" << id.getId() << "cannot hold" << signalIds.size()
+                                                  << "signals";
+        return false;
+    }
+    if (QSet<SignalId>(signalIds.cbegin(), signalIds.cend()).size() != signalIds.size()) {
+        qCWarning(SQLRECORDSETDATABASECONNECTION) << "Recording" << id.getId() << "lists a signal twice";
+        return false;
+    }
+    const QVariant existing = sql_->fetchSingleValue(SqlQuery()
+                                                         .selectCount(SqlQuery::ALL, QString())
+                                                         .fromTable(mappingTable)
+                                                         .whereColumn(mappingColumn(RecordingHasSignalColumnProperty::RECORDING_ID))
+                                                         .equals(id.getId()));
+    if (!existing.isValid() || existing.toLongLong() != 0) {
+        qCWarning(SQLRECORDSETDATABASECONNECTION) << "Recording" << id.getId() << "has a signal mapping already";
+        return false;
+    }
+    QList<QSharedPointer<ISqlQuery>> inserts;
+    for (int k = 0; k < signalIds.size(); ++k)
+        inserts.append(QSharedPointer<SqlQuery>::create(
+            SqlQuery()
+                .insertTable(mappingTable)
+                .columns({mappingColumn(RecordingHasSignalColumnProperty::RECORDING_ID),
+                          mappingColumn(RecordingHasSignalColumnProperty::SIGNAL_ID),
+                          mappingColumn(RecordingHasSignalColumnProperty::RECORDSET_SIGNAL_COLUMN)})
+                .values({id.getId(), signalIds.at(k).getId(), k + 1}, true)));
+    const bool matched = sql_->executeTransaction(inserts);
+    forgetRecording(id);
+    return matched;
+}
+
+QMap<int, ChamberSignal> SqlRecordsetDatabaseConnection::getRecordingSignals(const RecordingId& id)
+{
+    if (!checkDependencies())
+        return {};
+    QList<SignalId> ids;
+    for (const QVariant& signal : sql_->fetchSingleColumn(
+             SqlQuery()
+                 .selectColumn(mappingColumn(RecordingHasSignalColumnProperty::SIGNAL_ID))
+                 .fromTable(mappingTable)
+                 .whereColumn(mappingColumn(RecordingHasSignalColumnProperty::RECORDING_ID))
+                 .equals(id.getId())))
+        ids.append(SignalId(readIntSqlValue(signal, -1)));
+    return ids.isEmpty() ? QMap<int, ChamberSignal>() : configuration_->getChamberSignals(ids);
+}
+
+QMap<RecordingId, QMap<int, ChamberSignal>> SqlRecordsetDatabaseConnection::getAllRecordingSignals()
+{
+    if (!checkDependencies())
+        return {};
+    // Two reads for all recordings: the mapping rows, then every signal they name.
+    QMap<RecordingId, QList<int>> signalsOfRecording;
+    QSet<int> allSignals;
+    for (const QList<QVariant>& row : sql_->fetch(
+             SqlQuery()
+                 .selectColumns({mappingColumn(RecordingHasSignalColumnProperty::RECORDING_ID),
+                                 mappingColumn(RecordingHasSignalColumnProperty::SIGNAL_ID)})
+                 .fromTable(mappingTable))) {
+        if (row.size() != 2) {
+            emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+            return {};
+        }
+        const int signal = readIntSqlValue(row.at(1), -1);
+        signalsOfRecording[RecordingId(readIntSqlValue(row.at(0), 0))].append(signal);
+        allSignals.insert(signal);
+    }
+    if (allSignals.isEmpty())
+        return {};
+    QList<SignalId> ids;
+    for (const int signal : allSignals)
+        ids.append(SignalId(signal));
+    const QMap<int, ChamberSignal> known = configuration_->getChamberSignals(ids);
+    QMap<RecordingId, QMap<int, ChamberSignal>> result;
+    for (auto it = signalsOfRecording.cbegin(); it != signalsOfRecording.cend(); ++it) {
+        QMap<int, ChamberSignal>& recordingSignals = result[it.key()];
+        for (const int signal : it.value())
+            if (known.contains(signal))
+                recordingSignals.insert(signal, known.value(signal));
+    }
+    return result;
+}
+
+bool SqlRecordsetDatabaseConnection::addRecordsToQuery(QList<Recordset>& recordsets)
+{
+    if (!checkDependencies())
+        return false;
+    if (recordsets.isEmpty())
+        return true;
+    // Every record set is checked through its own recording's mapping before anything is
+    // written; consecutive record sets with the same columns share statements, as many rows as
+    // the limit of bound values lets one statement hold.
+    QHash<int, RecordingSignalColumns> mappings;
+    QList<BulkInsertRows> groups;
+    QVector<int> columnNumbers;
+    for (int index = 0; index < recordsets.size(); ++index) {
+        const Recordset& recordset = recordsets.at(index);
+        const int recordingId = recordset.getRecordingId().getId();
+        if (!mappings.contains(recordingId))
+            mappings.insert(recordingId, getRecordingSignalsAndColumnNames(recordset.getRecordingId()));
+        const RecordingSignalColumns& mapping = mappings[recordingId];
+        if (!valueColumnsOf(recordset, mapping, columnNumbers))
+            return false;
+        if (groups.isEmpty() || groups.last().recordingId != recordingId || groups.last().columnNumbers != columnNumbers)
+            groups.append({recordingId, columnNumbers, index, index});
+        ++groups.last().end;
+    }
+    // One buffer for the values of whichever statement the connection is binding.
+    const auto buffer = QSharedPointer<QList<QVariant>>::create();
+    QList<QSharedPointer<ISqlQuery>> statements;
+    for (const BulkInsertRows& group : groups) {
+        const QStringList columns = writeColumnNames(group.columnNumbers);
+        const int rowsPerStatement = std::max(1, maxBoundValues / static_cast<int>(columns.size()));
+        QString fullText;
+        for (int first = group.first; first < group.end; first += rowsPerStatement) {
+            const int rows = std::min(rowsPerStatement, group.end - first);
+            if (rows < rowsPerStatement || fullText.isEmpty()) {
+                SqlQuery text;
+                text.insertTable(recordsetTable).columns(columns);
+                const QList<QVariant> placeholders = QVector<QVariant>(columns.size()).toList();
+                for (int row = 0; row < rows; ++row)
+                    text.values(placeholders, row == 0);
+                // Full statements share one text, which the connection prepares once.
+                if (rows == rowsPerStatement)
+                    fullText = text.getPreparedQueryString();
+                statements.append(QSharedPointer<BulkInsertStatement>::create(
+                    text.getPreparedQueryString(), recordsets, first, rows, mappings.value(group.recordingId), buffer));
+            } else {
+                statements.append(QSharedPointer<BulkInsertStatement>::create(
+                    fullText, recordsets, first, rows, mappings.value(group.recordingId), buffer));
+            }
+        }
+    }
+    const bool inserted = sql_->executeTransaction(statements);
+    for (auto it = mappings.cbegin(); it != mappings.cend(); ++it)
+        dropRows(it.key());
+    return inserted;
+}
+
+SqlRecordsetDatabaseConnection::BulkInsertStatement::BulkInsertStatement(
+    const QString& text, const QList<Recordset>& recordsets, int first, int count,
+    const RecordingSignalColumns& mapping, const QSharedPointer<QList<QVariant>>& buffer)
+    : text_(text), recordsets_(recordsets), first_(first), count_(count), mapping_(mapping), buffer_(buffer)
+{
+}
+
+const QList<QVariant>& SqlRecordsetDatabaseConnection::BulkInsertStatement::getBindValues() const
+{
+    // Filled in place: the variants of the previous statement are reused, not reallocated.
+    const int width = fixedWriteColumnCount + recordsets_.at(first_).getValues().size();
+    const int size = width * count_;
+    while (buffer_->size() > size)
+        buffer_->removeLast();
+    while (buffer_->size() < size)
+        buffer_->append(QVariant());
+    for (int row = 0; row < count_; ++row)
+        writeValues(recordsets_.at(first_ + row), mapping_, *buffer_, row * width);
+    return *buffer_;
+}
+
+long long SqlRecordsetDatabaseConnection::getRecordsetLenght(const RecordingId& id)
+{
+    if (!checkDependencies())
+        return 0;
+    const QVariant count = sql_->fetchSingleValue(SqlQuery()
+                                                      .selectCount(SqlQuery::ALL, QString())
+                                                      .fromTable(recordsetTable)
+                                                      .whereColumn(recordsetColumn(RecordsetProperty::RECORDING_ID))
+                                                      .equals(id.getId()));
+    return isSqlValueValid(count) ? count.toLongLong() : 0;
+}
+
+bool SqlRecordsetDatabaseConnection::setProperty(const RecordsetId& id, RecordsetProperty property,
+                                                 const QVariant& value)
+{
+    if (!checkDependencies())
+        return false;
+    // A value column is named through the recording's mapping, never by a bare pattern.
+    if (property == RecordsetProperty::SIGNAL_N)
+        return false;
+    const RecordingId recording = recordingOf(id);
+    const bool updated = sql_->execute(SqlQuery()
+                                           .updateTable(recordsetTable)
+                                           .setColumnValuePair({recordsetColumn(property), value})
+                                           .whereColumn(recordsetColumn(RecordsetProperty::ID))
+                                           .equals(QVariant::fromValue<qint64>(id.getId())))
+                             .success;
+    dropRows(recording.getId());
+    return updated;
+}
+
+} // namespace quorin::base::connection::databaseconnection

@@ -1,0 +1,964 @@
+#include "Base/Connection/DatabaseConnection/Repositories/SqlChamberDatabaseConnection.h"
+
+#include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
+#include "Base/Connection/DatabaseConnection/Repositories/RoomPositionRow.h"
+#include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quorin::base::connection::databaseconnection {
+
+Q_LOGGING_CATEGORY(SQLCHAMBERDATABASECONNECTION, "quorin.SqlChamberDatabaseConnection")
+
+using domain::api::ISqlQuery;
+using domain::types::ActivationState;
+using domain::types::ChamberData;
+using domain::types::ChamberId;
+using domain::types::ChamberProperty;
+using domain::types::ChamberProtocol;
+using domain::types::ChamberSignal;
+using domain::types::ChamberTypeId;
+using domain::types::Converter;
+using domain::types::DatabaseConnectionError;
+using domain::types::MacAddress;
+using domain::types::RecordingId;
+using domain::types::RoomChamberPositionProperty;
+using domain::types::RoomPosition;
+using domain::types::SignalId;
+using domain::types::ToleranceRange;
+using domain::types::ToleranceRangeHistory;
+using domain::types::Unit;
+using domain::types::UnitValue;
+using sqlhelper::isSqlValueValid;
+using sqlhelper::readIntSqlValue;
+using sqlhelper::readStringSqlValue;
+
+namespace {
+
+// Positions in the chamber column list that every chamber read selects.
+enum ChamberColumn : int {
+    CHAMBER_ID,
+    CHAMBER_NAME,
+    CHAMBER_SERIAL_NUMBER,
+    CHAMBER_TYPE_ID,
+    CHAMBER_ADDITIONAL_INFO_ID,
+    CHAMBER_IP_V4_ADDRESS,
+    CHAMBER_IP_V6_ADDRESS,
+    CHAMBER_MAC_ADDRESS,
+    CHAMBER_IS_ACTIVE,
+    CHAMBER_IS_ARCHIVED,
+    CHAMBER_COM_PORT,
+    CHAMBER_BAUD_RATE,
+    CHAMBER_DATA_BITS,
+    CHAMBER_STOP_BITS,
+    CHAMBER_PARITY,
+    CHAMBER_MODBUS_ADDRESS,
+    CHAMBER_PROTOCOL_ID,
+    CHAMBER_CONVERTER_ID,
+    CHAMBER_IS_SUBSCRIBED,
+    CHAMBER_COLUMN_COUNT,
+    // Joined from the position table when the room position is asked for.
+    POSITION_CHAMBER_ID = CHAMBER_COLUMN_COUNT,
+    POSITION_ROOM_ID,
+    POSITION_X,
+    POSITION_Y,
+    CHAMBER_WITH_POSITION_COLUMN_COUNT,
+};
+
+const QList<ChamberProperty>& chamberColumnProperties()
+{
+    static const QList<ChamberProperty> properties = {
+        ChamberProperty::ID,
+        ChamberProperty::CHAMBER_NAME,
+        ChamberProperty::SERIAL_NO,
+        ChamberProperty::CHAMBER_TYPE_ID,
+        ChamberProperty::CHAMBER_TYPE_ADDITIONAL_INFO_ID,
+        ChamberProperty::IP_V4_ADDRESS,
+        ChamberProperty::IP_V6_ADDRESS,
+        ChamberProperty::MAC_ADDRESS,
+        ChamberProperty::IS_ACTIVE,
+        ChamberProperty::IS_ARCHIVED,
+        ChamberProperty::COM_PORT,
+        ChamberProperty::BAUD_RATE,
+        ChamberProperty::DATA_BITS,
+        ChamberProperty::STOP_BITS,
+        ChamberProperty::PARITY,
+        ChamberProperty::MODBUS_ADDRESS,
+        ChamberProperty::PROTOCOL_ID,
+        ChamberProperty::CONVERTER_ID,
+        ChamberProperty::IS_SUBSCRIBED,
+    };
+    return properties;
+}
+
+QString chamberColumn(ChamberProperty property)
+{
+    return SchemaNames::lookupChamberColumnName(property);
+}
+
+using domain::types::ChamberCustomSignalNameProperty;
+using domain::types::ChamberSignalDelayProperty;
+using domain::types::ChamberSubscribedSignalProperty;
+using domain::types::RecordingProperty;
+using domain::types::ToleranceRangeProperty;
+
+// The columns of the companion tables, named once.
+const QString subscribedChamberIdColumn =
+    SchemaNames::lookupChamberSubscribedSignalColumnName(ChamberSubscribedSignalProperty::CHAMBER_ID);
+const QString subscribedSignalIdColumn =
+    SchemaNames::lookupChamberSubscribedSignalColumnName(ChamberSubscribedSignalProperty::SIGNAL_ID);
+const QString delayChamberIdColumn =
+    SchemaNames::lookupChamberSignalDelayColumnName(ChamberSignalDelayProperty::CHAMBER_ID);
+const QString delaySignalIdColumn =
+    SchemaNames::lookupChamberSignalDelayColumnName(ChamberSignalDelayProperty::SIGNAL_ID);
+const QString customNameChamberIdColumn =
+    SchemaNames::lookupChamberCustomSignalNameColumnName(ChamberCustomSignalNameProperty::CHAMBER_ID);
+const QString customNameSignalIdColumn =
+    SchemaNames::lookupChamberCustomSignalNameColumnName(ChamberCustomSignalNameProperty::SIGNAL_ID);
+const QString customNameColumn =
+    SchemaNames::lookupChamberCustomSignalNameColumnName(ChamberCustomSignalNameProperty::SIGNAL_NAME);
+
+QString rangeColumn(ToleranceRangeProperty property)
+{
+    return SchemaNames::lookupToleranceRangeColumnName(property);
+}
+
+constexpr int noProtocol = static_cast<int>(ChamberProtocol::NO_PROTOCOL);
+constexpr int unknownSerialSetting = -1;
+
+QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant(QVariant::String) : QVariant(text);
+}
+
+QVariant unsignedOrNull(quint64 value)
+{
+    return value == 0 ? QVariant(QVariant::ULongLong) : QVariant::fromValue<qulonglong>(value);
+}
+
+QVariant intOrNull(int value, int none)
+{
+    return value == none ? QVariant(QVariant::Int) : QVariant(value);
+}
+
+// Each address column holds the address only when it is of its kind and is NULL otherwise, so
+// that changing the kind clears the old column.
+QVariant addressValue(const QHostAddress& address, ChamberProperty column)
+{
+    const bool isV6 = address.protocol() == QAbstractSocket::IPv6Protocol;
+    const bool belongsHere = !address.isNull() && (column == ChamberProperty::IP_V6_ADDRESS) == isV6;
+    return belongsHere ? QVariant(address.toString()) : QVariant(QVariant::String);
+}
+
+bool isInteger(const QVariant& value)
+{
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return true;
+    default: return false;
+    }
+}
+
+// Converted files keep an IPv4 address as its 32-bit number and an IPv6 address as its 16 bytes;
+// the layer itself writes the text forms.
+QHostAddress readAddress(const QVariant& v4, const QVariant& v6)
+{
+    if (isSqlValueValid(v4))
+        return isInteger(v4) ? QHostAddress(static_cast<quint32>(v4.toLongLong())) : QHostAddress(v4.toString());
+    if (!isSqlValueValid(v6))
+        return {};
+    constexpr int ipv6Length = 16;
+    if (v6.userType() == QMetaType::QByteArray && v6.toByteArray().size() == ipv6Length)
+        return QHostAddress(reinterpret_cast<const quint8*>(v6.toByteArray().constData()));
+    return QHostAddress(v6.toString());
+}
+
+// Besides the text form, converted files hold twelve hexadecimal digits without separators.
+MacAddress readMacAddress(const QVariant& value)
+{
+    if (!isSqlValueValid(value))
+        return {};
+    constexpr int macLength = 6;
+    if (value.userType() == QMetaType::QByteArray && value.toByteArray().size() == macLength)
+        return MacAddress::fromBytes(value.toByteArray());
+    const QString text = value.toString();
+    const bool bareDigits = text.size() == 2 * macLength && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+                                return isxdigit(c.unicode()) != 0 && c.unicode() < 128;
+                            });
+    return bareDigits ? MacAddress::fromBytes(QByteArray::fromHex(text.toLatin1())) : MacAddress(text);
+}
+
+struct ToleranceRangeColumns
+{
+    int time;
+    int type;
+    int signal;
+    int lower;
+    int upper;
+    int count;
+};
+
+// Columns of the history read and of the grouped read at a moment.
+constexpr ToleranceRangeColumns historyColumns{0, 1, 2, 3, 4, 5};
+constexpr ToleranceRangeColumns groupedColumns{4, 0, 1, 2, 3, 5};
+
+UnitValue boundOf(const QVariant& value, Unit::UnitId unit)
+{
+    return isSqlValueValid(value) ? UnitValue(unit, value.toDouble()) : UnitValue();
+}
+
+ToleranceRange readToleranceRange(const QList<QVariant>& row, const ToleranceRangeColumns& columns, Unit::UnitId unit)
+{
+    return ToleranceRange(ToleranceRange::Type(readIntSqlValue(row.at(columns.type), 0)),
+                          boundOf(row.at(columns.lower), unit), boundOf(row.at(columns.upper), unit));
+}
+
+QList<QVariant> signalKeys(const QMap<int, ChamberSignal>& signalMap)
+{
+    QList<QVariant> keys;
+    keys.reserve(signalMap.size());
+    for (int key : signalMap.keys())
+        keys.append(key);
+    return keys;
+}
+
+QList<QVariant> chamberIds(const QList<ChamberId>& ids)
+{
+    QList<QVariant> values;
+    values.reserve(ids.size());
+    for (const ChamberId& id : ids)
+        values.append(id.getId());
+    return values;
+}
+
+template <typename Query>
+QSharedPointer<ISqlQuery> shared(Query&& query)
+{
+    return QSharedPointer<SqlQuery>::create(std::forward<Query>(query));
+}
+
+} // namespace
+
+SqlChamberDatabaseConnection::SqlChamberDatabaseConnection(QObject* parent) : QObject(parent) {}
+
+bool SqlChamberDatabaseConnection::setDependencies(domain::api::ISqlConnection* connection,
+                                                   domain::api::IConfigurationDatabaseConnection* configuration,
+                                                   domain::api::IRoomDatabaseConnection* room)
+{
+    sql_ = connection;
+    configuration_ = configuration;
+    room_ = room;
+    // The histories may belong to another database.
+    toleranceRangeCache_.clear();
+    return areDependenciesSet();
+}
+
+bool SqlChamberDatabaseConnection::areDependenciesSet() const
+{
+    return sql_ != nullptr && configuration_ != nullptr && room_ != nullptr;
+}
+
+bool SqlChamberDatabaseConnection::checkDependencies() const
+{
+    if (areDependenciesSet())
+        return true;
+    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
+    return false;
+}
+
+bool SqlChamberDatabaseConnection::initialize()
+{
+    if (!checkDependencies())
+        return false;
+    for (const QString& table :
+         {SchemaNames::lookupChamberTableName(), SchemaNames::lookupChamberSubscribedSignalTableName()}) {
+        if (!sql_->containsTable(table)) {
+            emit error(DatabaseConnectionError::TABLE_MISSING);
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList SqlChamberDatabaseConnection::prepareChamberColumnNames()
+{
+    static const QStringList columns = [] {
+        QStringList names;
+        for (ChamberProperty property : chamberColumnProperties())
+            names.append(chamberColumn(property));
+        return names;
+    }();
+    return columns;
+}
+
+SqlQuery SqlChamberDatabaseConnection::selectChambers(bool withRoomPosition) const
+{
+    const QString chamber = SchemaNames::lookupChamberTableName();
+    if (!withRoomPosition)
+        return SqlQuery().selectColumns(prepareChamberColumnNames()).fromTable(chamber);
+    // The positions come with the chambers in one statement instead of one read per chamber.
+    const QString position = SchemaNames::lookupRoomChamberPositionTableName();
+    QList<SqlQuery::TableColumnPair> columns;
+    for (const QString& column : prepareChamberColumnNames())
+        columns.append({chamber, column});
+    for (RoomChamberPositionProperty property :
+         {RoomChamberPositionProperty::CHAMBER_ID, RoomChamberPositionProperty::ROOM_ID,
+          RoomChamberPositionProperty::CHAMBER_POS_X, RoomChamberPositionProperty::CHAMBER_POS_Y})
+        columns.append({position, SchemaNames::lookupRoomChamberPositionColumnName(property)});
+    return SqlQuery().selectTableColumns(columns).fromTable(chamber).leftJoinOnMatch(
+        {{chamber, chamberColumn(ChamberProperty::ID)},
+         {position, SchemaNames::lookupRoomChamberPositionColumnName(RoomChamberPositionProperty::CHAMBER_ID)}});
+}
+
+QSharedPointer<ChamberData> SqlChamberDatabaseConnection::parseChamberDataRow(const QList<QVariant>& row,
+                                                                              int columnCount, bool withRoomPosition)
+{
+    const int expected = withRoomPosition ? CHAMBER_WITH_POSITION_COLUMN_COUNT : CHAMBER_COLUMN_COUNT;
+    if (row.size() != columnCount || columnCount != expected) {
+        emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+        return {};
+    }
+    RoomPosition position;
+    // An unplaced chamber has no position row, which is normal; a row without coordinates is not.
+    if (withRoomPosition && isSqlValueValid(row.at(POSITION_CHAMBER_ID))) {
+        const std::optional<RoomPosition> placed =
+            readRoomPositionRow(row.at(POSITION_ROOM_ID), row.at(POSITION_X), row.at(POSITION_Y));
+        if (placed)
+            position = *placed;
+        else
+            emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+    }
+    const auto intAt = [&row](int column, int defaultValue) { return readIntSqlValue(row.at(column), defaultValue); };
+    const auto unsignedAt = [&row](int column) { return sqlhelper::readSqlValue(row.at(column), 0).toULongLong(); };
+    return QSharedPointer<ChamberData>::create(
+        ChamberId(intAt(CHAMBER_ID, -1)), readStringSqlValue(row.at(CHAMBER_NAME), {}),
+        readStringSqlValue(row.at(CHAMBER_SERIAL_NUMBER), {}),
+        ChamberTypeId(unsignedAt(CHAMBER_TYPE_ID), unsignedAt(CHAMBER_ADDITIONAL_INFO_ID)),
+        readAddress(row.at(CHAMBER_IP_V4_ADDRESS), row.at(CHAMBER_IP_V6_ADDRESS)),
+        readMacAddress(row.at(CHAMBER_MAC_ADDRESS)), ActivationState::State(intAt(CHAMBER_IS_ACTIVE, -1)),
+        sqlhelper::readBoolSqlValue(row.at(CHAMBER_IS_ARCHIVED), false),
+        readStringSqlValue(row.at(CHAMBER_COM_PORT), {}),
+        QSerialPort::BaudRate(intAt(CHAMBER_BAUD_RATE, unknownSerialSetting)),
+        QSerialPort::DataBits(intAt(CHAMBER_DATA_BITS, unknownSerialSetting)),
+        QSerialPort::StopBits(intAt(CHAMBER_STOP_BITS, unknownSerialSetting)),
+        QSerialPort::Parity(intAt(CHAMBER_PARITY, unknownSerialSetting)),
+        static_cast<unsigned char>(unsignedAt(CHAMBER_MODBUS_ADDRESS)),
+        ChamberProtocol(intAt(CHAMBER_PROTOCOL_ID, noProtocol)),
+        Converter(intAt(CHAMBER_CONVERTER_ID, static_cast<int>(Converter::NO_CONVERTER))), position,
+        domain::types::ChamberOperationMode::Mode(0),
+        sqlhelper::readBoolSqlValue(row.at(CHAMBER_IS_SUBSCRIBED), false));
+}
+
+QList<SqlChamberDatabaseConnection::ChamberPropertyValuePair>
+SqlChamberDatabaseConnection::createPropertyValuePairs(const ChamberData& chamber, bool withActivation)
+{
+    QList<ChamberPropertyValuePair> pairs = {
+        {ChamberProperty::CHAMBER_NAME, textOrNull(chamber.getName())},
+        {ChamberProperty::CHAMBER_TYPE_ID, unsignedOrNull(chamber.getTypeId().getTypeId())},
+        {ChamberProperty::CHAMBER_TYPE_ADDITIONAL_INFO_ID, unsignedOrNull(chamber.getTypeId().getAdditionalInfoId())},
+        {ChamberProperty::SERIAL_NO, textOrNull(chamber.getSerialNumber())},
+        {ChamberProperty::IS_ARCHIVED, int(chamber.isArchived())},
+        {ChamberProperty::IS_SUBSCRIBED, int(chamber.isSubscribed())},
+        {ChamberProperty::IP_V4_ADDRESS, addressValue(chamber.getAddress(), ChamberProperty::IP_V4_ADDRESS)},
+        {ChamberProperty::IP_V6_ADDRESS, addressValue(chamber.getAddress(), ChamberProperty::IP_V6_ADDRESS)},
+        {ChamberProperty::MAC_ADDRESS, textOrNull(chamber.getMacAddress().toString())},
+        {ChamberProperty::MODBUS_ADDRESS, intOrNull(chamber.getModbusAddress(), 0)},
+        {ChamberProperty::COM_PORT, textOrNull(chamber.getSerialPortName())},
+        {ChamberProperty::BAUD_RATE, intOrNull(chamber.getBaudRate(), unknownSerialSetting)},
+        {ChamberProperty::DATA_BITS, intOrNull(chamber.getDataBits(), unknownSerialSetting)},
+        {ChamberProperty::STOP_BITS, intOrNull(chamber.getStopBits(), unknownSerialSetting)},
+        {ChamberProperty::PARITY, intOrNull(chamber.getParity(), unknownSerialSetting)},
+        {ChamberProperty::PROTOCOL_ID, intOrNull(static_cast<int>(chamber.getProtocol()), noProtocol)},
+        {ChamberProperty::CONVERTER_ID, static_cast<int>(chamber.getConverter())},
+    };
+    if (withActivation)
+        pairs.append({ChamberProperty::IS_ACTIVE, int(chamber.getActivationState())});
+    return pairs;
+}
+
+QPair<QStringList, QList<QVariant>> SqlChamberDatabaseConnection::createColumnValueLists(const ChamberData& chamber)
+{
+    return splitPropertyValuePairsToColumnValueLists(createPropertyValuePairs(chamber, true));
+}
+
+QList<SqlQuery::ColumnValuePair>
+SqlChamberDatabaseConnection::convertPropertyValuePairsToColumnValuePairs(const QList<ChamberPropertyValuePair>& pairs)
+{
+    QList<SqlQuery::ColumnValuePair> converted;
+    converted.reserve(pairs.size());
+    for (const ChamberPropertyValuePair& pair : pairs)
+        converted.append({chamberColumn(pair.first), pair.second});
+    return converted;
+}
+
+QPair<QStringList, QList<QVariant>>
+SqlChamberDatabaseConnection::splitPropertyValuePairsToColumnValueLists(const QList<ChamberPropertyValuePair>& pairs)
+{
+    QPair<QStringList, QList<QVariant>> lists;
+    for (const ChamberPropertyValuePair& pair : pairs) {
+        lists.first.append(chamberColumn(pair.first));
+        lists.second.append(pair.second);
+    }
+    return lists;
+}
+
+QVariant SqlChamberDatabaseConnection::getPropertyValue(const ChamberData& chamber, ChamberProperty property)
+{
+    switch (property) {
+    case ChamberProperty::ID: return chamber.getId().getId();
+    case ChamberProperty::CHAMBER_NAME: return chamber.getName();
+    case ChamberProperty::CHAMBER_TYPE_ID: return QVariant::fromValue<qulonglong>(chamber.getTypeId().getTypeId());
+    case ChamberProperty::CHAMBER_TYPE_ADDITIONAL_INFO_ID:
+        return QVariant::fromValue<qulonglong>(chamber.getTypeId().getAdditionalInfoId());
+    case ChamberProperty::SERIAL_NO: return chamber.getSerialNumber();
+    case ChamberProperty::IS_ARCHIVED: return chamber.isArchived();
+    case ChamberProperty::IS_SUBSCRIBED: return chamber.isSubscribed();
+    case ChamberProperty::IP_V4_ADDRESS:
+    case ChamberProperty::IP_V6_ADDRESS: return addressValue(chamber.getAddress(), property);
+    case ChamberProperty::MAC_ADDRESS: return chamber.getMacAddress().toString();
+    case ChamberProperty::IS_ACTIVE: return int(chamber.getActivationState());
+    case ChamberProperty::MODBUS_ADDRESS: return uint(chamber.getModbusAddress());
+    case ChamberProperty::COM_PORT: return chamber.getSerialPortName();
+    case ChamberProperty::BAUD_RATE: return int(chamber.getBaudRate());
+    case ChamberProperty::DATA_BITS: return int(chamber.getDataBits());
+    case ChamberProperty::STOP_BITS: return int(chamber.getStopBits());
+    case ChamberProperty::PARITY: return int(chamber.getParity());
+    case ChamberProperty::PROTOCOL_ID: return static_cast<int>(chamber.getProtocol());
+    case ChamberProperty::CONVERTER_ID: return static_cast<int>(chamber.getConverter());
+    }
+    return {};
+}
+
+bool SqlChamberDatabaseConnection::addChamber(ChamberData& chamber)
+{
+    if (!checkDependencies())
+        return false;
+    const auto [columns, values] = createColumnValueLists(chamber);
+    const auto result = sql_->execute(
+        SqlQuery().insertTable(SchemaNames::lookupChamberTableName()).columns(columns).values(values, true));
+    if (!result.success) {
+        qCWarning(SQLCHAMBERDATABASECONNECTION) << "Failed to add chamber" << chamber.getName();
+        return false;
+    }
+    chamber.setId(ChamberId(static_cast<ChamberId::ValueType>(result.lastInsertId)));
+    return true;
+}
+
+QList<QSharedPointer<ChamberData>> SqlChamberDatabaseConnection::getAllChamberData(bool withRoomPosition)
+{
+    if (!checkDependencies())
+        return {};
+    QList<QSharedPointer<ChamberData>> chambers;
+    const int columnCount = withRoomPosition ? CHAMBER_WITH_POSITION_COLUMN_COUNT : CHAMBER_COLUMN_COUNT;
+    // Streamed: each row becomes a chamber while the next one is read. A list cut short by a
+    // failed read is no list of all chambers: nothing is returned then (the failure is reported).
+    const bool complete = sql_->fetch(selectChambers(withRoomPosition), [&](const QList<QVariant>& row, int) {
+        const QSharedPointer<ChamberData> chamber = parseChamberDataRow(row, columnCount, withRoomPosition);
+        if (!chamber.isNull())
+            chambers.append(chamber);
+    });
+    return complete ? chambers : QList<QSharedPointer<ChamberData>>();
+}
+
+QSharedPointer<ChamberData> SqlChamberDatabaseConnection::getChamberData(const ChamberId& id, bool withRoomPosition)
+{
+    if (!checkDependencies())
+        return {};
+    const QVariantList row = sql_->fetchSingleRow(
+        selectChambers(withRoomPosition)
+            .whereTableColumn({SchemaNames::lookupChamberTableName(), chamberColumn(ChamberProperty::ID)})
+            .equals(id.getId()));
+    if (row.isEmpty())
+        return {};
+    return parseChamberDataRow(row, withRoomPosition ? CHAMBER_WITH_POSITION_COLUMN_COUNT : CHAMBER_COLUMN_COUNT,
+                               withRoomPosition);
+}
+
+QVariant SqlChamberDatabaseConnection::getChamberProperty(const ChamberId& id, ChamberProperty property)
+{
+    if (!checkDependencies())
+        return {};
+    return sql_->fetchSingleValue(SqlQuery()
+                                      .selectColumn(chamberColumn(property))
+                                      .fromTable(SchemaNames::lookupChamberTableName())
+                                      .whereColumn(chamberColumn(ChamberProperty::ID))
+                                      .equals(id.getId()));
+}
+
+QMap<int, ChamberSignal> SqlChamberDatabaseConnection::getChamberSignals(const ChamberId& id)
+{
+    if (!checkDependencies())
+        return {};
+    const quint64 typeId = getChamberProperty(id, ChamberProperty::CHAMBER_TYPE_ID).toULongLong();
+    return configuration_->getChamberSignals(ChamberTypeId(typeId, 0));
+}
+
+bool SqlChamberDatabaseConnection::updateChamber(const ChamberData& chamber, bool withRoomPosition)
+{
+    if (!checkDependencies())
+        return false;
+    const auto update = shared(
+        SqlQuery()
+            .updateTable(SchemaNames::lookupChamberTableName())
+            .setColumnValuePairs(convertPropertyValuePairsToColumnValuePairs(createPropertyValuePairs(chamber, false)))
+            .whereColumn(chamberColumn(ChamberProperty::ID))
+            .equals(chamber.getId().getId()));
+    if (!withRoomPosition)
+        return sql_->execute(*update).success;
+    // The chamber and its place on the plan change together or not at all; the position row is
+    // written by the same statement the room repository uses.
+    return sql_->executeTransaction({update, shared(writeRoomPositionRow(chamber.getId(), chamber.getRoomPosition()))});
+}
+
+bool SqlChamberDatabaseConnection::setChamberProperty(const ChamberData& chamber, ChamberProperty property)
+{
+    return setChamberProperty(chamber.getId(), property, getPropertyValue(chamber, property));
+}
+
+bool SqlChamberDatabaseConnection::setChamberProperty(const ChamberId& id, ChamberProperty property,
+                                                      const QVariant& value)
+{
+    if (!checkDependencies())
+        return false;
+    return sql_
+        ->execute(SqlQuery()
+                      .updateTable(SchemaNames::lookupChamberTableName())
+                      .setColumnValuePair({chamberColumn(property), value})
+                      .whereColumn(chamberColumn(ChamberProperty::ID))
+                      .equals(id.getId()))
+        .success;
+}
+
+void SqlChamberDatabaseConnection::setChamberCustomSignalNames(const ChamberId& id,
+                                                               const QMap<SignalId, QString>& names)
+{
+    if (!checkDependencies())
+        return;
+    QList<QSharedPointer<ISqlQuery>> statements;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        statements.append(shared(SqlQuery()
+                                     .insertOrReplaceTable(SchemaNames::lookupChamberCustomSignalNameTableName())
+                                     .columns({customNameChamberIdColumn, customNameSignalIdColumn, customNameColumn})
+                                     .values({id.getId(), it.key().getId(), it.value()}, true)));
+    }
+    // All names or none, so that a chamber never shows half of a renaming.
+    if (!statements.isEmpty() && !sql_->executeTransaction(statements))
+        qCWarning(SQLCHAMBERDATABASECONNECTION) << "Failed to set the custom signal names of chamber" << id.getId();
+}
+
+QMap<SignalId, QString> SqlChamberDatabaseConnection::getChamberCustomSignalNames(const ChamberId& id)
+{
+    if (!checkDependencies())
+        return {};
+    QMap<SignalId, QString> names;
+    for (const QList<QVariant>& row :
+         sql_->fetch(SqlQuery()
+                         .selectColumns({customNameSignalIdColumn, customNameColumn})
+                         .fromTable(SchemaNames::lookupChamberCustomSignalNameTableName())
+                         .whereColumn(customNameChamberIdColumn)
+                         .equals(id.getId()))) {
+        const int signal = row.size() == 2 ? readIntSqlValue(row.at(0), 0) : 0;
+        if (signal != 0)
+            names.insert(SignalId(signal), readStringSqlValue(row.at(1), {}));
+    }
+    return names;
+}
+
+bool SqlChamberDatabaseConnection::deleteChamber(const ChamberId& id)
+{
+    if (!checkDependencies())
+        return false;
+    return sql_
+        ->execute(SqlQuery()
+                      .deleteFromTable(SchemaNames::lookupChamberTableName())
+                      .whereColumn(chamberColumn(ChamberProperty::ID))
+                      .equals(id.getId()))
+        .success;
+}
+
+bool SqlChamberDatabaseConnection::archiveChamber(const ChamberId& id)
+{
+    return setChamberProperty(id, ChamberProperty::IS_ARCHIVED, 1);
+}
+
+bool SqlChamberDatabaseConnection::restoreChamber(const ChamberId& id)
+{
+    return setChamberProperty(id, ChamberProperty::IS_ARCHIVED, 0);
+}
+
+QMap<SignalId, ToleranceRange>
+SqlChamberDatabaseConnection::readToleranceRangesAt(const QDateTime& at, const ChamberId& id,
+                                                    const QMap<int, ChamberSignal>& signalMap)
+{
+    const QList<QList<QVariant>> rows = sql_->fetch(
+        SqlQuery()
+            .selectColumns(
+                {rangeColumn(ToleranceRangeProperty::RANGE_TYPE), rangeColumn(ToleranceRangeProperty::SIGNAL_ID),
+                 rangeColumn(ToleranceRangeProperty::RANGE_MIN), rangeColumn(ToleranceRangeProperty::RANGE_MAX),
+                 QStringLiteral("MAX(%1)").arg(rangeColumn(ToleranceRangeProperty::EFFECTIVE_FROM))})
+            .fromTable(SchemaNames::lookupToleranceRangeTableName())
+            .whereColumn(rangeColumn(ToleranceRangeProperty::CHAMBER_ID))
+            .equals(id.getId())
+            .andColumn(rangeColumn(ToleranceRangeProperty::SIGNAL_ID))
+            .inList(signalKeys(signalMap))
+            .andColumn(rangeColumn(ToleranceRangeProperty::EFFECTIVE_FROM))
+            .isLessEqual(at.toUTC())
+            .groupByColumn(rangeColumn(ToleranceRangeProperty::SIGNAL_ID)));
+    QMap<SignalId, ToleranceRange> ranges;
+    for (const QList<QVariant>& row : rows) {
+        if (row.size() != groupedColumns.count) {
+            emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+            continue;
+        }
+        const int signal = readIntSqlValue(row.at(groupedColumns.signal), -1);
+        const Unit::UnitId unit = signalMap.value(signal).getUnit();
+        ranges.insert(SignalId(signal), readToleranceRange(row, groupedColumns, unit));
+    }
+    return ranges;
+}
+
+QMap<SignalId, ToleranceRange>
+SqlChamberDatabaseConnection::getToleranceRanges(const QDateTime& at, const ChamberId& id,
+                                                 const QMap<int, ChamberSignal>& signalMap)
+{
+    if (!checkDependencies())
+        return {};
+    return readToleranceRangesAt(at, id, signalMap);
+}
+
+ToleranceRangeHistory SqlChamberDatabaseConnection::readToleranceRangeHistory(const RecordingId& id)
+{
+    // The whole history of the chamber, whichever signals are asked for now: a later call for
+    // the same recording with more signals is answered from it as well.
+    const SqlQuery chamberOfRecording =
+        SqlQuery()
+            .selectColumn(SchemaNames::lookupRecordingColumnName(RecordingProperty::CHAMBER_ID))
+            .fromTable(SchemaNames::lookupRecordingTableName())
+            .whereColumn(SchemaNames::lookupRecordingColumnName(RecordingProperty::ID))
+            .equals(id.getId());
+    ToleranceRangeHistory history;
+    for (const QList<QVariant>& row : sql_->fetch(
+             SqlQuery()
+                 .selectColumns(
+                     {rangeColumn(ToleranceRangeProperty::EFFECTIVE_FROM),
+                      rangeColumn(ToleranceRangeProperty::RANGE_TYPE), rangeColumn(ToleranceRangeProperty::SIGNAL_ID),
+                      rangeColumn(ToleranceRangeProperty::RANGE_MIN), rangeColumn(ToleranceRangeProperty::RANGE_MAX)})
+                 .fromTable(SchemaNames::lookupToleranceRangeTableName())
+                 .whereColumn(rangeColumn(ToleranceRangeProperty::CHAMBER_ID))
+                 .equals(chamberOfRecording))) {
+        if (row.size() != historyColumns.count) {
+            emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+            continue;
+        }
+        // Stored numbers are in the signal's own unit, which the caller's signals supply.
+        history.add(SignalId(readIntSqlValue(row.at(historyColumns.signal), -1)),
+                    sqlhelper::readDateTimeSqlValue(row.at(historyColumns.time), {}),
+                    readToleranceRange(row, historyColumns, Unit::INVALID_UNIT));
+    }
+    return history;
+}
+
+ToleranceRangeHistory SqlChamberDatabaseConnection::getToleranceRangeHistory(const RecordingId& id)
+{
+    if (!checkDependencies())
+        return {};
+    if (!toleranceRangeCache_.contains(id.getId()))
+        toleranceRangeCache_.add(id.getId(), readToleranceRangeHistory(id));
+    return toleranceRangeCache_.get(id.getId());
+}
+
+QMap<SignalId, ToleranceRange>
+SqlChamberDatabaseConnection::getToleranceRanges(const QDateTime& at, const RecordingId& id,
+                                                 const QMap<int, ChamberSignal>& signalMap)
+{
+    if (!checkDependencies())
+        return {};
+    return getToleranceRangeHistory(id).rangesAt(at, signalMap);
+}
+
+ToleranceRange SqlChamberDatabaseConnection::getToleranceRange(const QDateTime& at, const ChamberId& id,
+                                                               const SignalId& signal)
+{
+    if (!checkDependencies())
+        return {};
+    const QMap<SignalId, ToleranceRange> ranges =
+        readToleranceRangesAt(at, id, configuration_->getChamberSignals(QList<SignalId>{signal}));
+    if (ranges.size() > 1) {
+        emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+        return {};
+    }
+    return ranges.value(signal);
+}
+
+bool SqlChamberDatabaseConnection::setToleranceRange(const QDateTime& effectiveFrom, const ChamberId& id,
+                                                     const SignalId& signal, const ToleranceRange& range)
+{
+    // Emptied before anything else: whatever happens next, no stale history is answered.
+    toleranceRangeCache_.clear();
+    if (!checkDependencies())
+        return false;
+    const QMap<int, ChamberSignal> found = configuration_->getChamberSignals(QList<SignalId>{signal});
+    const Unit::UnitId unit =
+        found.contains(signal.getId()) ? found.value(signal.getId()).getUnit() : Unit::INVALID_UNIT;
+    const auto stored = [&range, unit](const UnitValue& bound) {
+        if (!range.isValid())
+            return QVariant(QVariant::Double);
+        return range.isAbsolute() ? bound.getValue(unit) : bound.getRelativeValue(unit);
+    };
+    return sql_
+        ->execute(SqlQuery()
+                      .insertTable(SchemaNames::lookupToleranceRangeTableName())
+                      .columns({rangeColumn(ToleranceRangeProperty::EFFECTIVE_FROM),
+                                rangeColumn(ToleranceRangeProperty::CHAMBER_ID),
+                                rangeColumn(ToleranceRangeProperty::SIGNAL_ID),
+                                rangeColumn(ToleranceRangeProperty::RANGE_TYPE),
+                                rangeColumn(ToleranceRangeProperty::RANGE_MIN),
+                                rangeColumn(ToleranceRangeProperty::RANGE_MAX)})
+                      .values({effectiveFrom.toUTC(), id.getId(), signal.getId(), int(range.getType()),
+                               stored(range.getLowerBound()), stored(range.getUpperBound())},
+                              true))
+        .success;
+}
+
+bool SqlChamberDatabaseConnection::isChamberSubscribed(const ChamberId& id)
+{
+    return sqlhelper::readBoolSqlValue(getChamberProperty(id, ChamberProperty::IS_SUBSCRIBED), false);
+}
+
+QList<SignalId> SqlChamberDatabaseConnection::getSubscribedChamberSignals(const ChamberId& id)
+{
+    if (!checkDependencies())
+        return {};
+    QList<SignalId> subscribed;
+    for (const QList<QVariant>& row :
+         sql_->fetch(SqlQuery()
+                         .selectColumn(subscribedSignalIdColumn)
+                         .fromTable(SchemaNames::lookupChamberSubscribedSignalTableName())
+                         .whereColumn(subscribedChamberIdColumn)
+                         .equals(id.getId()))) {
+        if (row.size() != 1) {
+            emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+            continue;
+        }
+        subscribed.append(SignalId(readIntSqlValue(row.first(), -1)));
+    }
+    return subscribed;
+}
+
+bool SqlChamberDatabaseConnection::isAnyChamberSignalSubscribed(const ChamberId& id, const QList<SignalId>& signalIds)
+{
+    if (!checkDependencies())
+        return false;
+    QList<QVariant> ids;
+    for (const SignalId& signal : signalIds)
+        ids.append(signal.getId());
+    return sql_->fetchSingleValue(SqlQuery()
+                                      .selectCount(SqlQuery::ALL, QString())
+                                      .fromTable(SchemaNames::lookupChamberSubscribedSignalTableName())
+                                      .whereColumn(subscribedChamberIdColumn)
+                                      .equals(id.getId())
+                                      .andColumn(subscribedSignalIdColumn)
+                                      .inList(ids))
+               .toInt()
+           > 0;
+}
+
+bool SqlChamberDatabaseConnection::isChamberSignalSubscribed(const ChamberId& id, const SignalId& signal)
+{
+    return isAnyChamberSignalSubscribed(id, {signal});
+}
+
+bool SqlChamberDatabaseConnection::subscribeChamber(const ChamberId& id)
+{
+    return setChamberProperty(id, ChamberProperty::IS_SUBSCRIBED, 1);
+}
+
+bool SqlChamberDatabaseConnection::changeSubscriptions(const QList<QSharedPointer<ISqlQuery>>& statements)
+{
+    if (sql_->executeTransaction(statements))
+        return true;
+    emit error(DatabaseConnectionError::EXECUTION_FAILED);
+    return false;
+}
+
+bool SqlChamberDatabaseConnection::unsubscribeChamber(const ChamberId& id)
+{
+    if (!checkDependencies())
+        return false;
+    return changeSubscriptions({
+        shared(SqlQuery()
+                   .deleteFromTable(SchemaNames::lookupChamberSubscribedSignalTableName())
+                   .whereColumn(subscribedChamberIdColumn)
+                   .equals(id.getId())),
+        shared(SqlQuery()
+                   .updateTable(SchemaNames::lookupChamberTableName())
+                   .setColumnValuePair({chamberColumn(ChamberProperty::IS_SUBSCRIBED), 0})
+                   .whereColumn(chamberColumn(ChamberProperty::ID))
+                   .equals(id.getId())),
+    });
+}
+
+bool SqlChamberDatabaseConnection::bulkSubscribeChambers(const QList<ChamberId>& ids)
+{
+    if (!checkDependencies())
+        return false;
+    return sql_
+        ->execute(SqlQuery()
+                      .updateTable(SchemaNames::lookupChamberTableName())
+                      .setColumnValuePair({chamberColumn(ChamberProperty::IS_SUBSCRIBED), 1})
+                      .whereColumn(chamberColumn(ChamberProperty::ID))
+                      .inList(chamberIds(ids)))
+        .success;
+}
+
+bool SqlChamberDatabaseConnection::bulkUnsubscribeChambers(const QList<ChamberId>& ids)
+{
+    if (!checkDependencies())
+        return false;
+    return changeSubscriptions({
+        shared(SqlQuery()
+                   .deleteFromTable(SchemaNames::lookupChamberSubscribedSignalTableName())
+                   .whereColumn(subscribedChamberIdColumn)
+                   .inList(chamberIds(ids))),
+        shared(SqlQuery()
+                   .updateTable(SchemaNames::lookupChamberTableName())
+                   .setColumnValuePair({chamberColumn(ChamberProperty::IS_SUBSCRIBED), 0})
+                   .whereColumn(chamberColumn(ChamberProperty::ID))
+                   .inList(chamberIds(ids))),
+    });
+}
+
+bool SqlChamberDatabaseConnection::subscribeChamberSignal(const ChamberId& id, const SignalId& signal)
+{
+    if (!checkDependencies())
+        return false;
+    const QString table = SchemaNames::lookupChamberSubscribedSignalTableName();
+    // Inserted only when the pair is not there yet, in one statement.
+    const SqlQuery existing = SqlQuery()
+                                  .selectOne()
+                                  .fromTable(table)
+                                  .whereColumn(subscribedChamberIdColumn)
+                                  .equals(id.getId())
+                                  .andColumn(subscribedSignalIdColumn)
+                                  .equals(signal.getId());
+    if (sql_->execute(SqlQuery()
+                          .insertTable(table)
+                          .columns({subscribedChamberIdColumn, subscribedSignalIdColumn})
+                          .selectValues({id.getId(), signal.getId()})
+                          .whereNotExists(existing))
+            .success)
+        return true;
+    emit error(DatabaseConnectionError::EXECUTION_FAILED);
+    return false;
+}
+
+bool SqlChamberDatabaseConnection::unsubscribeChamberSignal(const ChamberId& id, const SignalId& signal)
+{
+    if (!checkDependencies())
+        return false;
+    SqlQuery statement = SqlQuery()
+                             .deleteFromTable(SchemaNames::lookupChamberSubscribedSignalTableName())
+                             .whereColumn(subscribedChamberIdColumn)
+                             .equals(id.getId());
+    if (signal != SignalId(-1))
+        statement.andColumn(subscribedSignalIdColumn).equals(signal.getId());
+    if (sql_->execute(statement).success)
+        return true;
+    emit error(DatabaseConnectionError::EXECUTION_FAILED);
+    return false;
+}
+
+bool SqlChamberDatabaseConnection::unsubscribeAllChamberSignals(const ChamberId& id)
+{
+    return unsubscribeChamberSignal(id, SignalId(-1));
+}
+
+QString SqlChamberDatabaseConnection::lookupSignalDelayColumnName(bool first)
+{
+    return SchemaNames::lookupChamberSignalDelayColumnName(
+        first ? ChamberSignalDelayProperty::DELAY1_IN_SECONDS : ChamberSignalDelayProperty::DELAY2_IN_SECONDS);
+}
+
+QMap<SignalId, int> SqlChamberDatabaseConnection::getAllChamberSignalDelaysInSeconds(const ChamberId& id, bool first)
+{
+    if (!checkDependencies())
+        return {};
+    QMap<SignalId, int> delays;
+    for (const QList<QVariant>& row :
+         sql_->fetch(SqlQuery()
+                         .selectColumns({delaySignalIdColumn, lookupSignalDelayColumnName(first)})
+                         .fromTable(SchemaNames::lookupChamberSignalDelayTableName())
+                         .whereColumn(delayChamberIdColumn)
+                         .equals(id.getId()))) {
+        // A NULL delay is no delay.
+        if (row.size() == 2 && isSqlValueValid(row.at(1)))
+            delays.insert(SignalId(readIntSqlValue(row.at(0), -1)), readIntSqlValue(row.at(1), -1));
+    }
+    return delays;
+}
+
+int SqlChamberDatabaseConnection::getChamberSignalDelayInSeconds(const ChamberId& id, const SignalId& signal,
+                                                                 bool first)
+{
+    if (!checkDependencies())
+        return -1;
+    return readIntSqlValue(
+        sql_->fetchSingleValue(SqlQuery()
+                                   .selectColumn(lookupSignalDelayColumnName(first))
+                                   .fromTable(SchemaNames::lookupChamberSignalDelayTableName())
+                                   .whereColumn(delayChamberIdColumn)
+                                   .equals(id.getId())
+                                   .andColumn(delaySignalIdColumn)
+                                   .equals(signal.getId())),
+        -1);
+}
+
+bool SqlChamberDatabaseConnection::hasChamberSignalDelay(const ChamberId& id, const SignalId& signal, bool first)
+{
+    if (!checkDependencies())
+        return false;
+    return isSqlValueValid(
+        sql_->fetchSingleValue(SqlQuery()
+                                   .selectColumn(lookupSignalDelayColumnName(first))
+                                   .fromTable(SchemaNames::lookupChamberSignalDelayTableName())
+                                   .whereColumn(delayChamberIdColumn)
+                                   .equals(id.getId())
+                                   .andColumn(delaySignalIdColumn)
+                                   .equals(signal.getId())));
+}
+
+bool SqlChamberDatabaseConnection::setChamberSignalDelay(const ChamberId& id, const SignalId& signal, bool first,
+                                                         int seconds)
+{
+    if (!checkDependencies())
+        return false;
+    const QString table = SchemaNames::lookupChamberSignalDelayTableName();
+    const QString delayColumn = lookupSignalDelayColumnName(first);
+    const SqlQuery existing = SqlQuery()
+                                  .selectOne()
+                                  .fromTable(table)
+                                  .whereColumn(delayChamberIdColumn)
+                                  .equals(id.getId())
+                                  .andColumn(delaySignalIdColumn)
+                                  .equals(signal.getId());
+    // The row of the pair is updated when it exists and added otherwise, as one change.
+    return sql_->executeTransaction({
+        shared(SqlQuery()
+                   .updateTable(table)
+                   .setColumnValuePair({delayColumn, seconds})
+                   .whereColumn(delayChamberIdColumn)
+                   .equals(id.getId())
+                   .andColumn(delaySignalIdColumn)
+                   .equals(signal.getId())),
+        shared(SqlQuery()
+                   .insertTable(table)
+                   .columns({delayChamberIdColumn, delaySignalIdColumn, delayColumn})
+                   .selectValues({id.getId(), signal.getId(), seconds})
+                   .whereNotExists(existing)),
+    });
+}
+
+} // namespace quorin::base::connection::databaseconnection
