@@ -16,6 +16,8 @@
 #include "Base/Connection/DatabaseConnection/Repositories/SqlUserDatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/Schema/SchemaCatalogue.h"
 
+#include <algorithm>
+
 namespace quorin::base::connection::databaseconnection {
 
 Q_LOGGING_CATEGORY(DATABASECONNECTION, "quorin.DatabaseConnection")
@@ -25,58 +27,50 @@ using domain::api::ISqlConnection;
 
 DatabaseConnection::DatabaseConnection(bool flag, QObject* parent) : QObject(parent)
 {
-    // How a repository joins: its shared pointer is made here, in the order Access, Alarm, Camera,
-    // Chamber, Configuration, Program, Protocol (with `flag`), Recording, Recordset, Room,
-    // Settings, User (with `flag`), and handed to join() with the function that wires it. That one
-    // call puts it into the wiring, the error chain and initialize(); the forwarding of its
-    // interface's operations goes beside the interface's other operations in this class.
+    access_ = QSharedPointer<SqlAccessDatabaseConnection>::create(nullptr);
+    alarm_ = QSharedPointer<SqlAlarmDatabaseConnection>::create(nullptr);
+    camera_ = QSharedPointer<SqlCameraDatabaseConnection>::create(nullptr);
     chamber_ = QSharedPointer<SqlChamberDatabaseConnection>::create(nullptr);
     configuration_ = QSharedPointer<SqlConfigurationDatabaseConnection>::create(nullptr);
-    room_ = QSharedPointer<SqlRoomDatabaseConnection>::create(nullptr);
-    join(chamber_, [this](ISqlConnection* connection, ISqlConnection*) {
-        return chamber_->setDependencies(connection, configuration_.data(), room_.data());
-    });
-    join(configuration_, [this](ISqlConnection*, ISqlConnection* configurationConnection) {
-        return configuration_->setDependencies(configurationConnection);
-    });
-    // Programs: their set points take the units of the configuration database's signals.
     program_ = QSharedPointer<SqlProgramDatabaseConnection>::create(nullptr);
-    join(program_, [this](ISqlConnection* connection, ISqlConnection*) {
-        return program_->setDependencies(connection, configuration_.data());
-    });
-    // Recordings and their record sets.
+    protocol_ = QSharedPointer<SqlProtocolDatabaseConnection>::create(flag, nullptr);
     recording_ = QSharedPointer<SqlRecordingDatabaseConnection>::create(nullptr);
     recordset_ = QSharedPointer<SqlRecordsetDatabaseConnection>::create(nullptr);
-    join(recording_, [this](ISqlConnection* connection, ISqlConnection*) {
-        return recording_->setDependencies(connection, chamber_.data(), recordset_.data());
-    });
-    join(recordset_, [this](ISqlConnection* connection, ISqlConnection*) {
-        return recordset_->setDependencies(connection, configuration_.data(), chamber_.data());
-    });
-    join(room_, [this](ISqlConnection* connection, ISqlConnection*) { return room_->setDependencies(connection); });
+    room_ = QSharedPointer<SqlRoomDatabaseConnection>::create(nullptr);
+    settings_ = QSharedPointer<SqlSettingsDatabaseConnection>::create(nullptr);
+    user_ = QSharedPointer<SqlUserDatabaseConnection>::create(flag, nullptr);
 
-    access_ = QSharedPointer<SqlAccessDatabaseConnection>::create(nullptr);
-    join(access_, [this](ISqlConnection*, ISqlConnection* configurationConnection) {
+    // Joined in the order the facade holds them, which is the order of the error chain and of
+    // initialize(); the number is each one's place in the wiring order of setDependencies().
+    join(access_, 1, [this](ISqlConnection*, ISqlConnection* configurationConnection) {
         return access_->setDependencies(configurationConnection);
     });
-    alarm_ = QSharedPointer<SqlAlarmDatabaseConnection>::create(nullptr);
-    join(alarm_, [this](ISqlConnection* connection, ISqlConnection*) {
+    join(alarm_, 3, [this](ISqlConnection* connection, ISqlConnection*) {
         return alarm_->setDependencies(connection, configuration_.data(), chamber_.data());
     });
-    camera_ = QSharedPointer<SqlCameraDatabaseConnection>::create(nullptr);
-    join(camera_, [this](ISqlConnection* connection, ISqlConnection*) {
-        return camera_->setDependencies(connection);
+    join(camera_, 2, [this](ISqlConnection* connection, ISqlConnection*) { return camera_->setDependencies(connection); });
+    join(chamber_, 5, [this](ISqlConnection* connection, ISqlConnection*) {
+        return chamber_->setDependencies(connection, configuration_.data(), room_.data());
     });
-    protocol_ = QSharedPointer<SqlProtocolDatabaseConnection>::create(flag, nullptr);
-    join(protocol_, [this](ISqlConnection* connection, ISqlConnection*) {
-        return protocol_->setDependencies(connection);
+    join(configuration_, 4, [this](ISqlConnection*, ISqlConnection* configurationConnection) {
+        return configuration_->setDependencies(configurationConnection);
     });
-    settings_ = QSharedPointer<SqlSettingsDatabaseConnection>::create(nullptr);
-    join(settings_, [this](ISqlConnection* connection, ISqlConnection*) {
-        return settings_->setDependencies(connection);
+    // Set points take the units of the configuration database's signals.
+    join(program_, 6, [this](ISqlConnection* connection, ISqlConnection*) {
+        return program_->setDependencies(connection, configuration_.data());
     });
-    user_ = QSharedPointer<SqlUserDatabaseConnection>::create(flag, nullptr);
-    join(user_, [this](ISqlConnection* connection, ISqlConnection*) {
+    join(protocol_, 7,
+         [this](ISqlConnection* connection, ISqlConnection*) { return protocol_->setDependencies(connection); });
+    join(recording_, 8, [this](ISqlConnection* connection, ISqlConnection*) {
+        return recording_->setDependencies(connection, chamber_.data(), recordset_.data());
+    });
+    join(recordset_, 9, [this](ISqlConnection* connection, ISqlConnection*) {
+        return recordset_->setDependencies(connection, configuration_.data(), chamber_.data());
+    });
+    join(room_, 10, [this](ISqlConnection* connection, ISqlConnection*) { return room_->setDependencies(connection); });
+    join(settings_, 11,
+         [this](ISqlConnection* connection, ISqlConnection*) { return settings_->setDependencies(connection); });
+    join(user_, 12, [this](ISqlConnection* connection, ISqlConnection*) {
         return user_->setDependencies(connection, configuration_.data(), protocol_.data());
     });
 }
@@ -93,8 +87,13 @@ bool DatabaseConnection::setDependencies(ISqlConnection* connection, ISqlConnect
             repository.wire(nullptr, nullptr);
         return false;
     }
-    for (const JoinedRepository& repository : repositories_) {
-        if (!repository.wire(connection_, configurationConnection_))
+    QList<const JoinedRepository*> wiringOrder;
+    for (const JoinedRepository& repository : repositories_)
+        wiringOrder.append(&repository);
+    std::stable_sort(wiringOrder.begin(), wiringOrder.end(),
+                     [](const JoinedRepository* a, const JoinedRepository* b) { return a->wiringPlace < b->wiringPlace; });
+    for (const JoinedRepository* repository : wiringOrder) {
+        if (!repository->wire(connection_, configurationConnection_))
             return false;
     }
     return true;

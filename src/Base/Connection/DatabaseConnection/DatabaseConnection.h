@@ -326,18 +326,20 @@ protected:
     using Wiring = std::function<bool(domain::api::ISqlConnection* connection,
                                       domain::api::ISqlConnection* configurationConnection)>;
 
-    // Adds a repository to the wiring, the error chain and the initialization, in the order of
-    // the calls. The repository is a QObject implementing IInitializing, with a signal
+    // Adds a repository to the error chain and the initialization, in the order of the calls, and
+    // to the wiring at `wiringPlace` (equal places wire in the order of the calls). The repository
+    // is a QObject implementing IInitializing, with a signal
     // `error(quorin::domain::types::DatabaseConnectionError)`; its setDependencies must also empty
     // its caches, since they may hold rows of another database.
     template <typename Repository>
-    void join(const QSharedPointer<Repository>& repository, Wiring wiring);
+    void join(const QSharedPointer<Repository>& repository, int wiringPlace, Wiring wiring);
 
 private:
     struct JoinedRepository
     {
         QSharedPointer<QObject> owner;
         domain::api::IInitializing* initializing;
+        int wiringPlace;
         Wiring wire;
         std::function<void()> chainErrors;
     };
@@ -365,14 +367,14 @@ private:
 };
 
 template <typename Repository>
-void DatabaseConnection::join(const QSharedPointer<Repository>& repository, Wiring wiring)
+void DatabaseConnection::join(const QSharedPointer<Repository>& repository, int wiringPlace, Wiring wiring)
 {
     Repository* const object = repository.data();
     // A unique connection, so that calling initialize() again does not deliver each error twice.
     auto chainErrors = [this, object] {
         connect(object, &Repository::error, this, &DatabaseConnection::error, Qt::UniqueConnection);
     };
-    repositories_.append({repository, object, std::move(wiring), std::move(chainErrors)});
+    repositories_.append({repository, object, wiringPlace, std::move(wiring), std::move(chainErrors)});
 }
 
 } // namespace quorin::base::connection::databaseconnection

@@ -5,6 +5,7 @@
 // record of the layer's log lines and error signals in the order they happened.
 
 #include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
+#include "Domain/Api/ISqlConnection.h"
 #include "Domain/Types/DatabaseConnectionError.h"
 
 #include <QList>
@@ -234,6 +235,72 @@ private:
 
     QObject context_;
     QStringList events_;
+};
+
+// Passes every call on to a real connection and counts the reads, so that a test can see how
+// many statements an operation needs.
+class CountingConnection : public domain::api::ISqlConnection
+{
+public:
+    // `tableChecks`, when given, collects the tables asked for with containsTable(), in order; two
+    // connections may share one.
+    explicit CountingConnection(domain::api::ISqlConnection& target, QStringList* tableChecks = nullptr)
+        : target_(target), tableChecks_(tableChecks)
+    {
+    }
+
+    int reads() const { return reads_; }
+    void reset() { reads_ = 0; }
+
+    ExecuteResult execute(const domain::api::ISqlQuery& query) override { return target_.execute(query); }
+    bool executeTransaction(const QList<QSharedPointer<domain::api::ISqlQuery>>& queries) override
+    {
+        return target_.executeTransaction(queries);
+    }
+    QList<QList<QVariant>> fetch(const domain::api::ISqlQuery& query) const override
+    {
+        ++reads_;
+        return target_.fetch(query);
+    }
+    bool fetch(const domain::api::ISqlQuery& query, RowCallback callback) override
+    {
+        ++reads_;
+        return target_.fetch(query, callback);
+    }
+    QVariantList fetchSingleColumn(const domain::api::ISqlQuery& query) const override
+    {
+        ++reads_;
+        return target_.fetchSingleColumn(query);
+    }
+    QVariantList fetchSingleRow(const domain::api::ISqlQuery& query) const override
+    {
+        ++reads_;
+        return target_.fetchSingleRow(query);
+    }
+    QVariant fetchSingleValue(const domain::api::ISqlQuery& query) const override
+    {
+        ++reads_;
+        return target_.fetchSingleValue(query);
+    }
+    bool openDatabase(const QString& filePath, const QString& unused1, const QString& unused2,
+                      const QString& key) override
+    {
+        return target_.openDatabase(filePath, unused1, unused2, key);
+    }
+    void closeDatabase() override { target_.closeDatabase(); }
+    void emptyDatabase() override { target_.emptyDatabase(); }
+    bool containsTable(const QString& tableName) const override
+    {
+        if (tableChecks_)
+            tableChecks_->append(tableName);
+        return target_.containsTable(tableName);
+    }
+    int getDatabaseVersionInfo() override { return target_.getDatabaseVersionInfo(); }
+
+private:
+    domain::api::ISqlConnection& target_;
+    mutable int reads_ = 0;
+    QStringList* const tableChecks_;
 };
 
 } // namespace quorin::tests

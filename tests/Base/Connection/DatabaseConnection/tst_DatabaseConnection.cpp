@@ -23,10 +23,13 @@ class StandInRepository : public QObject, public IInitializing
     Q_OBJECT
 
 public:
+    explicit StandInRepository(QString name, QStringList* wiringLog) : name_(std::move(name)), wiringLog_(wiringLog) {}
+
     bool setDependencies(ISqlConnection* connection)
     {
         connection_ = connection;
         ++wirings_;
+        wiringLog_->append(name_);
         return connection_ != nullptr;
     }
     bool initialize() override
@@ -35,6 +38,8 @@ public:
         return initializes_;
     }
 
+    const QString name_;
+    QStringList* const wiringLog_;
     ISqlConnection* connection_ = nullptr;
     int wirings_ = 0;
     int initializations_ = 0;
@@ -44,20 +49,24 @@ signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const;
 };
 
-// A facade with one repository on the main and one on the configuration database.
+// A facade with one repository on the main and one on the configuration database, joined after
+// the real ones: the main one first, but wired last.
 class FacadeWithStandIns : public DatabaseConnection
 {
 public:
     FacadeWithStandIns() : DatabaseConnection(false, nullptr)
     {
-        join(main_, [this](ISqlConnection* connection, ISqlConnection*) { return main_->setDependencies(connection); });
-        join(configuration_, [this](ISqlConnection*, ISqlConnection* configurationConnection) {
+        join(main_, 14, [this](ISqlConnection* connection, ISqlConnection*) { return main_->setDependencies(connection); });
+        join(configuration_, 13, [this](ISqlConnection*, ISqlConnection* configurationConnection) {
             return configuration_->setDependencies(configurationConnection);
         });
     }
 
-    const QSharedPointer<StandInRepository> main_ = QSharedPointer<StandInRepository>::create();
-    const QSharedPointer<StandInRepository> configuration_ = QSharedPointer<StandInRepository>::create();
+    QStringList wiringLog_;
+    const QSharedPointer<StandInRepository> main_ =
+        QSharedPointer<StandInRepository>::create(QStringLiteral("main"), &wiringLog_);
+    const QSharedPointer<StandInRepository> configuration_ =
+        QSharedPointer<StandInRepository>::create(QStringLiteral("configuration"), &wiringLog_);
 };
 
 } // namespace
@@ -79,6 +88,8 @@ private slots:
     void withoutConnectionsNothingIsInitialized();
     void oneErrorAfterTwoInitializeCalls();
     void aFailingRepositoryStopsTheInitialization();
+    void wiringFollowsThePlacesNotTheJoinOrder();
+    void repositoriesInitializeInTheOrderTheyAreHeld();
 
 private:
     std::unique_ptr<TestDatabase> main_;
@@ -201,6 +212,37 @@ void tst_DatabaseConnection::aFailingRepositoryStopsTheInitialization()
     QCOMPARE(facade.main_->initializations_, 1);
     QCOMPARE(facade.configuration_->initializations_, 0);
     QVERIFY(!facade.isDatabaseVersionWrong());
+}
+
+void tst_DatabaseConnection::wiringFollowsThePlacesNotTheJoinOrder()
+{
+    FacadeWithStandIns facade;
+    QVERIFY(facade.setDependencies(&main_->connection(), &configuration_->connection()));
+    QCOMPARE(facade.wiringLog_, QStringList({QStringLiteral("configuration"), QStringLiteral("main")}));
+}
+
+void tst_DatabaseConnection::repositoriesInitializeInTheOrderTheyAreHeld()
+{
+    // Each repository's first table, in the order Access, Alarm, Camera, Chamber, Configuration,
+    // Program, Protocol, Recording, Recordset, Room, Settings, User.
+    const QStringList firstTables{
+        QStringLiteral("activity_access"), QStringLiteral("application_alarm"), QStringLiteral("camera"),
+        QStringLiteral("chamber"),         QStringLiteral("additional_info"),   QStringLiteral("program"),
+        QStringLiteral("log_entry"),       QStringLiteral("recording"),         QStringLiteral("record_set"),
+        QStringLiteral("room"),            QStringLiteral("global_settings"),   QStringLiteral("application_user")};
+    QStringList checked;
+    CountingConnection main(main_->connection(), &checked);
+    CountingConnection configuration(configuration_->connection(), &checked);
+    DatabaseConnection facade(false, nullptr);
+    QVERIFY(facade.setDependencies(&main, &configuration));
+    QVERIFY(facade.initialize());
+
+    QStringList firsts;
+    for (const QString& table : checked) {
+        if (firstTables.contains(table) && !firsts.contains(table))
+            firsts.append(table);
+    }
+    QCOMPARE(firsts, firstTables);
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseConnection)

@@ -24,7 +24,7 @@ Alarm newAlarm(int chamber, const QList<QVariant>& arguments, const QList<Signal
 }
 
 // Counts the reads that reach the database.
-class CountingConnection : public SqliteConnection
+class ReadCountingConnection : public SqliteConnection
 {
 public:
     using SqliteConnection::SqliteConnection;
@@ -190,7 +190,7 @@ void tst_SqlAlarmDatabaseConnection::readingCostsTwoQueriesWhateverTheCount()
         Alarm alarm = newAlarm(i % 2 + 1, {}, {SignalId(i), SignalId(i + 100)});
         QVERIFY(alarms_->addAlarm(alarm));
     }
-    CountingConnection counting(uniqueConnectionName(), nullptr);
+    ReadCountingConnection counting(uniqueConnectionName(), nullptr);
     QVERIFY(counting.openDatabase(database_->main().filePath(), {}, {}, testKey));
     SqlAlarmDatabaseConnection reader(nullptr);
     QVERIFY(reader.setDependencies(&counting, &configuration_, &chambers_));
