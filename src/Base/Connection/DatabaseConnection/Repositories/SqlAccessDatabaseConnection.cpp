@@ -42,22 +42,9 @@ bool SqlAccessDatabaseConnection::areDependenciesSet() const
     return configurationConnection_ != nullptr;
 }
 
-bool SqlAccessDatabaseConnection::checkDependencies() const
-{
-    if (areDependenciesSet())
-        return true;
-    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
-    return false;
-}
-
 bool SqlAccessDatabaseConnection::initialize()
 {
-    if (!checkDependencies())
-        return false;
-    if (configurationConnection_->containsTable(Names::lookupAccessTableName()))
-        return true;
-    emit error(DatabaseConnectionError::TABLE_MISSING);
-    return false;
+    return requireTables(configurationConnection_, {Names::lookupAccessTableName()}, MissingTable::REPORTED);
 }
 
 UserLevel SqlAccessDatabaseConnection::getRequiredUserLevel(const ActivityId& activity) const

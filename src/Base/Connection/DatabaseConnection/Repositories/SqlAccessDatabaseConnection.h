@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Repositories/RepositorySupport.h"
 #include "Domain/Api/IAccessDatabaseConnection.h"
 #include "Domain/Api/IInitializing.h"
 #include "Domain/Api/ISqlConnection.h"
@@ -15,7 +16,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLACCESSDATABASECONNECTION)
 // Whenever the answer cannot be known, the highest level is required: access fails closed.
 class SqlAccessDatabaseConnection : public QObject,
                                     public domain::api::IAccessDatabaseConnection,
-                                    public domain::api::IInitializing
+                                    public domain::api::IInitializing,
+                                    public RepositorySupport<SqlAccessDatabaseConnection>
 {
     Q_OBJECT
     Q_INTERFACES(quorin::domain::api::IAccessDatabaseConnection quorin::domain::api::IInitializing)
@@ -34,7 +36,6 @@ signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const override;
 
 private:
-    bool checkDependencies() const;
 
     domain::api::ISqlConnection* configurationConnection_ = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
 #include "Base/Connection/DatabaseConnection/Access/StoredTime.h"
-#include "Base/Connection/DatabaseConnection/Access/WriteTransaction.h"
+#include "Base/Connection/DatabaseConnection/Access/Savepoint.h"
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 
 #include <QHash>
@@ -80,18 +80,10 @@ bool SqlAlarmDatabaseConnection::areDependenciesSet() const
     return connection_ && configuration_ && chambers_;
 }
 
-bool SqlAlarmDatabaseConnection::checkDependencies() const
-{
-    if (areDependenciesSet())
-        return true;
-    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
-    return false;
-}
-
 bool SqlAlarmDatabaseConnection::initialize()
 {
-    return checkDependencies() && connection_->containsTable(Names::lookupAlarmTableName())
-        && connection_->containsTable(Names::lookupAlarmHasSignalTableName());
+    return requireTables(connection_, {Names::lookupAlarmTableName(), Names::lookupAlarmHasSignalTableName()},
+                         MissingTable::SILENT);
 }
 
 QList<SqlQuery::ColumnValuePair> SqlAlarmDatabaseConnection::createColumnValuePairs(const Alarm& alarm)
@@ -158,7 +150,7 @@ bool SqlAlarmDatabaseConnection::addAlarm(Alarm& alarm)
                                               << getMaxNumShortDescriptionArguments();
 
     AlarmId newId;
-    const bool added = WriteTransaction::run(*connection_, [&] {
+    const bool added = Savepoint::run(*connection_, [&] {
         const domain::api::ISqlConnection::ExecuteResult inserted = connection_->execute(
             SqlQuery().insertTableColumnValuePairs(Names::lookupAlarmTableName(), createInsertColumnValuePairs(alarm)));
         if (!inserted.success)

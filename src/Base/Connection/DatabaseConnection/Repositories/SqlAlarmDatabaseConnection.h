@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Repositories/RepositorySupport.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Domain/Api/IAlarmDatabaseConnection.h"
 #include "Domain/Api/IChamberDatabaseConnection.h"
@@ -20,7 +21,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLALARMDATABASECONNECTION)
 // (alarm_has_signal). An alarm and its signal rows always change together.
 class SqlAlarmDatabaseConnection : public QObject,
                                    public domain::api::IAlarmDatabaseConnection,
-                                   public domain::api::IInitializing
+                                   public domain::api::IInitializing,
+                                   public RepositorySupport<SqlAlarmDatabaseConnection>
 {
     Q_OBJECT
     Q_INTERFACES(quorin::domain::api::IAlarmDatabaseConnection quorin::domain::api::IInitializing)
@@ -56,7 +58,6 @@ signals:
 private:
     using Statements = QList<QSharedPointer<domain::api::ISqlQuery>>;
 
-    bool checkDependencies() const;
     static QList<SqlQuery::ColumnValuePair> createColumnValuePairs(const domain::types::Alarm& alarm);
     // The pairs of an insert: the row's values and the first two short-description arguments.
     static QList<SqlQuery::ColumnValuePair> createInsertColumnValuePairs(const domain::types::Alarm& alarm);

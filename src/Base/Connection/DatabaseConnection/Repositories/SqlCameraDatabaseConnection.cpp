@@ -36,17 +36,9 @@ bool SqlCameraDatabaseConnection::areDependenciesSet() const
     return connection_ != nullptr;
 }
 
-bool SqlCameraDatabaseConnection::checkDependencies() const
-{
-    if (areDependenciesSet())
-        return true;
-    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
-    return false;
-}
-
 bool SqlCameraDatabaseConnection::initialize()
 {
-    return checkDependencies() && connection_->containsTable(Names::lookupCameraTableName());
+    return requireTables(connection_, {Names::lookupCameraTableName()}, MissingTable::SILENT);
 }
 
 QList<SqlQuery::ColumnValuePair> SqlCameraDatabaseConnection::createColumnValuePairs(const Camera& camera)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Repositories/RepositorySupport.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Domain/Api/ICameraDatabaseConnection.h"
 #include "Domain/Api/IInitializing.h"
@@ -15,7 +16,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLCAMERADATABASECONNECTION)
 // The cameras that take pictures during a recording, table camera: a network address or a USB port.
 class SqlCameraDatabaseConnection : public QObject,
                                     public domain::api::ICameraDatabaseConnection,
-                                    public domain::api::IInitializing
+                                    public domain::api::IInitializing,
+                                    public RepositorySupport<SqlCameraDatabaseConnection>
 {
     Q_OBJECT
     Q_INTERFACES(quorin::domain::api::ICameraDatabaseConnection quorin::domain::api::IInitializing)
@@ -36,7 +38,6 @@ signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const override;
 
 private:
-    bool checkDependencies() const;
     // Both address columns and the port, the unused ones NULL, so that a camera can change the
     // kind of its address.
     static QList<SqlQuery::ColumnValuePair> createColumnValuePairs(const domain::types::Camera& camera);

@@ -234,12 +234,6 @@ QList<QVariant> chamberIds(const QList<ChamberId>& ids)
     return values;
 }
 
-template <typename Query>
-QSharedPointer<ISqlQuery> shared(Query&& query)
-{
-    return QSharedPointer<SqlQuery>::create(std::forward<Query>(query));
-}
-
 } // namespace
 
 SqlChamberDatabaseConnection::SqlChamberDatabaseConnection(QObject* parent) : QObject(parent) {}
@@ -261,26 +255,10 @@ bool SqlChamberDatabaseConnection::areDependenciesSet() const
     return sql_ != nullptr && configuration_ != nullptr && room_ != nullptr;
 }
 
-bool SqlChamberDatabaseConnection::checkDependencies() const
-{
-    if (areDependenciesSet())
-        return true;
-    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
-    return false;
-}
-
 bool SqlChamberDatabaseConnection::initialize()
 {
-    if (!checkDependencies())
-        return false;
-    for (const QString& table :
-         {SchemaNames::lookupChamberTableName(), SchemaNames::lookupChamberSubscribedSignalTableName()}) {
-        if (!sql_->containsTable(table)) {
-            emit error(DatabaseConnectionError::TABLE_MISSING);
-            return false;
-        }
-    }
-    return true;
+    return requireTables(sql_, {SchemaNames::lookupChamberTableName(), SchemaNames::lookupChamberSubscribedSignalTableName()},
+                         MissingTable::REPORTED);
 }
 
 QStringList SqlChamberDatabaseConnection::prepareChamberColumnNames()
@@ -387,22 +365,13 @@ QPair<QStringList, QList<QVariant>> SqlChamberDatabaseConnection::createColumnVa
 QList<SqlQuery::ColumnValuePair>
 SqlChamberDatabaseConnection::convertPropertyValuePairsToColumnValuePairs(const QList<ChamberPropertyValuePair>& pairs)
 {
-    QList<SqlQuery::ColumnValuePair> converted;
-    converted.reserve(pairs.size());
-    for (const ChamberPropertyValuePair& pair : pairs)
-        converted.append({chamberColumn(pair.first), pair.second});
-    return converted;
+    return toColumnValuePairs(pairs, &chamberColumn);
 }
 
 QPair<QStringList, QList<QVariant>>
 SqlChamberDatabaseConnection::splitPropertyValuePairsToColumnValueLists(const QList<ChamberPropertyValuePair>& pairs)
 {
-    QPair<QStringList, QList<QVariant>> lists;
-    for (const ChamberPropertyValuePair& pair : pairs) {
-        lists.first.append(chamberColumn(pair.first));
-        lists.second.append(pair.second);
-    }
-    return lists;
+    return toColumnValueLists(pairs, &chamberColumn);
 }
 
 QVariant SqlChamberDatabaseConnection::getPropertyValue(const ChamberData& chamber, ChamberProperty property)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Repositories/RepositorySupport.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/DatabaseConnection/Repositories/SqlToleranceRangeCache.h"
 #include "Domain/Api/IChamberDatabaseConnection.h"
@@ -22,7 +23,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLCHAMBERDATABASECONNECTION)
 // room positions are written through the room repository.
 class SqlChamberDatabaseConnection : public QObject,
                                      public domain::api::IChamberDatabaseConnection,
-                                     public domain::api::IInitializing
+                                     public domain::api::IInitializing,
+                                     public RepositorySupport<SqlChamberDatabaseConnection>
 {
     Q_OBJECT
     Q_INTERFACES(quorin::domain::api::IChamberDatabaseConnection quorin::domain::api::IInitializing)
@@ -107,7 +109,6 @@ signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const override;
 
 private:
-    bool checkDependencies() const;
     SqlQuery selectChambers(bool withRoomPosition) const;
     QMap<domain::types::SignalId, domain::types::ToleranceRange>
     readToleranceRangesAt(const QDateTime& at, const domain::types::ChamberId& id,

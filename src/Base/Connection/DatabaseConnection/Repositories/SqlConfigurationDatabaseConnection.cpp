@@ -220,6 +220,22 @@ UnitValue boundOf(const QVariant& value, Unit::UnitId unit)
     return sqlhelper::isSqlValueValid(value) ? UnitValue(unit, value.toDouble()) : UnitValue();
 }
 
+// The ids of a chamber type's signals whose `property` column holds `value`.
+SqlQuery signalsOfTypeWhere(const ChamberTypeId& id, SignalProperty property, const QVariant& value)
+{
+    const QString signal = SchemaNames::lookupSignalTableName();
+    const QString typeHasSignal = SchemaNames::lookupChamberTypeHasSignalTableName();
+    return SqlQuery()
+        .selectTableColumns({{typeHasSignal, column(ChamberTypeHasSignalProperty::SIGNAL_ID)}})
+        .fromTable(typeHasSignal)
+        .joinOnMatch(
+            {{typeHasSignal, column(ChamberTypeHasSignalProperty::SIGNAL_ID)}, {signal, column(SignalProperty::ID)}})
+        .whereTableColumn({typeHasSignal, column(ChamberTypeHasSignalProperty::CHAMBER_TYPE_ID)})
+        .equals(typeIdValue(id))
+        .andTableColumn({signal, column(property)})
+        .equals(value);
+}
+
 } // namespace
 
 const QMap<QString, SignalType> SqlConfigurationDatabaseConnection::signalTypeMap = {
@@ -263,37 +279,17 @@ bool SqlConfigurationDatabaseConnection::areDependenciesSet() const
     return sql_ != nullptr;
 }
 
-bool SqlConfigurationDatabaseConnection::checkDependencies() const
-{
-    if (areDependenciesSet())
-        return true;
-    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
-    return false;
-}
-
 bool SqlConfigurationDatabaseConnection::initialize()
 {
-    if (!checkDependencies())
-        return false;
-    const QStringList required = {
-        SchemaNames::lookupAdditionalInfoTableName(),
-        SchemaNames::lookupChamberTypeHasAdditionalInfoTableName(),
-        SchemaNames::lookupChamberTypeHasProtocolTableName(),
-        SchemaNames::lookupChamberTypeHasSignalTableName(),
-        SchemaNames::lookupChamberTypeTableName(),
-        SchemaNames::lookupControllerTableName(),
-        SchemaNames::lookupControllerDataTableName(),
-        SchemaNames::lookupProtocolTableName(),
-        SchemaNames::lookupSignalTableName(),
-        SchemaNames::lookupValueTypeTableName(),
-    };
-    for (const QString& table : required) {
-        if (!sql_->containsTable(table)) {
-            emit error(DatabaseConnectionError::TABLE_MISSING);
-            return false;
-        }
-    }
-    return true;
+    return requireTables(sql_,
+                         {SchemaNames::lookupAdditionalInfoTableName(),
+                          SchemaNames::lookupChamberTypeHasAdditionalInfoTableName(),
+                          SchemaNames::lookupChamberTypeHasProtocolTableName(),
+                          SchemaNames::lookupChamberTypeHasSignalTableName(), SchemaNames::lookupChamberTypeTableName(),
+                          SchemaNames::lookupControllerTableName(), SchemaNames::lookupControllerDataTableName(),
+                          SchemaNames::lookupProtocolTableName(), SchemaNames::lookupSignalTableName(),
+                          SchemaNames::lookupValueTypeTableName()},
+                         MissingTable::REPORTED);
 }
 
 QStringList SqlConfigurationDatabaseConnection::getChamberTypeColumnNames()
@@ -402,18 +398,8 @@ SqlConfigurationDatabaseConnection::getTimeProgrammableChamberSignals(const Cham
     if (!checkDependencies())
         return {};
     const QString signal = SchemaNames::lookupSignalTableName();
-    const QString typeHasSignal = SchemaNames::lookupChamberTypeHasSignalTableName();
     const QString controllerData = SchemaNames::lookupControllerDataTableName();
-    const SqlQuery programmableOfType =
-        SqlQuery()
-            .selectTableColumns({{typeHasSignal, column(ChamberTypeHasSignalProperty::SIGNAL_ID)}})
-            .fromTable(typeHasSignal)
-            .joinOnMatch({{typeHasSignal, column(ChamberTypeHasSignalProperty::SIGNAL_ID)},
-                          {signal, column(SignalProperty::ID)}})
-            .whereTableColumn({typeHasSignal, column(ChamberTypeHasSignalProperty::CHAMBER_TYPE_ID)})
-            .equals(typeIdValue(id))
-            .andTableColumn({signal, column(SignalProperty::TIME_PROGRAMMABLE)})
-            .equals(1);
+    const SqlQuery programmableOfType = signalsOfTypeWhere(id, SignalProperty::TIME_PROGRAMMABLE, 1);
     const QList<QList<QVariant>> rows = sql_->fetch(
         SqlQuery()
             .selectColumns(qualifiedSignalColumns(signal))
@@ -442,18 +428,8 @@ QMap<int, ChamberSignal> SqlConfigurationDatabaseConnection::getSetpointChamberS
     if (!checkDependencies())
         return {};
     const QString signal = SchemaNames::lookupSignalTableName();
-    const QString typeHasSignal = SchemaNames::lookupChamberTypeHasSignalTableName();
-    const QString setPointText = signalTypeMap.key(SignalType::SET_POINT);
     const SqlQuery setPointsOfType =
-        SqlQuery()
-            .selectTableColumns({{typeHasSignal, column(ChamberTypeHasSignalProperty::SIGNAL_ID)}})
-            .fromTable(typeHasSignal)
-            .joinOnMatch({{typeHasSignal, column(ChamberTypeHasSignalProperty::SIGNAL_ID)},
-                          {signal, column(SignalProperty::ID)}})
-            .whereTableColumn({typeHasSignal, column(ChamberTypeHasSignalProperty::CHAMBER_TYPE_ID)})
-            .equals(typeIdValue(id))
-            .andTableColumn({signal, column(SignalProperty::SIGNAL_TYPE)})
-            .equals(setPointText);
+        signalsOfTypeWhere(id, SignalProperty::SIGNAL_TYPE, signalTypeMap.key(SignalType::SET_POINT));
     return getChamberSignals(SqlQuery()
                                  .selectColumns(prepareChamberSignalColumnNames())
                                  .fromTable(signal)

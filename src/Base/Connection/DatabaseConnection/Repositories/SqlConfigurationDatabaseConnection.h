@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Repositories/RepositorySupport.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Domain/Api/IConfigurationDatabaseConnection.h"
 #include "Domain/Api/IInitializing.h"
@@ -26,7 +27,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLCONFIGURATIONDATABASECONNECTION)
 // ranges. Writes nothing.
 class SqlConfigurationDatabaseConnection : public QObject,
                                            public domain::api::IConfigurationDatabaseConnection,
-                                           public domain::api::IInitializing
+                                           public domain::api::IInitializing,
+                                           public RepositorySupport<SqlConfigurationDatabaseConnection>
 {
     Q_OBJECT
     Q_INTERFACES(quorin::domain::api::IConfigurationDatabaseConnection quorin::domain::api::IInitializing)
@@ -97,7 +99,6 @@ private:
         int decimalPlaces = 0;
     };
 
-    bool checkDependencies() const;
     // Parses signal rows in order. The rows a signal refers to (value types, controller addresses,
     // set-point partners) are read once for the whole batch, not once per signal.
     QList<domain::types::ChamberSignal> parseChamberSignalRows(const QList<QList<QVariant>>& rows);

@@ -69,17 +69,9 @@ bool SqlProtocolDatabaseConnection::areDependenciesSet() const
     return connection_ != nullptr;
 }
 
-bool SqlProtocolDatabaseConnection::checkDependencies() const
-{
-    if (areDependenciesSet())
-        return true;
-    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
-    return false;
-}
-
 bool SqlProtocolDatabaseConnection::initialize()
 {
-    return checkDependencies() && connection_->containsTable(Names::lookupProtocolEntryTableName());
+    return requireTables(connection_, {Names::lookupProtocolEntryTableName()}, MissingTable::SILENT);
 }
 
 QList<SqlQuery::ColumnValuePair> SqlProtocolDatabaseConnection::createColumnValuePairs(const ProtocolEntry& entry) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Repositories/RepositorySupport.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/DatabaseConnection/Access/StoredTime.h"
 #include "Domain/Api/IInitializing.h"
@@ -17,7 +18,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLPROTOCOLDATABASECONNECTION)
 // in UTC as the layer's date-time text, so that comparing them as text orders them.
 class SqlProtocolDatabaseConnection : public QObject,
                                       public domain::api::IProtocolDatabaseConnection,
-                                      public domain::api::IInitializing
+                                      public domain::api::IInitializing,
+                                      public RepositorySupport<SqlProtocolDatabaseConnection>
 {
     Q_OBJECT
     Q_INTERFACES(quorin::domain::api::IProtocolDatabaseConnection quorin::domain::api::IInitializing)
@@ -52,7 +54,6 @@ private:
         int columnCount;
     };
 
-    bool checkDependencies() const;
     QList<SqlQuery::ColumnValuePair> createColumnValuePairs(const domain::types::ProtocolEntry& entry) const;
     SelectQuery prepareProtocolEntrySelectQuery(const domain::types::TimeSpan& span) const;
     domain::types::ProtocolEntry parseRow(const QList<QVariant>& row, const StoredTimeReader& times) const;

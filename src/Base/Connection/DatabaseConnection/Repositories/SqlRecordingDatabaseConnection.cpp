@@ -123,22 +123,9 @@ bool SqlRecordingDatabaseConnection::areDependenciesSet() const
     return sql_ != nullptr && chamber_ != nullptr && recordset_ != nullptr;
 }
 
-bool SqlRecordingDatabaseConnection::checkDependencies() const
-{
-    if (areDependenciesSet())
-        return true;
-    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
-    return false;
-}
-
 bool SqlRecordingDatabaseConnection::initialize()
 {
-    if (!checkDependencies())
-        return false;
-    if (sql_->containsTable(recordingTable))
-        return true;
-    emit error(DatabaseConnectionError::TABLE_MISSING);
-    return false;
+    return requireTables(sql_, {recordingTable}, MissingTable::REPORTED);
 }
 
 QStringList SqlRecordingDatabaseConnection::getRecordingColumnNames()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Repositories/RepositorySupport.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Domain/Api/IChamberDatabaseConnection.h"
 #include "Domain/Api/IInitializing.h"
@@ -21,7 +22,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLRECORDINGDATABASECONNECTION)
 // repository, its chamber's custom signal names to the chamber repository.
 class SqlRecordingDatabaseConnection : public QObject,
                                        public domain::api::IRecordingDatabaseConnection,
-                                       public domain::api::IInitializing
+                                       public domain::api::IInitializing,
+                                       public RepositorySupport<SqlRecordingDatabaseConnection>
 {
     Q_OBJECT
     Q_INTERFACES(quorin::domain::api::IRecordingDatabaseConnection quorin::domain::api::IInitializing)
@@ -73,7 +75,6 @@ private:
         QMap<int, QMap<domain::types::SignalId, QString>> customNamesOfChamber;
     };
 
-    bool checkDependencies() const;
     QSharedPointer<domain::types::RecordingData> parseRecordingDataRow(const QList<QVariant>& row, int columnCount,
                                                                        const RelatedData& related);
     RelatedData readRelatedData(const domain::types::RecordingId& id, int chamberId);

@@ -45,22 +45,9 @@ bool SqlRoomDatabaseConnection::areDependenciesSet() const
     return sql_ != nullptr;
 }
 
-bool SqlRoomDatabaseConnection::checkDependencies() const
-{
-    if (areDependenciesSet())
-        return true;
-    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
-    return false;
-}
-
 bool SqlRoomDatabaseConnection::initialize()
 {
-    if (!checkDependencies())
-        return false;
-    if (sql_->containsTable(SchemaNames::lookupRoomTableName()))
-        return true;
-    emit error(DatabaseConnectionError::TABLE_MISSING);
-    return false;
+    return requireTables(sql_, {SchemaNames::lookupRoomTableName()}, MissingTable::REPORTED);
 }
 
 QList<Room> SqlRoomDatabaseConnection::getAllRooms()
@@ -202,22 +189,13 @@ QPair<QStringList, QList<QVariant>> SqlRoomDatabaseConnection::createColumnValue
 QList<SqlQuery::ColumnValuePair>
 SqlRoomDatabaseConnection::convertPropertyValuePairsToColumnValuePairs(const QList<PropertyValuePair>& pairs)
 {
-    QList<SqlQuery::ColumnValuePair> converted;
-    converted.reserve(pairs.size());
-    for (const PropertyValuePair& pair : pairs)
-        converted.append({roomColumn(pair.first), pair.second});
-    return converted;
+    return toColumnValuePairs(pairs, &roomColumn);
 }
 
 QPair<QStringList, QList<QVariant>>
 SqlRoomDatabaseConnection::splitPropertyValuePairsToColumnValueLists(const QList<PropertyValuePair>& pairs)
 {
-    QPair<QStringList, QList<QVariant>> lists;
-    for (const PropertyValuePair& pair : pairs) {
-        lists.first.append(roomColumn(pair.first));
-        lists.second.append(pair.second);
-    }
-    return lists;
+    return toColumnValueLists(pairs, &roomColumn);
 }
 
 QVariant SqlRoomDatabaseConnection::imagePathOf(const QUrl& imageUrl)

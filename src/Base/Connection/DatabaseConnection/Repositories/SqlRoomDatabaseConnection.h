@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Repositories/RepositorySupport.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Domain/Api/IRoomDatabaseConnection.h"
 #include "Domain/Api/IInitializing.h"
@@ -18,7 +19,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLROOMDATABASECONNECTION)
 // (table room_chamber_position, one row per placed chamber).
 class SqlRoomDatabaseConnection : public QObject,
                                   public domain::api::IRoomDatabaseConnection,
-                                  public domain::api::IInitializing
+                                  public domain::api::IInitializing,
+                                  public RepositorySupport<SqlRoomDatabaseConnection>
 {
     Q_OBJECT
     Q_INTERFACES(quorin::domain::api::IRoomDatabaseConnection quorin::domain::api::IInitializing)
@@ -58,7 +60,6 @@ signals:
 
 private:
     // False, with CONNECTION_NOT_SET reported, when there is no connection.
-    bool checkDependencies() const;
 
     domain::api::ISqlConnection* sql_ = nullptr;
 };

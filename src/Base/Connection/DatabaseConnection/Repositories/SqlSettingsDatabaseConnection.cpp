@@ -74,23 +74,10 @@ bool SqlSettingsDatabaseConnection::areDependenciesSet() const
     return connection_ != nullptr;
 }
 
-bool SqlSettingsDatabaseConnection::checkDependencies() const
-{
-    if (areDependenciesSet())
-        return true;
-    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
-    return false;
-}
-
 bool SqlSettingsDatabaseConnection::initialize()
 {
-    if (!checkDependencies())
-        return false;
-    if (!connection_->containsTable(Names::lookupGlobalSettingsTableName())) {
-        emit error(DatabaseConnectionError::TABLE_MISSING);
-        return false;
-    }
-    return initializeTableEntry();
+    return requireTables(connection_, {Names::lookupGlobalSettingsTableName()}, MissingTable::REPORTED)
+        && initializeTableEntry();
 }
 
 bool SqlSettingsDatabaseConnection::initializeTableEntry()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Repositories/RepositorySupport.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Domain/Api/IInitializing.h"
 #include "Domain/Api/ISettingsDatabaseConnection.h"
@@ -19,7 +20,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLSETTINGSDATABASECONNECTION)
 // the settings are handed out as stored and never logged.
 class SqlSettingsDatabaseConnection : public QObject,
                                       public domain::api::ISettingsDatabaseConnection,
-                                      public domain::api::IInitializing
+                                      public domain::api::IInitializing,
+                                      public RepositorySupport<SqlSettingsDatabaseConnection>
 {
     Q_OBJECT
     Q_INTERFACES(quorin::domain::api::ISettingsDatabaseConnection quorin::domain::api::IInitializing)
@@ -88,6 +90,8 @@ signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const override;
 
 protected:
+    // Protected here, unlike the other repositories: the shared support asks it all the same.
+    friend class RepositorySupport<SqlSettingsDatabaseConnection>;
     bool areDependenciesSet() const;
     bool initializeTableEntry();
     // An invalid value when the row or the connection is missing or the read failed.
@@ -98,7 +102,6 @@ protected:
     bool setSettingsColumnValuePairs(const QList<SqlQuery::ColumnValuePair>& pairs);
 
 private:
-    bool checkDependencies() const;
     bool setSettingsProperties(const QList<QPair<domain::types::GlobalSettingsProperty, QVariant>>& values);
     domain::types::NetworkConfiguration readNetworkConfiguration(domain::types::GlobalSettingsProperty address,
                                                                  domain::types::GlobalSettingsProperty port,

@@ -2,7 +2,7 @@
 
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
 #include "Base/Connection/DatabaseConnection/Access/StoredTime.h"
-#include "Base/Connection/DatabaseConnection/Access/WriteTransaction.h"
+#include "Base/Connection/DatabaseConnection/Access/Savepoint.h"
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 
 #include <QLocale>
@@ -110,11 +110,6 @@ QByteArray readBytes(const QVariant& value)
     return isSqlValueValid(value) ? value.toByteArray() : QByteArray();
 }
 
-QSharedPointer<SqlQuery> shared(const SqlQuery& query)
-{
-    return QSharedPointer<SqlQuery>::create(query);
-}
-
 } // namespace
 
 SqlUserDatabaseConnection::SqlUserDatabaseConnection(bool flag, QObject* parent) : QObject(parent), flag_(flag) {}
@@ -134,25 +129,10 @@ bool SqlUserDatabaseConnection::areDependenciesSet() const
     return connection_ && configuration_ && protocol_;
 }
 
-bool SqlUserDatabaseConnection::checkDependencies() const
-{
-    if (areDependenciesSet())
-        return true;
-    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
-    return false;
-}
-
 bool SqlUserDatabaseConnection::initialize()
 {
-    if (!checkDependencies())
-        return false;
-    for (const QString& table : {Names::lookupUserTableName(), Names::lookupUserPreferencesTableName()}) {
-        if (!connection_->containsTable(table)) {
-            emit error(DatabaseConnectionError::TABLE_MISSING);
-            return false;
-        }
-    }
-    return true;
+    return requireTables(connection_, {Names::lookupUserTableName(), Names::lookupUserPreferencesTableName()},
+                         MissingTable::REPORTED);
 }
 
 void SqlUserDatabaseConnection::runReportedWrite(const Statements& statements, const char* what)
@@ -442,7 +422,7 @@ bool SqlUserDatabaseConnection::addUser(UserData& user)
         return false;
     // The user and his preferences are stored together or not at all.
     UserId newId;
-    const bool added = WriteTransaction::run(*connection_, [&] {
+    const bool added = Savepoint::run(*connection_, [&] {
         const domain::api::ISqlConnection::ExecuteResult inserted = connection_->execute(
             SqlQuery().insertTableColumnValuePairs(Names::lookupUserTableName(), createUserColumnValuePairs(user, true)));
         if (!inserted.success)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Repositories/RepositorySupport.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Domain/Api/IConfigurationDatabaseConnection.h"
 #include "Domain/Api/IInitializing.h"
@@ -19,7 +20,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLUSERDATABASECONNECTION)
 // answer hashes are opaque bytes here: stored and handed out as they are, never logged.
 class SqlUserDatabaseConnection : public QObject,
                                   public domain::api::IUserDatabaseConnection,
-                                  public domain::api::IInitializing
+                                  public domain::api::IInitializing,
+                                  public RepositorySupport<SqlUserDatabaseConnection>
 {
     Q_OBJECT
     Q_INTERFACES(quorin::domain::api::IUserDatabaseConnection quorin::domain::api::IInitializing)
@@ -81,7 +83,6 @@ signals:
 private:
     using Statements = QList<QSharedPointer<domain::api::ISqlQuery>>;
 
-    bool checkDependencies() const;
     // Runs a write whose interface has no result; a failure is reported, without any value.
     void runReportedWrite(const Statements& statements, const char* what);
     SqlQuery selectUsers() const;

@@ -3,6 +3,7 @@
 #include "Base/Connection/DatabaseConnection/Schema/ColumnTables.h"
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
 #include "Base/Connection/DatabaseConnection/Access/FixedSqlStatement.h"
+#include "Base/Connection/DatabaseConnection/Access/Savepoint.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Program/ProgramExchangeFile.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
@@ -67,11 +68,6 @@ QStringList columnsOf(QString (*lookup)(Property), int count)
 QVariant nullWhenZero(qint64 value)
 {
     return value == 0 ? QVariant() : QVariant(value);
-}
-
-QSharedPointer<ISqlQuery> shared(const SqlQuery& query)
-{
-    return QSharedPointer<SqlQuery>::create(query);
 }
 
 bool fetchRows(ISqlConnection& connection, const ISqlQuery& query, QList<QList<QVariant>>& rows)
@@ -185,48 +181,6 @@ SqlQuery updateById(const QString& table, const QList<ColumnValuePair>& values, 
     return SqlQuery().updateTable(table).setColumnValuePairs(values).whereColumn(idColumn).equals(id);
 }
 
-// A change of several statements whose ids depend on each other: what is not committed is undone
-// when it goes. Inside a transaction of the caller's it is a savepoint of that transaction.
-class ProgramChange
-{
-public:
-    explicit ProgramChange(ISqlConnection& connection) : connection_(connection)
-    {
-        open_ = run(QStringLiteral("SAVEPOINT program_change"));
-    }
-    ~ProgramChange()
-    {
-        if (open_)
-            rollBack();
-    }
-    ProgramChange(const ProgramChange&) = delete;
-    ProgramChange& operator=(const ProgramChange&) = delete;
-
-    bool isOpen() const { return open_; }
-    bool commit()
-    {
-        if (!open_)
-            return false;
-        open_ = false;
-        if (run(QStringLiteral("RELEASE program_change")))
-            return true;
-        // A commit that failed leaves the transaction open.
-        rollBack();
-        return false;
-    }
-
-private:
-    bool run(const QString& text) { return connection_.execute(FixedSqlStatement(text)).success; }
-    void rollBack()
-    {
-        open_ = false;
-        run(QStringLiteral("ROLLBACK TO program_change")) && run(QStringLiteral("RELEASE program_change"));
-    }
-
-    ISqlConnection& connection_;
-    bool open_ = false;
-};
-
 } // namespace
 
 // One export or import: where the programs come from and go to, what a copied program record
@@ -265,24 +219,12 @@ bool SqlProgramDatabaseConnection::areDependenciesSet() const
     return connection_ != nullptr && configuration_ != nullptr;
 }
 
-bool SqlProgramDatabaseConnection::checkDependencies() const
-{
-    if (areDependenciesSet())
-        return true;
-    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
-    return false;
-}
-
 bool SqlProgramDatabaseConnection::initialize()
 {
-    if (!checkDependencies())
-        return false;
-    for (const QString& table : {Names::lookupProgramTableName(), Names::lookupProgramStepTableName(),
-                                 Names::lookupProgramSectionTableName(), Names::lookupProgramSetpointTableName()}) {
-        if (!connection_->containsTable(table))
-            return false;
-    }
-    return true;
+    return requireTables(connection_,
+                         {Names::lookupProgramTableName(), Names::lookupProgramStepTableName(),
+                          Names::lookupProgramSectionTableName(), Names::lookupProgramSetpointTableName()},
+                         MissingTable::SILENT);
 }
 
 Unit::UnitId SqlProgramDatabaseConnection::signalUnit(const SignalId& signal)
@@ -557,7 +499,7 @@ bool SqlProgramDatabaseConnection::addProgramStep(ProgramStep& step)
 
 bool SqlProgramDatabaseConnection::addProgramStep(ISqlConnection& connection, ProgramStep& step)
 {
-    ProgramChange change(connection);
+    Savepoint change(connection);
     ProgramStep added = step;
     if (added.isSection()) {
         ProgramSection section = added.getSection();
@@ -582,7 +524,7 @@ bool SqlProgramDatabaseConnection::updateProgramStep(ProgramStep& step)
 
 bool SqlProgramDatabaseConnection::updateProgramStep(ISqlConnection& connection, ProgramStep& step)
 {
-    ProgramChange change(connection);
+    Savepoint change(connection);
     ProgramStep updated = step;
     if (updated.isSection()) {
         // A step that becomes a section step gets a section of its own.
@@ -611,7 +553,7 @@ bool SqlProgramDatabaseConnection::updateProgramSteps(const ProgramId& id, QList
 bool SqlProgramDatabaseConnection::updateProgramSteps(ISqlConnection& connection, const ProgramId& id,
                                                       QList<ProgramStep>& steps)
 {
-    ProgramChange change(connection);
+    Savepoint change(connection);
     // The ids of steps that were added are handed back only when the whole change holds.
     QList<ProgramStep> written = steps;
     for (ProgramStep& step : written) {
@@ -746,7 +688,7 @@ bool SqlProgramDatabaseConnection::deleteUnusedProgramSteps(ISqlConnection& conn
                        .notInList(kept),
                    rows))
         return false;
-    ProgramChange change(connection);
+    Savepoint change(connection);
     for (const QList<QVariant>& row : rows) {
         if (!change.isOpen() || row.isEmpty() || !deleteProgramStep(connection, ProgramStepId(row.first().toInt())))
             return false;
@@ -786,7 +728,7 @@ bool SqlProgramDatabaseConnection::addSection(ProgramSection& section)
 
 bool SqlProgramDatabaseConnection::addSection(ISqlConnection& connection, ProgramSection& section)
 {
-    ProgramChange change(connection);
+    Savepoint change(connection);
     const ISqlConnection::ExecuteResult result =
         connection.execute(insertWithId(Names::lookupProgramSectionTableName(), sectionValues(section),
                                         sectionColumn(ProgramSectionProperty::ID), section.getId().getId()));
@@ -806,7 +748,7 @@ bool SqlProgramDatabaseConnection::updateSection(ProgramSection& section)
 
 bool SqlProgramDatabaseConnection::updateSection(ISqlConnection& connection, ProgramSection& section)
 {
-    ProgramChange change(connection);
+    Savepoint change(connection);
     return change.isOpen()
         && connection
                .execute(updateById(Names::lookupProgramSectionTableName(), sectionValues(section),
@@ -1064,7 +1006,7 @@ bool SqlProgramDatabaseConnection::updateProgramStepRepetitions(const ProgramId&
 bool SqlProgramDatabaseConnection::updateProgramStepRepetitions(ISqlConnection& connection, const ProgramId& id,
                                                                 QList<ProgramStepRepetition>& repetitions)
 {
-    ProgramChange change(connection);
+    Savepoint change(connection);
     QList<ProgramStepRepetition> written = repetitions;
     for (ProgramStepRepetition& repetition : written) {
         const bool repetitionWritten = repetition.getId() == ProgramStepRepetitionId()
@@ -1280,7 +1222,7 @@ QString SqlProgramDatabaseConnection::importedName(ISqlConnection& connection, c
 ProgramId SqlProgramDatabaseConnection::copyProgramTree(CopyRun& run, const ProgramId& id)
 {
     // All or nothing: a failure anywhere leaves the target's program tables as they were.
-    ProgramChange change(run.target);
+    Savepoint change(run.target);
     if (!change.isOpen())
         return {};
     const ProgramId copied = copyProgram(run, id, true);

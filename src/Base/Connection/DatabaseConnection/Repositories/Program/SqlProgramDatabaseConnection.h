@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Repositories/RepositorySupport.h"
 #include "Domain/Api/IConfigurationDatabaseConnection.h"
 #include "Domain/Api/IInitializing.h"
 #include "Domain/Api/IProgramDatabaseConnection.h"
@@ -25,7 +26,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLPROGRAMDATABASECONNECTION)
 // also exists on a given connection, so that the same code reads and writes an exchange file.
 class SqlProgramDatabaseConnection : public QObject,
                                      public domain::api::IProgramDatabaseConnection,
-                                     public domain::api::IInitializing
+                                     public domain::api::IInitializing,
+                                     public RepositorySupport<SqlProgramDatabaseConnection>
 {
     Q_OBJECT
     Q_INTERFACES(quorin::domain::api::IProgramDatabaseConnection quorin::domain::api::IInitializing)
@@ -105,7 +107,6 @@ private:
     class CopyRun;
     using ISqlConnection = domain::api::ISqlConnection;
 
-    bool checkDependencies() const;
     domain::types::Unit::UnitId signalUnit(const domain::types::SignalId& signal);
 
     // The same operations on a given connection. The readers answer whether the reading succeeded,

@@ -148,26 +148,14 @@ bool SqlRecordsetDatabaseConnection::areDependenciesSet() const
     return sql_ != nullptr && configuration_ != nullptr && chamber_ != nullptr;
 }
 
-bool SqlRecordsetDatabaseConnection::checkDependencies() const
-{
-    if (areDependenciesSet())
-        return true;
-    emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
-    return false;
-}
-
 bool SqlRecordsetDatabaseConnection::initialize()
 {
-    if (!checkDependencies())
-        return false;
-    for (const QString& table : {recordsetTable, commentTable, mappingTable}) {
-        if (!sql_->containsTable(table)) {
-            qCWarning(SQLRECORDSETDATABASECONNECTION) << "Table missing:" << table;
-            emit error(DatabaseConnectionError::TABLE_MISSING);
-            return false;
-        }
-    }
-    return true;
+    QString missing;
+    if (requireTables(sql_, {recordsetTable, commentTable, mappingTable}, MissingTable::REPORTED, &missing))
+        return true;
+    if (!missing.isEmpty())
+        qCWarning(SQLRECORDSETDATABASECONNECTION) << "Table missing:" << missing;
+    return false;
 }
 
 QStringList SqlRecordsetDatabaseConnection::prepareColumnNames(const QStringList& valueColumns)

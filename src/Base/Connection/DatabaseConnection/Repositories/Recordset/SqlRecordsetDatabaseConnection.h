@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Repositories/RepositorySupport.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordingSignalsAndColumnNamesCache.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetConversion.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetRows.h"
@@ -28,7 +29,8 @@ Q_DECLARE_LOGGING_CATEGORY(SQLRECORDSETDATABASECONNECTION)
 // back to the database; large results are converted on a private pool.
 class SqlRecordsetDatabaseConnection : public QObject,
                                        public domain::api::IRecordsetDatabaseConnection,
-                                       public domain::api::IInitializing
+                                       public domain::api::IInitializing,
+                                       public RepositorySupport<SqlRecordsetDatabaseConnection>
 {
     Q_OBJECT
     Q_INTERFACES(quorin::domain::api::IRecordsetDatabaseConnection quorin::domain::api::IInitializing)
@@ -94,7 +96,6 @@ signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const override;
 
 private:
-    bool checkDependencies() const;
     RecordingSignalColumns readRecordingSignalColumns(const domain::types::RecordingId& id);
     SqlQuery selectRecordsets(const RecordingSignalColumns& mapping) const;
     // Reads the rows of a select built by selectRecordsets; null when the read failed.
