@@ -33,6 +33,9 @@ SqlQuery selectTableNames()
 SqliteConnection::SqliteConnection(const QString& connectionName, QObject* parent)
     : QObject(parent), connectionName_(connectionName)
 {
+    // Registers a second, never opened connection under "<name>dummy"; openDatabase() adds the real
+    // one under the plain name. Kept as the application has always done it: the spare entry stays
+    // in Qt's connection list for the life of the process and does no harm.
     QSqlDatabase::addDatabase(driverName, connectionName_ + QStringLiteral("dummy"));
 }
 
@@ -47,6 +50,8 @@ QSqlDatabase SqliteConnection::getDatabase() const
     return QSqlDatabase::database(connectionName_, true);
 }
 
+// Despite its name this answers the connection's name, not the file's path; callers only use it to
+// tell connections apart in log lines, and the path stays out of the log.
 QString SqliteConnection::getDatabaseFilePath() const
 {
     return connectionName_;
