@@ -220,22 +220,6 @@ UnitValue boundOf(const QVariant& value, Unit::UnitId unit)
     return sqlhelper::isSqlValueValid(value) ? UnitValue(unit, value.toDouble()) : UnitValue();
 }
 
-// The ids of a chamber type's signals whose `property` column holds `value`.
-SqlQuery signalsOfTypeWhere(const ChamberTypeId& id, SignalProperty property, const QVariant& value)
-{
-    const QString signal = SchemaNames::lookupSignalTableName();
-    const QString typeHasSignal = SchemaNames::lookupChamberTypeHasSignalTableName();
-    return SqlQuery()
-        .selectTableColumns({{typeHasSignal, column(ChamberTypeHasSignalProperty::SIGNAL_ID)}})
-        .fromTable(typeHasSignal)
-        .joinOnMatch(
-            {{typeHasSignal, column(ChamberTypeHasSignalProperty::SIGNAL_ID)}, {signal, column(SignalProperty::ID)}})
-        .whereTableColumn({typeHasSignal, column(ChamberTypeHasSignalProperty::CHAMBER_TYPE_ID)})
-        .equals(typeIdValue(id))
-        .andTableColumn({signal, column(property)})
-        .equals(value);
-}
-
 } // namespace
 
 const QMap<QString, SignalType> SqlConfigurationDatabaseConnection::signalTypeMap = {
@@ -399,7 +383,6 @@ SqlConfigurationDatabaseConnection::getTimeProgrammableChamberSignals(const Cham
         return {};
     const QString signal = SchemaNames::lookupSignalTableName();
     const QString controllerData = SchemaNames::lookupControllerDataTableName();
-    const SqlQuery programmableOfType = signalsOfTypeWhere(id, SignalProperty::TIME_PROGRAMMABLE, 1);
     const QList<QList<QVariant>> rows = sql_->fetch(
         SqlQuery()
             .selectColumns(qualifiedSignalColumns(signal))
@@ -407,7 +390,9 @@ SqlConfigurationDatabaseConnection::getTimeProgrammableChamberSignals(const Cham
             .joinOnMatch(
                 {{signal, column(SignalProperty::WRITE_BASIC)}, {controllerData, column(ControllerDataProperty::ID)}})
             .whereTableColumn({signal, column(SignalProperty::ID)})
-            .inSelectQuery(programmableOfType)
+            .inSelectQuery(signalIdsOfType(id))
+            .andTableColumn({signal, column(SignalProperty::TIME_PROGRAMMABLE)})
+            .equals(1)
             .orderByTableColumn({controllerData, column(ControllerDataProperty::SET_POINT_NR)}, SqlQuery::ASC));
     // The type's default ranges are read once and matched here rather than once per signal.
     const QList<DefaultToleranceRange> defaults =
@@ -427,14 +412,13 @@ QMap<int, ChamberSignal> SqlConfigurationDatabaseConnection::getSetpointChamberS
 {
     if (!checkDependencies())
         return {};
-    const QString signal = SchemaNames::lookupSignalTableName();
-    const SqlQuery setPointsOfType =
-        signalsOfTypeWhere(id, SignalProperty::SIGNAL_TYPE, signalTypeMap.key(SignalType::SET_POINT));
     return getChamberSignals(SqlQuery()
                                  .selectColumns(prepareChamberSignalColumnNames())
-                                 .fromTable(signal)
+                                 .fromTable(SchemaNames::lookupSignalTableName())
                                  .whereColumn(column(SignalProperty::ID))
-                                 .inSelectQuery(setPointsOfType),
+                                 .inSelectQuery(signalIdsOfType(id))
+                                 .andColumn(column(SignalProperty::SIGNAL_TYPE))
+                                 .equals(signalTypeMap.key(SignalType::SET_POINT)),
                              SIGNAL_COLUMN_COUNT);
 }
 
