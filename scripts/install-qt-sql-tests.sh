@@ -23,6 +23,11 @@ if [ -f "$sources" ] && grep -q '^Types: deb$' "$sources"; then
   $SUDO sed -i 's/^Types: deb$/Types: deb deb-src/' "$sources"
   need_update=1
 fi
+# The older one-line format: each "deb" line gets its "deb-src" twin.
+if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list && ! grep -q '^deb-src ' /etc/apt/sources.list; then
+  sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $SUDO tee -a /etc/apt/sources.list >/dev/null
+  need_update=1
+fi
 if ! apt-cache showsrc qtbase-opensource-src 2>/dev/null | grep -q "^Version: $version\$"; then
   need_update=1
 fi
@@ -30,7 +35,7 @@ if [ "$need_update" = 1 ] || [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]/%/}" >&2
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
 # The private headers must match the installed Qt to the last digit.
 private_version="$(dpkg-query -W -f='${Version}' qtbase5-private-dev)"
