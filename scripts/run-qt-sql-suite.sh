@@ -14,7 +14,7 @@ preload="$(realpath "$preload")"
 work="$build/qt-sql-suite"
 
 # Cases that may fail on QSQLCIPHER although they pass on the stock driver, one a line:
-# "test::function(data tag)" or "test::function", then " # " and the reason.
+# "program:class::function(data tag)" or "program:class::function", then " # " and the reason.
 exceptions=$(cat <<'LIST'
 tst_qsqlquery:tst_QSqlQuery::numRowsAffected # the stock driver answers a SELECT with the row count of the connection's last change, whatever statement made it; ours answers 0, and the test skips on 0
 tst_qsqldatabase:tst_QSqlDatabase::precisionPolicy # our driver gives the types the precision policy asks for; the test expects SQLite's stock driver to ignore the policy (an expected failure that passes counts as failed)
@@ -74,8 +74,9 @@ while read -r stock_case; do
   status=1
 done < <(awk '$1=="PASS" { $1=""; print substr($0,2) }' "$work/QSQLITE.sum")
 
-stock_total="$(wc -l < "$work/QSQLITE.sum")"
-[ "$stock_total" -gt 0 ] || { echo "run-qt-sql-suite: the stock driver ran no case" >&2; status=1; }
+# Without the stock driver's passes there is nothing to compare with: that is a failure too.
+stock_passed="$(grep -c '^PASS ' "$work/QSQLITE.sum" || true)"
+[ "$stock_passed" -gt 0 ] || { echo "run-qt-sql-suite: no case passed on the stock driver" >&2; status=1; }
 for driver in QSQLITE QSQLCIPHER; do
   printf '%s: %d passed, %d failed, %d skipped\n' "$driver" \
     "$(grep -c '^PASS ' "$work/$driver.sum" || true)" "$(grep -c '^FAIL ' "$work/$driver.sum" || true)" \
