@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds with; does nothing when they are all there.
 set -euo pipefail
-packages=(build-essential cmake qtbase5-dev libqt5serialport5-dev libssl-dev time)
+packages=(build-essential cmake qtbase5-dev qtbase5-private-dev libqt5serialport5-dev libssl-dev time)
 # npm fetches the pinned SQLCipher sources; a Node.js from elsewhere serves as well as Debian's.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 

@@ -2,13 +2,20 @@
 
 #include "Base/Connection/SqlCipherDriver/SqlCipherResult.h"
 
+#include <QCache>
 #include <QRegularExpression>
 #include <QSqlField>
+#include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <QtSql/private/qsqldriver_p.h>
+
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace quorin::base::connection::sqlcipherdriver {
 
@@ -16,15 +23,79 @@ namespace {
 
 constexpr int BUSY_TIMEOUT_MS = 5000;
 
+constexpr int DEFAULT_REGEXP_CACHE_SIZE = 25;
+
 // Columns of "PRAGMA table_info".
 constexpr int TABLE_INFO_NAME = 1;
 constexpr int TABLE_INFO_TYPE = 2;
 constexpr int TABLE_INFO_NOT_NULL = 3;
+constexpr int TABLE_INFO_DEFAULT = 4;
+constexpr int TABLE_INFO_PRIMARY_KEY = 5;
+
+using RegexpCache = QCache<QString, QRegularExpression>;
+
+// "x REGEXP pattern" calls regexp(pattern, x). An invalid pattern is an error of the statement,
+// not a silent mismatch.
+void regexpFunction(sqlite3_context* context, int argumentCount, sqlite3_value** arguments)
+{
+    if (argumentCount != 2) {
+        sqlite3_result_error(context, "regexp() takes a pattern and a text", -1);
+        return;
+    }
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL || sqlite3_value_type(arguments[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString pattern = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(arguments[0])));
+    const QString subject = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(arguments[1])));
+    auto* const cache = static_cast<RegexpCache*>(sqlite3_user_data(context));
+    QRegularExpression* expression = cache->object(pattern);
+    if (expression == nullptr) {
+        auto compiled = std::make_unique<QRegularExpression>(pattern, QRegularExpression::DontCaptureOption);
+        if (!compiled->isValid()) {
+            const QByteArray message = QStringLiteral("invalid regular expression \"%1\": %2")
+                                           .arg(pattern, compiled->errorString())
+                                           .toUtf8();
+            sqlite3_result_error(context, message.constData(), message.size());
+            return;
+        }
+        expression = compiled.get();
+        cache->insert(pattern, compiled.release());
+    }
+    sqlite3_result_int(context, subject.contains(*expression) ? 1 : 0);
+}
+
+void deleteRegexpCache(void* cache)
+{
+    delete static_cast<RegexpCache*>(cache);
+}
+
+// Qt's private part of every driver carries the kind of database that dbmsType() reports.
+QSqlDriverPrivate* newSqliteDriverPrivate()
+{
+    auto* const d = new QSqlDriverPrivate();
+    d->dbmsType = QSqlDriver::SQLite;
+    return d;
+}
+
+// A name given whole in double quotes or brackets is taken as written.
+bool isDelimited(const QString& name)
+{
+    return name.size() >= 2
+           && ((name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+               || (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))));
+}
+
+QString quoted(QString name)
+{
+    const QChar quote(QLatin1Char('"'));
+    return quote + name.replace(quote, QStringLiteral("\"\"")) + quote;
+}
 
 }  // namespace
 
 SqlCipherDriver::SqlCipherDriver(QObject* parent)
-    : QSqlDriver(parent)
+    : QSqlDriver(*newSqliteDriverPrivate(), parent)
 {
 }
 
@@ -49,11 +120,11 @@ bool SqlCipherDriver::hasFeature(DriverFeature feature) const
     case SimpleLocking:
     case LowPrecisionNumbers:
     case FinishQuery:
+    case EventNotifications:
         return true;
     case QuerySize:
     case NamedPlaceholders:  // Qt rewrites ":name" into "?" for us
     case BatchOperations:
-    case EventNotifications:
     case MultipleResultSets:
     case CancelQuery:
         return false;
@@ -67,12 +138,38 @@ bool SqlCipherDriver::open(
     if (isOpen()) {
         close();
     }
-    // The option name Qt's own SQLite driver uses; a read-only file is neither created nor changed.
-    const bool readOnly = connectOptions.split(QLatin1Char(';'), Qt::SkipEmptyParts)
-                              .contains(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    // The option names Qt's own SQLite driver uses.
+    int busyTimeout = BUSY_TIMEOUT_MS;
+    bool readOnly = false;
+    bool uri = false;
+    bool sharedCache = false;
+    int regexpCacheSize = 0;
+    for (const QString& rawOption : connectOptions.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString option = rawOption.trimmed();
+        const int equals = option.indexOf(QLatin1Char('='));
+        const QString name = (equals < 0 ? option : option.left(equals)).trimmed();
+        const QString value = equals < 0 ? QString() : option.mid(equals + 1).trimmed();
+        bool valueIsNumber = false;
+        const int number = value.toInt(&valueIsNumber);
+        if (name == QLatin1String("QSQLITE_BUSY_TIMEOUT") && valueIsNumber) {
+            busyTimeout = number;
+        } else if (option == QLatin1String("QSQLITE_OPEN_READONLY")) {
+            // A read-only file is neither created nor changed.
+            readOnly = true;
+        } else if (option == QLatin1String("QSQLITE_OPEN_URI")) {
+            uri = true;
+        } else if (option == QLatin1String("QSQLITE_ENABLE_SHARED_CACHE")) {
+            sharedCache = true;
+        } else if (name == QLatin1String("QSQLITE_ENABLE_REGEXP") && (equals < 0 || valueIsNumber)) {
+            regexpCacheSize = equals < 0 || number <= 0 ? DEFAULT_REGEXP_CACHE_SIZE : number;
+        }
+    }
     // Qt confines a connection to one thread at a time, so SQLite's own per-call mutex only costs time.
-    const int flags =
-        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+    flags |= sharedCache ? SQLITE_OPEN_SHAREDCACHE : SQLITE_OPEN_PRIVATECACHE;
+    if (uri) {
+        flags |= SQLITE_OPEN_URI;
+    }
     const int code = sqlite3_open_v2(databaseName.toUtf8().constData(), &connection_, flags, nullptr);
     if (code != SQLITE_OK) {
         setLastError(sqliteError(connection_, code, tr("Error opening database"), QSqlError::ConnectionError));
@@ -81,7 +178,27 @@ bool SqlCipherDriver::open(
         setOpenError(true);
         return false;
     }
-    sqlite3_busy_timeout(connection_, BUSY_TIMEOUT_MS);
+    sqlite3_busy_timeout(connection_, busyTimeout);
+    if (regexpCacheSize > 0) {
+        // SQLite deletes the cache with the function, also when registering fails.
+        const int regexpCode = sqlite3_create_function_v2(connection_,
+                                                          "regexp",
+                                                          2,
+                                                          SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                          new RegexpCache(regexpCacheSize),
+                                                          &regexpFunction,
+                                                          nullptr,
+                                                          nullptr,
+                                                          &deleteRegexpCache);
+        if (regexpCode != SQLITE_OK) {
+            setLastError(sqliteError(
+                connection_, regexpCode, tr("Unable to define the REGEXP function"), QSqlError::ConnectionError));
+            sqlite3_close_v2(connection_);
+            connection_ = nullptr;
+            setOpenError(true);
+            return false;
+        }
+    }
     setOpen(true);
     setOpenError(false);
     return true;
@@ -94,6 +211,8 @@ void SqlCipherDriver::close()
             result->onConnectionClosed();
         }
         statementCache_.clear();
+        sqlite3_update_hook(connection_, nullptr, nullptr);
+        notifiedTables_.clear();
         sqlite3_close_v2(connection_);
         connection_ = nullptr;
     }
@@ -147,31 +266,83 @@ QStringList SqlCipherDriver::tables(QSql::TableType type) const
 
 QSqlRecord SqlCipherDriver::record(const QString& tableName) const
 {
-    if (!isOpen()) {
-        return {};
-    }
-    const QString quotedName =
-        isIdentifierEscaped(tableName, TableName) ? tableName : escapeIdentifier(tableName, TableName);
-    const QString plainName = stripDelimiters(tableName, TableName);
-    QSqlQuery query(createResult());
-    query.setForwardOnly(true);
-    QSqlRecord columns;
-    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName))) {
-        return columns;
-    }
-    while (query.next()) {
-        QSqlField field(
-            query.value(TABLE_INFO_NAME).toString(), fieldType(query.value(TABLE_INFO_TYPE).toString()), plainName);
-        field.setRequired(query.value(TABLE_INFO_NOT_NULL).toInt() != 0);
-        columns.append(field);
-    }
-    return columns;
+    return tableInfo(tableName, false);
 }
 
-QString SqlCipherDriver::escapeIdentifier(const QString& identifier, IdentifierType) const
+QSqlIndex SqlCipherDriver::primaryIndex(const QString& tableName) const
 {
-    const QChar quote(QLatin1Char('"'));
-    return quote + QString(identifier).replace(quote, QStringLiteral("\"\"")) + quote;
+    return tableInfo(tableName, true);
+}
+
+QString SqlCipherDriver::escapeIdentifier(const QString& identifier, IdentifierType type) const
+{
+    if (identifier.isEmpty() || isDelimited(identifier)) {
+        return identifier;
+    }
+    // A table may be named with its schema ("attached.table"), and each part is quoted apart.
+    if (type == TableName) {
+        const QStringList parts = splitTableName(identifier);
+        if (parts.size() == 2 && !parts.at(0).isEmpty()) {
+            return quoted(parts.at(0)) + QLatin1Char('.') + quoted(parts.at(1));
+        }
+    }
+    return quoted(identifier);
+}
+
+bool SqlCipherDriver::subscribeToNotification(const QString& name)
+{
+    if (!isOpen()) {
+        setLastError(QSqlError(tr("Database is not open"), QString(), QSqlError::ConnectionError));
+        return false;
+    }
+    if (notifiedTables_.contains(name)) {
+        setLastError(QSqlError(tr("Already subscribed to '%1'").arg(name), QString(), QSqlError::UnknownError));
+        return false;
+    }
+    // SQLite has one change hook per connection; it serves every subscribed table.
+    if (notifiedTables_.isEmpty()) {
+        sqlite3_update_hook(connection_, &SqlCipherDriver::rowChanged, this);
+    }
+    notifiedTables_ << name;
+    return true;
+}
+
+bool SqlCipherDriver::unsubscribeFromNotification(const QString& name)
+{
+    if (!isOpen()) {
+        setLastError(QSqlError(tr("Database is not open"), QString(), QSqlError::ConnectionError));
+        return false;
+    }
+    if (!notifiedTables_.removeOne(name)) {
+        setLastError(QSqlError(tr("Not subscribed to '%1'").arg(name), QString(), QSqlError::UnknownError));
+        return false;
+    }
+    if (notifiedTables_.isEmpty()) {
+        sqlite3_update_hook(connection_, nullptr, nullptr);
+    }
+    return true;
+}
+
+QStringList SqlCipherDriver::subscribedToNotifications() const
+{
+    return notifiedTables_;
+}
+
+void SqlCipherDriver::rowChanged(void* driver, int, const char*, const char* table, qint64 rowId)
+{
+    // SQLite calls this in the middle of a statement, where nothing may touch the connection:
+    // the signal goes out once control is back in the event loop.
+    auto* const self = static_cast<SqlCipherDriver*>(driver);
+    const QString tableName = QString::fromUtf8(table);
+    QMetaObject::invokeMethod(
+        self, [self, tableName, rowId] { self->onRowChanged(tableName, rowId); }, Qt::QueuedConnection);
+}
+
+void SqlCipherDriver::onRowChanged(const QString& tableName, qint64 rowId)
+{
+    if (notifiedTables_.contains(tableName)) {
+        emit notification(tableName, UnknownSource, QVariant(rowId));
+    }
 }
 
 QVariant SqlCipherDriver::handle() const
@@ -211,16 +382,24 @@ sqlite3_stmt* SqlCipherDriver::acquireStatement(const QString& sql, QSqlError& e
 
 bool SqlCipherDriver::holdsAnotherStatement(const void* text, int byteCount) const
 {
+    // After the statement and its semicolon only blanks and comments may follow. Anything else,
+    // even an empty statement or a faulty text, would be a statement of its own.
     const QString rest = QString::fromRawData(static_cast<const QChar*>(text), byteCount / int(sizeof(QChar)));
-    if (rest.trimmed().isEmpty()) {
-        return false;
+    int i = 0;
+    while (i < rest.size()) {
+        if (rest.at(i).isSpace()) {
+            ++i;
+        } else if (rest.midRef(i, 2) == QLatin1String("--")) {
+            const int end = rest.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? rest.size() : end + 1;
+        } else if (rest.midRef(i, 2) == QLatin1String("/*")) {
+            const int end = rest.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? rest.size() : end + 2;
+        } else {
+            return true;
+        }
     }
-    // Blanks, comments and semicolons compile to nothing; anything else, even a faulty text, is
-    // a statement of its own.
-    sqlite3_stmt* next = nullptr;
-    const int code = sqlite3_prepare16_v2(connection_, text, byteCount, &next, nullptr);
-    sqlite3_finalize(next);
-    return code != SQLITE_OK || next != nullptr;
+    return false;
 }
 
 void SqlCipherDriver::recycleStatement(const QString& sql, sqlite3_stmt* statement) const
@@ -279,10 +458,12 @@ QSqlError SqlCipherDriver::sqliteError(sqlite3* connection, int code, const QStr
 
 QVariant::Type SqlCipherDriver::fieldType(const QString& declaredType)
 {
-    // SQLite's own rules for the affinity of a declared type, in SQLite's order.
-    const QString type = declaredType.toLower();
+    // SQLite's own rules for the affinity of a declared type, in SQLite's order; within them the
+    // types Qt programs know from SQLite: "int" and "integer" as int, "bool" as bool, "numeric"
+    // and "decimal" as double.
+    const QString type = declaredType.trimmed().toLower();
     if (type.contains(QLatin1String("int"))) {
-        return QVariant::LongLong;
+        return type == QLatin1String("int") || type == QLatin1String("integer") ? QVariant::Int : QVariant::LongLong;
     }
     if (type.contains(QLatin1String("char")) || type.contains(QLatin1String("clob"))
         || type.contains(QLatin1String("text"))) {
@@ -292,10 +473,117 @@ QVariant::Type SqlCipherDriver::fieldType(const QString& declaredType)
         return QVariant::ByteArray;
     }
     if (type.contains(QLatin1String("real")) || type.contains(QLatin1String("floa"))
-        || type.contains(QLatin1String("doub"))) {
+        || type.contains(QLatin1String("doub")) || type.startsWith(QLatin1String("numeric"))
+        || type.startsWith(QLatin1String("decimal"))) {
         return QVariant::Double;
     }
+    if (type == QLatin1String("bool") || type == QLatin1String("boolean")) {
+        return QVariant::Bool;
+    }
     return QVariant::String;
+}
+
+QStringList SqlCipherDriver::splitTableName(const QString& tableName)
+{
+    // Parts are separated by a dot outside quotes and brackets. A part is quoted only when it
+    // starts with the quote; within double quotes a doubled quote stands for one.
+    QStringList parts{QString()};
+    bool partStarted = false;
+    QChar closing;
+    for (int i = 0; i < tableName.size(); ++i) {
+        const QChar c = tableName.at(i);
+        if (!closing.isNull()) {
+            if (c != closing) {
+                parts.last() += c;
+            } else if (c == QLatin1Char('"') && i + 1 < tableName.size() && tableName.at(i + 1) == c) {
+                parts.last() += c;
+                ++i;
+            } else {
+                closing = QChar();
+            }
+        } else if (!partStarted && c == QLatin1Char('"')) {
+            closing = c;
+        } else if (!partStarted && c == QLatin1Char('[')) {
+            closing = QLatin1Char(']');
+        } else if (c == QLatin1Char('.') && parts.size() == 1) {
+            parts << QString();
+            partStarted = false;
+            continue;
+        } else {
+            parts.last() += c;
+        }
+        partStarted = true;
+    }
+    if (parts.size() == 1) {
+        parts.prepend(QString());
+    }
+    return parts;
+}
+
+QSqlIndex SqlCipherDriver::tableInfo(const QString& tableName, bool primaryKeyOnly) const
+{
+    if (!isOpen()) {
+        return QSqlIndex();
+    }
+    const QStringList parts = splitTableName(tableName);
+    const QString schema = parts.at(0);
+    const QString table = parts.at(1);
+    const QString fieldTable = isDelimited(tableName) ? stripDelimiters(tableName, TableName) : tableName;
+    QString pragma = QStringLiteral("PRAGMA ");
+    if (!schema.isEmpty()) {
+        pragma += quoted(schema) + QLatin1Char('.');
+    }
+    pragma += QStringLiteral("table_info(%1)").arg(quoted(table));
+    QSqlQuery query(createResult());
+    query.setForwardOnly(true);
+    QSqlIndex columns;
+    if (!query.exec(pragma)) {
+        return columns;
+    }
+    struct Column
+    {
+        QSqlField field;
+        int keyPosition;
+        QString declaredType;
+    };
+    QVector<Column> found;
+    int keyColumns = 0;
+    while (query.next()) {
+        const QString declaredType = query.value(TABLE_INFO_TYPE).toString();
+        QSqlField field(query.value(TABLE_INFO_NAME).toString(), fieldType(declaredType), fieldTable);
+        field.setRequired(query.value(TABLE_INFO_NOT_NULL).toInt() != 0);
+        const QVariant defaultValue = query.value(TABLE_INFO_DEFAULT);
+        if (!defaultValue.isNull()) {
+            // SQLite gives the default as written in the schema; a text literal loses its quotes.
+            QString text = defaultValue.toString();
+            if (text.size() >= 2 && text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\''))) {
+                text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+            }
+            field.setDefaultValue(text);
+        }
+        const int keyPosition = query.value(TABLE_INFO_PRIMARY_KEY).toInt();
+        keyColumns += keyPosition > 0 ? 1 : 0;
+        found.append({field, keyPosition, declaredType});
+    }
+    // Only a key of one column declared exactly "INTEGER" stands for the row id, which SQLite
+    // numbers by itself.
+    for (Column& column : found) {
+        if (keyColumns == 1 && column.keyPosition > 0
+            && column.declaredType.trimmed().compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0) {
+            column.field.setAutoValue(true);
+        }
+    }
+    if (primaryKeyOnly) {
+        std::stable_sort(found.begin(), found.end(), [](const Column& a, const Column& b) {
+            return a.keyPosition < b.keyPosition;
+        });
+    }
+    for (const Column& column : qAsConst(found)) {
+        if (!primaryKeyOnly || column.keyPosition > 0) {
+            columns.append(column.field);
+        }
+    }
+    return columns;
 }
 
 }  // namespace quorin::base::connection::sqlcipherdriver

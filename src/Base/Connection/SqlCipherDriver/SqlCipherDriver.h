@@ -7,6 +7,8 @@
 #include <QMetaType>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlIndex>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -45,7 +47,13 @@ public:
 
     QStringList tables(QSql::TableType type) const override;
     QSqlRecord record(const QString& tableName) const override;
+    QSqlIndex primaryIndex(const QString& tableName) const override;
     QString escapeIdentifier(const QString& identifier, IdentifierType type) const override;
+
+    // Notifications name tables: a change of one of their rows is told through notification().
+    bool subscribeToNotification(const QString& name) override;
+    bool unsubscribeFromNotification(const QString& name) override;
+    QStringList subscribedToNotifications() const override;
 
     QVariant handle() const override;
 
@@ -61,13 +69,19 @@ private:
 
     bool runTransactionStatement(const char* sql, const QString& failureText);
     QStringList queryNames(const QString& sql) const;
+    QSqlIndex tableInfo(const QString& tableName, bool primaryKeyOnly) const;
+    void onRowChanged(const QString& tableName, qint64 rowId);
+    static void rowChanged(void* driver, int operation, const char* schema, const char* table, qint64 rowId);
 
     static QSqlError sqliteError(sqlite3* connection, int code, const QString& text, QSqlError::ErrorType type);
     static QVariant::Type fieldType(const QString& declaredType);
+    // "schema.table", quoted or not, split into its unquoted parts; the schema may be empty.
+    static QStringList splitTableName(const QString& tableName);
 
     sqlite3* connection_ = nullptr;
     mutable SqlCipherStatementCache statementCache_;
     mutable QVector<SqlCipherResult*> liveResults_;
+    QStringList notifiedTables_;
 };
 
 }  // namespace quorin::base::connection::sqlcipherdriver

@@ -51,6 +51,24 @@ template <typename Integer> Integer truncated(double value)
     return static_cast<Integer>(value);
 }
 
+// The type a value of SQLite's storage class reads as; none for NULL or no value at all.
+QVariant::Type storageType(int storageClass)
+{
+    switch (storageClass) {
+    case SQLITE_INTEGER:
+        return QVariant::Int;
+    case SQLITE_FLOAT:
+        return QVariant::Double;
+    case SQLITE_BLOB:
+        return QVariant::ByteArray;
+    case SQLITE_TEXT:
+        return QVariant::String;
+    default:
+        break;
+    }
+    return QVariant::Invalid;
+}
+
 }  // namespace
 
 SqlCipherResult::SqlCipherResult(const SqlCipherDriver* driver)
@@ -95,6 +113,8 @@ bool SqlCipherResult::exec()
 {
     setActive(false);
     setAt(QSql::BeforeFirstRow);
+    forgetRows();
+    keepsRows_ = !isForwardOnly();
     rowsAffected_ = -1;
     lastInsertId_ = QVariant();
     if (!prepared_) {
@@ -124,6 +144,13 @@ bool SqlCipherResult::exec()
     // their names, so the record is built again when it is next asked for.
     columnCount_ = sqlite3_column_count(statement_);
     recordBuilt_ = false;
+    // A column without a declared type takes the type of its first value.
+    firstRowTypes_.fill(0, columnCount_);
+    if (code == SQLITE_ROW) {
+        for (int column = 0; column < columnCount_; ++column) {
+            firstRowTypes_[column] = sqlite3_column_type(statement_, column);
+        }
+    }
     setSelect(columnCount_ > 0);
     setActive(true);
     return true;
@@ -138,6 +165,9 @@ QVariant SqlCipherResult::data(int column)
 {
     if (column < 0 || column >= columnCount_) {
         return QVariant();
+    }
+    if (keepsRows_) {
+        return at() >= 0 && at() < keptRowCount_ ? keptRows_.at(at() * columnCount_ + column) : QVariant();
     }
     switch (cursor_) {
     case Cursor::ON_ROW:
@@ -156,6 +186,9 @@ bool SqlCipherResult::isNull(int column)
     if (column < 0 || column >= columnCount_) {
         return true;
     }
+    if (keepsRows_) {
+        return at() < 0 || at() >= keptRowCount_ || keptRows_.at(at() * columnCount_ + column).isNull();
+    }
     switch (cursor_) {
     case Cursor::ON_ROW:
         return sqlite3_column_type(statement_, column) == SQLITE_NULL;
@@ -173,6 +206,9 @@ bool SqlCipherResult::fetch(int row)
     if (!isActive() || !isSelect() || row < 0) {
         return false;
     }
+    if (keepsRows_) {
+        return fetchKept(row);
+    }
     if (row < at()) {
         return refuseBackwardMove();
     }
@@ -186,6 +222,9 @@ bool SqlCipherResult::fetch(int row)
 
 bool SqlCipherResult::fetchNext()
 {
+    if (keepsRows_) {
+        return at() != QSql::AfterLastRow && fetch(at() + 1);
+    }
     if (!stepToNextRow()) {
         return false;
     }
@@ -213,10 +252,37 @@ bool SqlCipherResult::refuseBackwardMove()
     return false;
 }
 
+bool SqlCipherResult::fetchKept(int row)
+{
+    while (keptRowCount_ <= row) {
+        if (!stepToNextRow()) {
+            return false;
+        }
+        keepCurrentRow();
+    }
+    QSqlResult::setAt(row);
+    return true;
+}
+
+bool SqlCipherResult::fetchLastKept()
+{
+    while (stepToNextRow()) {
+        keepCurrentRow();
+    }
+    if (lastError().isValid() || keptRowCount_ == 0) {
+        return false;
+    }
+    QSqlResult::setAt(keptRowCount_ - 1);
+    return true;
+}
+
 bool SqlCipherResult::fetchLast()
 {
     if (!isActive() || !isSelect()) {
         return false;
+    }
+    if (keepsRows_) {
+        return fetchLastKept();
     }
     if (cursor_ == Cursor::ON_BUFFERED_ROW) {
         return true;
@@ -258,9 +324,13 @@ QSqlRecord SqlCipherResult::record() const
     if (!recordBuilt_) {
         record_.clear();
         for (int column = 0; column < columnCount_; ++column) {
-            const QString declaredType = QString::fromUtf8(sqlite3_column_decltype(statement_, column));
+            const char* const declaredType = sqlite3_column_decltype(statement_, column);
+            const QVariant::Type type = declaredType != nullptr
+                                            ? SqlCipherDriver::fieldType(QString::fromUtf8(declaredType))
+                                            : storageType(firstRowTypes_.value(column));
             record_.append(QSqlField(QString::fromUtf8(sqlite3_column_name(statement_, column)),
-                                     SqlCipherDriver::fieldType(declaredType)));
+                                     type,
+                                     QString::fromUtf8(sqlite3_column_table_name(statement_, column))));
         }
         recordBuilt_ = true;
     }
@@ -271,6 +341,7 @@ void SqlCipherResult::setActive(bool active)
 {
     if (!active) {
         stopStepping();
+        forgetRows();
     }
     QSqlResult::setActive(active);
 }
@@ -278,10 +349,10 @@ void SqlCipherResult::setActive(bool active)
 void SqlCipherResult::setAt(int index)
 {
     // Stepping goes forward only: once moved off the statement's row, the rows left must not be
-    // handed out under the wrong index.
+    // handed out under the wrong index. Kept rows are found by index and stay.
     const bool leavesRow =
         index == QSql::AfterLastRow || (index == QSql::BeforeFirstRow && cursor_ != Cursor::FIRST_ROW_WAITING);
-    if (leavesRow) {
+    if (leavesRow && !keepsRows_) {
         stopStepping();
     }
     QSqlResult::setAt(index);
@@ -466,6 +537,20 @@ void SqlCipherResult::stopStepping()
     lastRow_.clear();
 }
 
+void SqlCipherResult::forgetRows()
+{
+    keptRows_ = QVector<QVariant>();
+    keptRowCount_ = 0;
+}
+
+void SqlCipherResult::keepCurrentRow()
+{
+    for (int column = 0; column < columnCount_; ++column) {
+        keptRows_.append(columnValue(column));
+    }
+    ++keptRowCount_;
+}
+
 void SqlCipherResult::releaseStatement()
 {
     if (statement_ != nullptr) {
@@ -473,6 +558,7 @@ void SqlCipherResult::releaseStatement()
         statement_ = nullptr;
     }
     lastRow_.clear();
+    forgetRows();
     cursor_ = Cursor::IDLE;
     prepared_ = false;
     columnCount_ = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
-// One statement of the "QSQLCIPHER" driver: positional binding and forward-only stepping.
+// One statement of the "QSQLCIPHER" driver: positional binding and stepping. A forward-only
+// result streams its rows and holds one at a time; any other keeps the rows it has read, so
+// that it can go back to them.
 
 #include <QMetaType>
 #include <QSqlError>
@@ -66,6 +68,10 @@ private:
     int bindParameter(int index, const QVariant& value);
     bool stepToNextRow();
     bool refuseBackwardMove();
+    bool fetchKept(int row);
+    bool fetchLastKept();
+    void keepCurrentRow();
+    void forgetRows();
     void startInsertTracking();
     void endInsertTracking();
     void completeStatement();
@@ -87,6 +93,10 @@ private:
     Cursor cursor_ = Cursor::IDLE;
     int columnCount_ = 0;
     QVector<QVariant> lastRow_;
+    bool keepsRows_ = false;
+    QVector<QVariant> keptRows_;  // row after row, columnCount_ values each
+    int keptRowCount_ = 0;
+    QVector<int> firstRowTypes_;  // SQLite's storage class of each column in the first row; 0 for none
     qint64 totalChangesBefore_ = 0;
     bool tracksInsert_ = false;
     qint64 rowIdBefore_ = 0;

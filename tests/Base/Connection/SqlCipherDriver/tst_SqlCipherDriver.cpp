@@ -14,7 +14,11 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSignalSpy>
+#include <QSqlIndex>
+#include <QSqlQueryModel>
 #include <QSqlResult>
+#include <QSqlTableModel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -84,6 +88,21 @@ private slots:
     void secondStatementIsRefused_data();
     void secondStatementIsRefused();
     void movesOnlyForward();
+    void scrollableResultMovesBack();
+    void modelsShowAllRows();
+    void escapeIdentifier_data();
+    void escapeIdentifier();
+    void attachedTableByQualifiedName();
+    void recordTypes_data();
+    void recordTypes();
+    void computedColumnTypes();
+    void resultFieldsNameTheirTable();
+    void primaryIndexAndDefaults();
+    void notificationsTellChangedRows();
+    void regexpOnlyWhenAsked();
+    void fullTextSearch_data();
+    void fullTextSearch();
+    void reportsSqliteKind();
     void unbindableValueIsAnError();
     void insertIdOnlyAfterAnInsert();
     void recordFollowsRenamedColumn();
@@ -326,8 +345,7 @@ void tst_SqlCipherDriver::recordFollowsColumnOrder()
                             QStringLiteral("amount"),
                             QStringLiteral("data"),
                             QStringLiteral("loose")};
-    const QList<int> types{
-        QVariant::LongLong, QVariant::String, QVariant::Double, QVariant::ByteArray, QVariant::String};
+    const QList<int> types{QVariant::Int, QVariant::String, QVariant::Double, QVariant::ByteArray, QVariant::String};
 
     const QSqlRecord tableRecord = db_.record(table);
     QCOMPARE(fieldNames(tableRecord), names);
@@ -337,7 +355,10 @@ void tst_SqlCipherDriver::recordFollowsColumnOrder()
 
     QVERIFY(query.exec(QStringLiteral("SELECT * FROM ") + quoted));
     QCOMPARE(fieldNames(query.record()), names);
-    QCOMPARE(fieldTypes(query.record()), types);
+    // A column declared without a type takes its type from a value, and the table has none.
+    QList<int> resultTypes = types;
+    resultTypes.last() = QVariant::Invalid;
+    QCOMPARE(fieldTypes(query.record()), resultTypes);
 
     QVERIFY(db_.record(QStringLiteral("missing")).isEmpty());
 }
@@ -474,7 +495,7 @@ void tst_SqlCipherDriver::trailingSeparatorsAreIgnored_data()
 
     QTest::newRow("semicolon") << "SELECT 1;";
     QTest::newRow("semicolon and blank") << "PRAGMA key = 'secret'; ";
-    QTest::newRow("several") << "SELECT 1;;\n ;";
+    QTest::newRow("blank lines") << "SELECT 1;\n \n";
     QTest::newRow("comment") << "SELECT 1; -- done";
     QTest::newRow("leading semicolon") << "; SELECT 1";
 }
@@ -495,6 +516,9 @@ void tst_SqlCipherDriver::secondStatementIsRefused_data()
     QTest::newRow("two creates") << "CREATE TABLE a (x); CREATE TABLE b (y)";
     QTest::newRow("after a comment") << "CREATE TABLE a (x); /* then */ CREATE TABLE b (y);";
     QTest::newRow("faulty second") << "CREATE TABLE a (x); garbage here";
+    // An empty statement after the first is a statement all the same.
+    QTest::newRow("empty second") << "CREATE TABLE a (x);;";
+    QTest::newRow("empty second after blanks") << "CREATE TABLE a (x);\n ;";
 }
 
 void tst_SqlCipherDriver::secondStatementIsRefused()
@@ -581,7 +605,7 @@ void tst_SqlCipherDriver::movesOnlyForward()
     createNumbers(5);
     const QString select = QStringLiteral("SELECT v FROM numbers ORDER BY v");
     QSqlQuery query(db_);
-    QVERIFY(!query.isForwardOnly());
+    query.setForwardOnly(true);
 
     QVERIFY(query.exec(select));
     QCOMPARE(query.size(), -1);
@@ -589,10 +613,11 @@ void tst_SqlCipherDriver::movesOnlyForward()
     QCOMPARE(query.value(0).toInt(), 0);
     QVERIFY(query.seek(2));
     QCOMPARE(query.value(0).toInt(), 2);
+    QTest::ignoreMessage(QtWarningMsg, "QSqlQuery::seek: cannot seek backwards in a forward only query");
     QVERIFY(!query.previous());
-    QVERIFY(query.lastError().text().contains(QStringLiteral("cannot move back")));
-    // Once off its row the statement cannot go back, so it gives no rows under wrong positions.
-    QVERIFY(!query.next());
+    // A refused move back leaves the stream where it stood.
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 3);
 
     QVERIFY(query.exec(select));
     QVERIFY(query.next());
@@ -601,6 +626,301 @@ void tst_SqlCipherDriver::movesOnlyForward()
     QCOMPARE(query.value(0).toInt(), 4);
     QVERIFY(!query.isNull(0));
     QVERIFY(!query.next());
+}
+
+void tst_SqlCipherDriver::scrollableResultMovesBack()
+{
+    createNumbers(5);
+    QSqlQuery query(db_);
+    QVERIFY(!query.isForwardOnly());
+    QVERIFY(query.exec(QStringLiteral("SELECT v, CASE WHEN v = 1 THEN NULL ELSE v END FROM numbers ORDER BY v")));
+
+    QVERIFY(query.seek(2));
+    QCOMPARE(query.value(0).toInt(), 2);
+    QVERIFY(query.previous());
+    QCOMPARE(query.value(0).toInt(), 1);
+    QVERIFY(query.isNull(1));
+    QVERIFY(query.first());
+    QCOMPARE(query.value(0).toInt(), 0);
+    QVERIFY(!query.isNull(1));
+
+    // Read to the end, then back to the last row and to the first.
+    while (query.next()) {
+    }
+    QCOMPARE(query.at(), int(QSql::AfterLastRow));
+    QVERIFY(query.last());
+    QCOMPARE(query.at(), 4);
+    QCOMPARE(query.value(0).toInt(), 4);
+    QVERIFY(query.seek(-2, true));
+    QCOMPARE(query.value(0).toInt(), 2);
+
+    QVERIFY(!query.seek(QSql::BeforeFirstRow));
+    QVERIFY(query.seek(0));
+    QCOMPARE(query.value(0).toInt(), 0);
+    QVERIFY(!query.lastError().isValid());
+
+    // A result without rows has no last row either, and that is no error.
+    QVERIFY(query.exec(QStringLiteral("SELECT v FROM numbers WHERE v < 0")));
+    QVERIFY(!query.last());
+    QVERIFY(!query.first());
+    QVERIFY(!query.lastError().isValid());
+}
+
+void tst_SqlCipherDriver::modelsShowAllRows()
+{
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO t (name) VALUES ('a'), ('b'), ('c')")));
+
+    QSqlQueryModel queryModel;
+    queryModel.setQuery(QStringLiteral("SELECT name FROM t ORDER BY id"), db_);
+    QVERIFY2(!queryModel.lastError().isValid(), qPrintable(queryModel.lastError().text()));
+    QCOMPARE(queryModel.rowCount(), 3);
+    QCOMPARE(queryModel.data(queryModel.index(2, 0)).toString(), QStringLiteral("c"));
+    QCOMPARE(queryModel.data(queryModel.index(0, 0)).toString(), QStringLiteral("a"));
+
+    QSqlTableModel tableModel(nullptr, db_);
+    tableModel.setTable(QStringLiteral("t"));
+    tableModel.setEditStrategy(QSqlTableModel::OnManualSubmit);
+    QVERIFY2(tableModel.select(), qPrintable(tableModel.lastError().text()));
+    QCOMPARE(tableModel.rowCount(), 3);
+    QVERIFY(tableModel.setData(tableModel.index(1, 1), QStringLiteral("B")));
+    QVERIFY(tableModel.removeRow(2));
+    QVERIFY2(tableModel.submitAll(), qPrintable(tableModel.lastError().text()));
+    QVERIFY(query.exec(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM t ORDER BY id)")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("a,B"));
+}
+
+void tst_SqlCipherDriver::escapeIdentifier_data()
+{
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("escaped");
+
+    const int table = QSqlDriver::TableName;
+    const int field = QSqlDriver::FieldName;
+    QTest::newRow("plain") << "t" << table << "\"t\"";
+    QTest::newRow("already quoted") << "\"t\"" << table << "\"t\"";
+    QTest::newRow("bracketed") << "[a.b]" << table << "[a.b]";
+    QTest::newRow("inner quote doubled") << "odd \"name" << table << "\"odd \"\"name\"";
+    QTest::newRow("schema and table") << "adb.atest" << table << "\"adb\".\"atest\"";
+    QTest::newRow("quoted schema and table") << "\"adb\".\"atest\"" << table << "\"adb\".\"atest\"";
+    QTest::newRow("field keeps its dot") << "person.name" << field << "\"person.name\"";
+}
+
+void tst_SqlCipherDriver::escapeIdentifier()
+{
+    QFETCH(QString, identifier);
+    QFETCH(int, type);
+    QFETCH(QString, escaped);
+
+    const QSqlDriver* const driver = db_.driver();
+    QCOMPARE(driver->escapeIdentifier(identifier, QSqlDriver::IdentifierType(type)), escaped);
+    QVERIFY(driver->isIdentifierEscaped(escaped, QSqlDriver::IdentifierType(type)) || escaped.startsWith('['));
+}
+
+void tst_SqlCipherDriver::attachedTableByQualifiedName()
+{
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("ATTACH DATABASE '%1' AS adb KEY 'other'").arg(path(QStringLiteral("a.db")))));
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE adb.atest (id INTEGER PRIMARY KEY, text TEXT)")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO adb.atest (text) VALUES ('attached')")));
+    // A table of the same name in the main file must not be taken instead.
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE atest (other INTEGER)")));
+
+    const QSqlRecord record = db_.record(QStringLiteral("adb.atest"));
+    QCOMPARE(fieldNames(record), QStringList({QStringLiteral("id"), QStringLiteral("text")}));
+    QCOMPARE(db_.primaryIndex(QStringLiteral("adb.atest")).fieldName(0), QStringLiteral("id"));
+
+    QSqlTableModel model(nullptr, db_);
+    model.setTable(QStringLiteral("adb.atest"));
+    model.setEditStrategy(QSqlTableModel::OnManualSubmit);
+    QVERIFY2(model.select(), qPrintable(model.lastError().text()));
+    QCOMPARE(model.rowCount(), 1);
+    QVERIFY(model.setData(model.index(0, 1), QStringLiteral("changed")));
+    QVERIFY2(model.submitAll(), qPrintable(model.lastError().text()));
+    QVERIFY(query.exec(QStringLiteral("SELECT text FROM adb.atest")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("changed"));
+}
+
+void tst_SqlCipherDriver::recordTypes_data()
+{
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<int>("type");
+
+    QTest::newRow("int") << "int" << int(QVariant::Int);
+    QTest::newRow("INTEGER") << "INTEGER" << int(QVariant::Int);
+    QTest::newRow("bigint keeps 64 bits") << "bigint" << int(QVariant::LongLong);
+    QTest::newRow("bool") << "bool" << int(QVariant::Bool);
+    QTest::newRow("boolean") << "BOOLEAN" << int(QVariant::Bool);
+    QTest::newRow("numeric with precision") << "numeric(10,2)" << int(QVariant::Double);
+    QTest::newRow("decimal") << "decimal(8)" << int(QVariant::Double);
+    QTest::newRow("double") << "double precision" << int(QVariant::Double);
+    QTest::newRow("varchar") << "varchar(20)" << int(QVariant::String);
+    QTest::newRow("blob") << "blob" << int(QVariant::ByteArray);
+    QTest::newRow("none") << "" << int(QVariant::String);
+}
+
+void tst_SqlCipherDriver::recordTypes()
+{
+    QFETCH(QString, declared);
+    QFETCH(int, type);
+
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (c %1)").arg(declared)));
+    QCOMPARE(int(db_.record(QStringLiteral("t")).field(0).type()), type);
+    QVERIFY(query.exec(QStringLiteral("SELECT c FROM t")));
+    if (!declared.isEmpty()) {
+        QCOMPARE(int(query.record().field(0).type()), type);
+    }
+}
+
+void tst_SqlCipherDriver::computedColumnTypes()
+{
+    QSqlQuery query(db_);
+    // Without a declared type a column has the type of its first value; NULL has none.
+    QVERIFY(query.exec(QStringLiteral("SELECT 1, 2.5, 'x', x'00', NULL")));
+    const QList<int> types{QVariant::Int, QVariant::Double, QVariant::String, QVariant::ByteArray, QVariant::Invalid};
+    QCOMPARE(fieldTypes(query.record()), types);
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0), QVariant(qlonglong(1)));
+    QCOMPARE(fieldTypes(query.record()), types);
+
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (v)")));
+    QVERIFY(query.exec(QStringLiteral("SELECT count(*) + 0.5 FROM t WHERE v IS NOT NULL")));
+    QCOMPARE(fieldTypes(query.record()), QList<int>{QVariant::Double});
+    QVERIFY(query.exec(QStringLiteral("SELECT v + 1 FROM t")));
+    QCOMPARE(fieldTypes(query.record()), QList<int>{QVariant::Invalid});
+}
+
+void tst_SqlCipherDriver::resultFieldsNameTheirTable()
+{
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT)")));
+    QVERIFY(query.exec(QStringLiteral("SELECT t.id, name AS n, 1 FROM t")));
+    const QSqlRecord record = query.record();
+    QCOMPARE(record.field(0).tableName(), QStringLiteral("t"));
+    QCOMPARE(record.field(1).tableName(), QStringLiteral("t"));
+    QCOMPARE(record.fieldName(1), QStringLiteral("n"));
+    QVERIFY(record.field(2).tableName().isEmpty());
+}
+
+void tst_SqlCipherDriver::primaryIndexAndDefaults()
+{
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE rowids (id INTEGER PRIMARY KEY, note TEXT DEFAULT 'it''s', n INT "
+                                      "DEFAULT 7, free TEXT)")));
+    // The key's order, not the columns' order, and no automatic numbering for a composite key.
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE pairs (b INTEGER, a TEXT, c, PRIMARY KEY (a, b))")));
+
+    const QSqlRecord rowids = db_.record(QStringLiteral("rowids"));
+    QVERIFY(rowids.field(QStringLiteral("id")).isAutoValue());
+    QVERIFY(!rowids.field(QStringLiteral("n")).isAutoValue());
+    QCOMPARE(rowids.field(QStringLiteral("note")).defaultValue(), QVariant(QStringLiteral("it's")));
+    QCOMPARE(rowids.field(QStringLiteral("n")).defaultValue().toInt(), 7);
+    QVERIFY(rowids.field(QStringLiteral("free")).defaultValue().isNull());
+    const QSqlIndex rowidKey = db_.primaryIndex(QStringLiteral("rowids"));
+    QCOMPARE(fieldNames(rowidKey), QStringList(QStringLiteral("id")));
+
+    const QSqlIndex pairKey = db_.primaryIndex(QStringLiteral("pairs"));
+    QCOMPARE(fieldNames(pairKey), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    QVERIFY(!pairKey.field(0).isAutoValue() && !pairKey.field(1).isAutoValue());
+    QVERIFY(db_.primaryIndex(QStringLiteral("missing")).isEmpty());
+
+    // The table model finds the row by its key alone: a NULL elsewhere in the row does not hide it.
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO pairs VALUES (1, 'x', NULL)")));
+    QSqlTableModel model(nullptr, db_);
+    model.setTable(QStringLiteral("pairs"));
+    QCOMPARE(fieldNames(model.primaryKey()), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    QVERIFY(model.select());
+    QVERIFY(model.removeRow(0));
+    QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM pairs")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
+}
+
+void tst_SqlCipherDriver::notificationsTellChangedRows()
+{
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE watched (v)")));
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE other (v)")));
+    QSqlDriver* const driver = db_.driver();
+    QVERIFY(driver->hasFeature(QSqlDriver::EventNotifications));
+    QVERIFY(driver->subscribeToNotification(QStringLiteral("watched")));
+    QVERIFY(!driver->subscribeToNotification(QStringLiteral("watched")));
+    QCOMPARE(driver->subscribedToNotifications(), QStringList(QStringLiteral("watched")));
+
+    qRegisterMetaType<QSqlDriver::NotificationSource>("QSqlDriver::NotificationSource");
+    QSignalSpy spy(driver,
+                   QOverload<const QString&, QSqlDriver::NotificationSource, const QVariant&>::of(
+                       &QSqlDriver::notification));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO other (v) VALUES (1)")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO watched (v) VALUES (1)")));
+    const qlonglong rowId = query.lastInsertId().toLongLong();
+    QVERIFY(spy.wait(5000));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("watched"));
+    QCOMPARE(spy.at(0).at(2).toLongLong(), rowId);
+
+    QVERIFY(driver->unsubscribeFromNotification(QStringLiteral("watched")));
+    QVERIFY(!driver->unsubscribeFromNotification(QStringLiteral("watched")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO watched (v) VALUES (2)")));
+    QVERIFY(!spy.wait(200));
+    QCOMPARE(spy.count(), 1);
+}
+
+void tst_SqlCipherDriver::regexpOnlyWhenAsked()
+{
+    QSqlQuery plain(db_);
+    QVERIFY(!plain.exec(QStringLiteral("SELECT 'abc' REGEXP 'b+'")));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(DRIVER, QStringLiteral("regexp"));
+    connections_ << QStringLiteral("regexp");
+    db.setDatabaseName(path(QStringLiteral("main.db")));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100;QSQLITE_ENABLE_REGEXP=10"));
+    QVERIFY(db.open());
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("PRAGMA key = 'secret'")));
+    QVERIFY2(query.exec(QStringLiteral("SELECT 'abc' REGEXP 'b+', 'abc' REGEXP '^b', NULL REGEXP 'b'")),
+             qPrintable(query.lastError().text()));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 1);
+    QCOMPARE(query.value(1).toInt(), 0);
+    QVERIFY(query.isNull(2));
+    // A faulty pattern is an error, not a row that silently fails to match.
+    QVERIFY(query.exec(QStringLiteral("SELECT 'abc' REGEXP '(b'")) ? !query.next() : true);
+    QVERIFY(query.lastError().text().contains(QStringLiteral("invalid regular expression"))
+            || query.lastError().databaseText().contains(QStringLiteral("invalid regular expression")));
+}
+
+void tst_SqlCipherDriver::fullTextSearch_data()
+{
+    QTest::addColumn<QString>("module");
+
+    QTest::newRow("fts3") << "fts3";
+    QTest::newRow("fts4") << "fts4";
+    QTest::newRow("fts5") << "fts5";
+}
+
+void tst_SqlCipherDriver::fullTextSearch()
+{
+    QFETCH(QString, module);
+
+    QSqlQuery query(db_);
+    QVERIFY2(query.exec(QStringLiteral("CREATE VIRTUAL TABLE docs USING %1(body)").arg(module)),
+             qPrintable(query.lastError().text()));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO docs (body) VALUES ('encrypted full text'), ('nothing here')")));
+    QVERIFY(query.exec(QStringLiteral("SELECT body FROM docs WHERE docs MATCH 'full'")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("encrypted full text"));
+    QVERIFY(!query.next());
+}
+
+void tst_SqlCipherDriver::reportsSqliteKind()
+{
+    QCOMPARE(db_.driver()->dbmsType(), QSqlDriver::SQLite);
 }
 
 void tst_SqlCipherDriver::nestedQueriesWithSameTextIterateIndependently()
