@@ -252,6 +252,8 @@ QSqlQueryWrapper* SqliteConnection::statementFor(const QString& text)
         && reusableStatement_->lastQuery() == text)
         return reusableStatement_.get();
     reusableStatement_ = std::make_unique<QSqlQueryWrapper>(database);
+    // Rows are never read back here; forward-only keeps the driver from holding any it steps over.
+    reusableStatement_->setForwardOnly(true);
     if (!reusableStatement_->prepare(text)) {
         reportFailure(reusableStatement_->lastError(), DatabaseConnectionError::PREPARATION_FAILED);
         reusableStatement_.reset();
@@ -296,6 +298,7 @@ bool SqliteConnection::executeTransaction(const QList<QSharedPointer<ISqlQuery>>
 bool SqliteConnection::executeEach(QSqlDatabase& database, const QList<QSharedPointer<ISqlQuery>>& queries)
 {
     QSqlQueryWrapper statement(database);
+    statement.setForwardOnly(true);
     QString preparedText;
     for (const QSharedPointer<ISqlQuery>& query : queries) {
         if (query.isNull())
