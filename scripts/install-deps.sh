@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds with; does nothing when they are all there.
 set -euo pipefail
-packages=(build-essential cmake qtbase5-dev qtbase5-private-dev libqt5serialport5-dev libssl-dev time)
+# Qt's private driver header names the driver's kind of database; Qt SVG and a font draw the
+# inspector's charts; python3 reads its CSV back in the tests.
+packages=(build-essential cmake qtbase5-dev qtbase5-private-dev libqt5serialport5-dev libqt5svg5-dev fonts-dejavu-core
+          libssl-dev time python3)
 # npm fetches the pinned SQLCipher sources; a Node.js from elsewhere serves as well as Debian's.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 

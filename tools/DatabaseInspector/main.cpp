@@ -1,10 +1,12 @@
 // DatabaseInspector: prints the schema version, tables and row counts of an encrypted database;
 // with --application, what the application sees in it; with --new, a fresh database made by the
-// layer.
+// layer; with --recording, one recording as CSV or as a chart.
 
 #include "ApplicationReport.h"
 #include "ApplicationSession.h"
 #include "NewDatabaseDemo.h"
+#include "RecordingChart.h"
+#include "RecordingCsvExport.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
@@ -14,10 +16,23 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
 #include <QSqlDriver>
 #include <QTextStream>
 
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 using namespace quorin::base::connection::databaseconnection;
+using quorin::domain::types::RecordingId;
 
 namespace {
 
@@ -54,25 +69,39 @@ int printTables(const QString& path, QTextStream& out)
     return 0;
 }
 
-int printApplicationView(const QString& database, const QString& configuration, QTextStream& out)
+// Opens a database that exists through the layer; says on `out` why not.
+bool openExisting(ApplicationSession& session, const QString& database, const QString& configuration,
+                  QTextStream& out)
 {
     if (!QFileInfo(database).isFile()) {
         out << "no database at " << database << "\n";
-        return 1;
+        return false;
     }
-    ApplicationSession session;
     QString problem;
     if (!session.open(database, configuration, problem)) {
         out << problem << "\n";
-        return 1;
+        return false;
     }
+    return true;
+}
+
+// An error signal of the layer fails the run, even where every call answered.
+bool layerReportedErrors(const ApplicationSession& session, QTextStream& out)
+{
+    if (session.errorCount() == 0)
+        return false;
+    out << "the layer reported " << session.errorCount() << " errors\n";
+    return true;
+}
+
+int printApplicationView(const QString& database, const QString& configuration, QTextStream& out)
+{
+    ApplicationSession session;
+    if (!openExisting(session, database, configuration, out))
+        return 1;
     out << database << " as the application sees it:\n";
     ApplicationReport(session.facade(), out).printAll();
-    if (session.errorCount() > 0) {
-        out << "the layer reported " << session.errorCount() << " errors\n";
-        return 1;
-    }
-    return 0;
+    return layerReportedErrors(session, out) ? 1 : 0;
 }
 
 int createNewDatabase(const QString& database, const QString& configuration, QTextStream& out)
@@ -91,18 +120,154 @@ int createNewDatabase(const QString& database, const QString& configuration, QTe
         << session.tableCount() << " tables; stored and read back:\n";
     if (!NewDatabaseDemo(session.facade(), out).run())
         return 1;
-    if (session.errorCount() > 0) {
-        out << "the layer reported " << session.errorCount() << " errors\n";
+    return layerReportedErrors(session, out) ? 1 : 0;
+}
+
+bool isTerminal(FILE* stream)
+{
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
+}
+
+// A written file must never take the place of the database or its configuration.
+bool isOneOf(const QString& output, const QStringList& inputs)
+{
+    const QString target = QFileInfo(output).canonicalFilePath();
+    for (const QString& input : inputs)
+        if (!target.isEmpty() && target == QFileInfo(input).canonicalFilePath())
+            return true;
+    return false;
+}
+
+bool readSize(const QString& text, QSize& size)
+{
+    const QStringList parts = text.split(QLatin1Char('x'));
+    bool widthOk = false;
+    bool heightOk = false;
+    const int width = parts.size() == 2 ? parts.at(0).toInt(&widthOk) : 0;
+    const int height = parts.size() == 2 ? parts.at(1).toInt(&heightOk) : 0;
+    if (!widthOk || !heightOk || width < 320 || height < 240 || width > 10000 || height > 10000)
+        return false;
+    size = QSize(width, height);
+    return true;
+}
+
+struct RecordingViews
+{
+    QString recording;
+    QString csv;
+    QString plot;
+    QSize size{RecordingChart::defaultWidth, RecordingChart::defaultHeight};
+};
+
+int writeCsv(ApplicationSession& session, const RecordingId& recording, const QString& path, QTextStream& messages)
+{
+    RecordingCsvExport csv(session.facade());
+    if (isTerminal(stderr))
+        csv.setProgress([&recording](qint64 written, qint64 total) {
+            std::fprintf(stderr, "\rrecording %d: %lld of %lld record sets", recording.getId(),
+                         static_cast<long long>(written), static_cast<long long>(total));
+            std::fflush(stderr);
+        });
+    const bool toStandardOutput = path == QLatin1String("-");
+    const QString target = toStandardOutput ? QStringLiteral("standard output") : path;
+    QFile standardOutput;
+    // A file is replaced only by a complete export.
+    QSaveFile file(path);
+    QIODevice& device = toStandardOutput ? static_cast<QIODevice&>(standardOutput) : file;
+    QString problem;
+    if (!(toStandardOutput ? standardOutput.open(stdout, QIODevice::WriteOnly) : file.open(QIODevice::WriteOnly)))
+        problem = QStringLiteral("%1 cannot be written: %2").arg(target, device.errorString());
+    else if (csv.write(recording, device, problem) && session.errorCount() == 0
+             && !(toStandardOutput ? standardOutput.flush() : file.commit()))
+        problem = QStringLiteral("%1 could not be written: %2").arg(target, device.errorString());
+    if (isTerminal(stderr) && csv.writtenRecordsets() > 0)
+        std::fprintf(stderr, "\n");
+    if (!problem.isEmpty()) {
+        messages << problem << "\n";
         return 1;
     }
+    if (layerReportedErrors(session, messages))
+        return 1;
+    messages << "recording " << recording.getId() << ": " << csv.writtenRecordsets() << " record sets written to "
+             << target << "\n";
     return 0;
+}
+
+int writeChart(ApplicationSession& session, const RecordingId& recording, const QString& path, const QSize& size,
+               QTextStream& messages)
+{
+    RecordingChart chart(session.facade());
+    QString problem;
+    // About one record set per pixel column.
+    if (!chart.load(recording, size.width(), problem)) {
+        messages << problem << "\n";
+        return 1;
+    }
+    if (layerReportedErrors(session, messages))
+        return 1;
+    if (!chart.save(path, size, problem)) {
+        messages << problem << "\n";
+        return 1;
+    }
+    messages << "recording " << recording.getId() << ": chart of " << chart.pointCount() << " record sets, "
+             << size.width() << "x" << size.height() << ", written to " << path << "\n";
+    return 0;
+}
+
+int showRecording(const QString& database, const QString& configuration, const RecordingViews& views)
+{
+    // Standard output carries the CSV when it is asked for there.
+    QTextStream messages(views.csv == QLatin1String("-") ? stderr : stdout);
+    bool isNumber = false;
+    const qlonglong id = views.recording.toLongLong(&isNumber);
+    if (!isNumber || id < 1 || id > std::numeric_limits<int>::max()) {
+        messages << "--recording needs the id of a recording, a whole number from 1\n";
+        return 1;
+    }
+    for (const QString& output : {views.csv, views.plot}) {
+        if (isOneOf(output, {database, configuration})) {
+            messages << output << " is the database or its configuration; choose another file\n";
+            return 1;
+        }
+    }
+    ApplicationSession session;
+    if (!openExisting(session, database, configuration, messages))
+        return 1;
+    const RecordingId recording(static_cast<int>(id));
+    if (!views.csv.isEmpty() && writeCsv(session, recording, views.csv, messages) != 0)
+        return 1;
+    if (!views.plot.isEmpty() && writeChart(session, recording, views.plot, views.size, messages) != 0)
+        return 1;
+    return 0;
+}
+
+// A chart needs fonts and painting, which a Gui application brings; it never needs a display.
+bool drawsChart(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--plot") || argument.startsWith("-plot"))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (drawsChart(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("DatabaseInspector"));
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
 
@@ -115,20 +280,54 @@ int main(int argc, char* argv[])
     const QCommandLineOption newDatabase(
         QStringLiteral("new"),
         QStringLiteral("Creates <database> through the layer, stores a chamber and a recording and reads them back"));
+    const QCommandLineOption recordingOption(
+        QStringLiteral("recording"),
+        QStringLiteral("Opens <database> with its <config> through the layer and writes recording <id> with --csv or --plot"),
+        QStringLiteral("id"));
+    const QCommandLineOption csvOption(
+        QStringLiteral("csv"),
+        QStringLiteral("With --recording: every record set as CSV (UTF-8, RFC 4180) to <file>; - for standard output"),
+        QStringLiteral("file"));
+    const QCommandLineOption plotOption(
+        QStringLiteral("plot"), QStringLiteral("With --recording: a chart of the signals over time to <file>, .png or .svg"),
+        QStringLiteral("file"));
+    const QCommandLineOption sizeOption(
+        QStringLiteral("size"),
+        QStringLiteral("With --plot: the chart's size in pixels, <width>x<height> (default %1x%2)")
+            .arg(RecordingChart::defaultWidth)
+            .arg(RecordingChart::defaultHeight),
+        QStringLiteral("size"));
     parser.addOption(applicationView);
     parser.addOption(newDatabase);
+    parser.addOption(recordingOption);
+    parser.addOption(csvOption);
+    parser.addOption(plotOption);
+    parser.addOption(sizeOption);
     parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("Path to the encrypted database file"));
     parser.addPositionalArgument(QStringLiteral("config"),
-                                 QStringLiteral("Path to the configuration database (with --application or --new)"),
+                                 QStringLiteral("Path to the configuration database (with --application, --new or --recording)"),
                                  QStringLiteral("[config]"));
-    parser.process(application);
+    parser.process(*application);
     const QStringList arguments = parser.positionalArguments();
 
     QTextStream out(stdout);
-    const bool withLayer = parser.isSet(applicationView) || parser.isSet(newDatabase);
-    if (arguments.size() != (withLayer ? 2 : 1) || (parser.isSet(applicationView) && parser.isSet(newDatabase))) {
+    const int views = int(parser.isSet(applicationView)) + int(parser.isSet(newDatabase)) + int(parser.isSet(recordingOption));
+    const bool recordingOutputs = parser.isSet(csvOption) || parser.isSet(plotOption);
+    if (arguments.size() != (views > 0 ? 2 : 1) || views > 1 || parser.isSet(recordingOption) != recordingOutputs
+        || (parser.isSet(sizeOption) && !parser.isSet(plotOption))) {
         out << parser.helpText();
         return 1;
+    }
+    if (parser.isSet(recordingOption)) {
+        RecordingViews recording;
+        recording.recording = parser.value(recordingOption);
+        recording.csv = parser.value(csvOption);
+        recording.plot = parser.value(plotOption);
+        if (parser.isSet(sizeOption) && !readSize(parser.value(sizeOption), recording.size)) {
+            out << "--size needs <width>x<height>, from 320x240 to 10000x10000\n";
+            return 1;
+        }
+        return showRecording(arguments.at(0), arguments.at(1), recording);
     }
     if (parser.isSet(applicationView))
         return printApplicationView(arguments.at(0), arguments.at(1), out);

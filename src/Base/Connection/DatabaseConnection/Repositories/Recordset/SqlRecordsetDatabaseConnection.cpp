@@ -348,6 +348,14 @@ bool SqlRecordsetDatabaseConnection::valueColumnsOf(const Recordset& recordset, 
                 << (column == 0 ? "which is not mapped for the recording" : "twice");
             return false;
         }
+        // NaN would be stored as NULL, a missing value.
+        const QVariant value = columnValue(pair, mapping);
+        if (value.isValid() && std::isnan(value.toDouble())) {
+            qCWarning(SQLRECORDSETDATABASECONNECTION)
+                << "Record set of recording" << recordset.getRecordingId().getId() << "has a value for signal" << signal
+                << "that cannot be stored in the signal's unit";
+            return false;
+        }
         columnNumbers.append(column);
     }
     return true;
@@ -382,11 +390,21 @@ void SqlRecordsetDatabaseConnection::writeValues(const Recordset& recordset, con
     values[first + 5] = static_cast<int>(recordset.getChamberMode());
     int at = first + fixedWriteColumnCount;
     for (const SignalValuePair& pair : recordset.getValues()) {
-        // Stored in the unit of the signal the column belongs to, which is how it is read back.
-        const auto known = mapping.signalMap.constFind(pair.getSignalId().getId());
-        const QVariant value = pair.getValue(known == mapping.signalMap.cend() ? pair.getUnitId() : known->getUnit());
+        const QVariant value = columnValue(pair, mapping);
         values[at++] = value.isValid() ? value : QVariant(QVariant::Double);
     }
+}
+
+QVariant SqlRecordsetDatabaseConnection::columnValue(const SignalValuePair& pair, const RecordingSignalColumns& mapping)
+{
+    if (!pair.getValue().isValid())
+        return QVariant();
+    // A flag has no unit to convert from, whatever unit its signal names.
+    if (pair.getUnitId() == domain::types::Unit::BOOLEAN)
+        return QVariant(pair.getValue().getValue().toBool() ? 1.0f : 0.0f);
+    // Stored in the unit of the signal the column belongs to, which is how it is read back.
+    const auto known = mapping.signalMap.constFind(pair.getSignalId().getId());
+    return pair.getValue(known == mapping.signalMap.cend() ? pair.getUnitId() : known->getUnit());
 }
 
 QList<QVariant> SqlRecordsetDatabaseConnection::readLayoutRow(const Recordset& recordset,

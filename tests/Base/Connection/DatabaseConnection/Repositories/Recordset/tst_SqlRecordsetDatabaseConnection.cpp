@@ -18,6 +18,8 @@ using quorin::domain::types::Unit;
 using quorin::domain::types::UnitValue;
 using quorin::domain::types::UserId;
 
+#include <limits>
+
 namespace {
 
 enum class ReadPath { ById, LatestN, BySpan, ByPosition };
@@ -54,6 +56,8 @@ private slots:
     void valuesStayWithTheirSignals();
     void unknownSignalShiftsNothing();
     void unmappedValueIsRefused();
+    void valuesStoredAsGivenOrRefused_data();
+    void valuesStoredAsGivenOrRefused();
     void refusedMappings();
 
     void thinningIndices_data();
@@ -179,6 +183,58 @@ void tst_SqlRecordsetDatabaseConnection::unmappedValueIsRefused()
         QVERIFY(!layer_->recordsets.addRecordsToQuery(bulk));
     }
     QCOMPARE(layer_->recordsets.getRecordsetLenght(id), 0LL);
+}
+
+void tst_SqlRecordsetDatabaseConnection::valuesStoredAsGivenOrRefused_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("bulk");
+    // What the column holds; invalid where the write is refused.
+    QTest::addColumn<QVariant>("stored");
+    for (const bool bulk : {false, true}) {
+        const char* how = bulk ? "bulk" : "single";
+        // Signal 6 is digital with no unit; a read gives its values as flags, which must write back.
+        QTest::addRow("digital on, %s", how) << 6 << QVariant(true) << int(Unit::BOOLEAN) << bulk << QVariant(1.0);
+        QTest::addRow("digital off, %s", how) << 6 << QVariant(false) << int(Unit::BOOLEAN) << bulk << QVariant(0.0);
+        QTest::addRow("pressure in degrees, %s", how)
+            << 5 << QVariant(20.0f) << int(Unit::DEGREE_CELSIUS) << bulk << QVariant();
+        QTest::addRow("NaN, %s", how) << 5 << QVariant(std::numeric_limits<float>::quiet_NaN()) << int(Unit::MILLIBAR)
+                                      << bulk << QVariant();
+    }
+}
+
+// A value is stored as given, in its signal's unit, or the write is refused: never NULL instead.
+void tst_SqlRecordsetDatabaseConnection::valuesStoredAsGivenOrRefused()
+{
+    QFETCH(int, signal);
+    QFETCH(QVariant, value);
+    QFETCH(int, unit);
+    QFETCH(bool, bulk);
+    QFETCH(QVariant, stored);
+    const RecordingId id = layer_->addRecording({5, 6});
+    const SignalValuePair pair = value.type() == QVariant::Bool
+        ? SignalValuePair(SignalId(signal), value.toBool())
+        : SignalValuePair(SignalId(signal), value.toFloat(), static_cast<Unit::UnitId>(unit));
+    Recordset recordset(RecordsetId(), id, testTime(0), {pair}, false, {},
+                        quorin::domain::types::RecordsetAlarm::NO_ALARM, QString(),
+                        quorin::domain::types::ChamberOperationMode::UNKNOWN_MODE);
+    QList<Recordset> list = {recordset};
+    const bool written = bulk ? layer_->recordsets.addRecordsToQuery(list) : layer_->recordsets.addRecordset(recordset);
+    if (!stored.isValid()) {
+        QVERIFY(!written);
+        QCOMPARE(layer_->recordsets.getRecordsetLenght(id), 0LL);
+        return;
+    }
+    QVERIFY(written);
+    const QVariant column = layer_->base.value(
+        QStringLiteral("SELECT signal_%1 FROM record_set WHERE recording_id = %2").arg(signal == 5 ? 1 : 2).arg(id.getId()));
+    QVERIFY(!column.isNull());
+    QCOMPARE(column.toDouble(), stored.toDouble());
+    const QList<Recordset> read = layer_->recordsets.getRecordsets(id, 0, 0, -1);
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(valueOf(read.first(), signal), value);
 }
 
 void tst_SqlRecordsetDatabaseConnection::refusedMappings()
