@@ -96,8 +96,9 @@ bool build(ScaleFile& file, const QString& configurationPath, int signalCount)
 struct Call
 {
     QString name;
-    // Runs the call on the measured recording; false when its result was not the expected one.
-    std::function<bool(BenchmarkLayer&, const RecordingId&)> run;
+    // Runs the call on the measured recording (`middle` is the id of its middle record set);
+    // false when its result was not the expected one.
+    std::function<bool(BenchmarkLayer&, const RecordingId&, const RecordsetId& middle)> run;
     // Puts back what the call removed (not timed).
     bool destructive = false;
 };
@@ -108,45 +109,41 @@ QList<Call> calls()
         const QDateTime first = start.addSecs(qint64(id.getId()) * recordingRows * 60);
         return TimeSpan(first.addSecs(recordingRows * 60 / 4), first.addSecs(recordingRows * 60 * 3 / 4));
     };
-    const auto midId = [](BenchmarkLayer& layer, const RecordingId& id) {
-        return RecordsetId(layer.main.fetchSingleValue(SqlQuery()
-                                                           .selectColumn(QStringLiteral("min(id) + %1").arg(recordingRows / 2))
-                                                           .fromTable(QStringLiteral("record_set"))
-                                                           .whereColumn(QStringLiteral("recording_id"))
-                                                           .equals(id.getId()))
-                               .toLongLong());
-    };
     return {
         {QStringLiteral("full read"),
-         [](BenchmarkLayer& l, const RecordingId& id) { return l.facade.getRecordsets(id, 0, 0, -1).size() == recordingRows; }},
+         [](BenchmarkLayer& l, const RecordingId& id, const RecordsetId&) { return l.facade.getRecordsets(id, 0, 0, -1).size() == recordingRows; }},
         {QStringLiteral("thinned read (500)"),
-         [](BenchmarkLayer& l, const RecordingId& id) { return l.facade.getRecordsets(id, 0, 0, 500).size() == 500; }},
+         [](BenchmarkLayer& l, const RecordingId& id, const RecordsetId&) { return l.facade.getRecordsets(id, 0, 0, 500).size() == 500; }},
         {QStringLiteral("span read (middle half)"),
-         [spanOf](BenchmarkLayer& l, const RecordingId& id) {
+         [spanOf](BenchmarkLayer& l, const RecordingId& id, const RecordsetId&) {
              return l.facade.getRecordsets(id, spanOf(id), -1).size() == recordingRows / 2 + 1;
          }},
         {QStringLiteral("span thinned (500)"),
-         [spanOf](BenchmarkLayer& l, const RecordingId& id) { return l.facade.getRecordsets(id, spanOf(id), 500).size() == 500; }},
+         [spanOf](BenchmarkLayer& l, const RecordingId& id, const RecordsetId&) { return l.facade.getRecordsets(id, spanOf(id), 500).size() == 500; }},
         {QStringLiteral("page by position (500 at 2000)"),
-         [](BenchmarkLayer& l, const RecordingId& id) { return l.facade.getRecordsets(id, 2000, 500, -1).size() == 500; }},
+         [](BenchmarkLayer& l, const RecordingId& id, const RecordsetId&) { return l.facade.getRecordsets(id, 2000, 500, -1).size() == 500; }},
         {QStringLiteral("latest 100"),
-         [](BenchmarkLayer& l, const RecordingId& id) { return l.facade.getLatestNRecordsets(id, 100, QDateTime()).size() == 100; }},
+         [](BenchmarkLayer& l, const RecordingId& id, const RecordsetId&) { return l.facade.getLatestNRecordsets(id, 100, QDateTime()).size() == 100; }},
         {QStringLiteral("100 before an id"),
-         [midId](BenchmarkLayer& l, const RecordingId& id) { return l.facade.getNRecordsets(id, 100, midId(l, id)).size() == 100; }},
+         [](BenchmarkLayer& l, const RecordingId& id, const RecordsetId& middle) {
+             return l.facade.getNRecordsets(id, 100, middle).size() == 100;
+         }},
         {QStringLiteral("by id"),
-         [midId](BenchmarkLayer& l, const RecordingId& id) { return l.facade.getRecordset(midId(l, id)).getRecordingId() == id; }},
+         [](BenchmarkLayer& l, const RecordingId& id, const RecordsetId& middle) {
+             return l.facade.getRecordset(middle).getRecordingId() == id;
+         }},
         {QStringLiteral("count"),
-         [](BenchmarkLayer& l, const RecordingId& id) { return l.facade.getRecordsetLenght(id) == recordingRows; }},
+         [](BenchmarkLayer& l, const RecordingId& id, const RecordsetId&) { return l.facade.getRecordsetLenght(id) == recordingRows; }},
         {QStringLiteral("image-path read"),
-         [](BenchmarkLayer& l, const RecordingId& id) {
+         [](BenchmarkLayer& l, const RecordingId& id, const RecordsetId&) {
              return l.facade.getRecordsetsWithImagePath(id, TimeSpan(), -1).size() == recordingRows / 500;
          }},
         {QStringLiteral("recording data"),
-         [](BenchmarkLayer& l, const RecordingId& id) { return !l.facade.getRecordingData(id).isNull(); }},
+         [](BenchmarkLayer& l, const RecordingId& id, const RecordsetId&) { return !l.facade.getRecordingData(id).isNull(); }},
         {QStringLiteral("delete its record sets"),
-         [](BenchmarkLayer& l, const RecordingId& id) { return l.facade.deleteAllRecordsets(id); }, true},
+         [](BenchmarkLayer& l, const RecordingId& id, const RecordsetId&) { return l.facade.deleteAllRecordsets(id); }, true},
         {QStringLiteral("delete the recording"),
-         [](BenchmarkLayer& l, const RecordingId& id) { return l.facade.deleteRecording(id); }, true},
+         [](BenchmarkLayer& l, const RecordingId& id, const RecordsetId&) { return l.facade.deleteRecording(id); }, true},
     };
 }
 
@@ -161,13 +158,26 @@ QList<double> measure(const ScaleFile& file, const QString& configurationPath, i
     if (withoutIndex)
         layer.main.execute(FixedSqlStatement(QStringLiteral("DROP INDEX IF EXISTS record_set_recording_time")));
     const RecordingId id((file.recordings + 1) / 2);
+    // Found before the clock runs; the destructive calls, which move the recording, come last.
+    const RecordsetId middle(layer.main.fetchSingleValue(SqlQuery()
+                                                             .selectColumn(QStringLiteral("min(id) + %1").arg(recordingRows / 2))
+                                                             .fromTable(QStringLiteral("record_set"))
+                                                             .whereColumn(QStringLiteral("recording_id"))
+                                                             .equals(id.getId()))
+                                 .toLongLong());
     sqlite3* restore = Files::openRaw(file.path);
     for (const Call& call : calls()) {
         bool ok = true;
         double fastest = 1e300;
-        for (int run = 0; run < runs; ++run) {
+        // Quick calls run more often, so that the best run stands out of a loaded machine's noise;
+        // a delete runs at least five times, each on the recording written again.
+        const int least = call.destructive ? std::max(5, runs) : runs;
+        double spent = 0;
+        for (int run = 0; run < least || (!call.destructive && spent < 0.3 && run < 50 * runs); ++run) {
             layer.facade.forgetRecording(id);
-            fastest = std::min(fastest, Clock::seconds([&] { ok = call.run(layer, id) && ok; }));
+            const double time = Clock::seconds([&] { ok = call.run(layer, id, middle) && ok; });
+            fastest = std::min(fastest, time);
+            spent += time;
             if (call.destructive) {
                 Files::exec(restore, QStringLiteral("BEGIN;") + addRecording(id.getId(), signalCount)
                                          + fillRecording(id.getId(), signalCount) + QStringLiteral("COMMIT;"));
@@ -213,13 +223,15 @@ int main(int argc, char* argv[])
     }
     out.flush();
 
+    // One pass first, so that neither file is measured in a process that has not warmed up.
+    measure(small, configurationPath, signalCount, 1, withoutIndex);
     const QList<double> smallTimes = measure(small, configurationPath, signalCount, runs, withoutIndex);
     const QList<double> largeTimes = measure(large, configurationPath, signalCount, runs, withoutIndex);
     if (smallTimes.size() != largeTimes.size() || smallTimes.isEmpty()) {
         std::fprintf(stderr, "the database layer could not be set up\n");
         return 1;
     }
-    out << "One recording of " << recordingRows << " record sets, best of " << runs << " runs"
+    out << "One recording of " << recordingRows << " record sets, best of at least " << runs << " runs"
         << (withoutIndex ? ", WITHOUT the record-set index" : "") << ":\n";
     out << QStringLiteral("%1 %2 %3 %4\n")
                .arg(QStringLiteral("call"), -32)

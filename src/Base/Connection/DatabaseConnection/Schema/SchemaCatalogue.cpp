@@ -193,7 +193,9 @@ bool SchemaCatalogue::createMissingTables(ISqlConnection& connection, bool recor
         if (!existingIndexes.contains(index.name)) {
             statements.append(QSharedPointer<FixedSqlStatement>::create(index.createStatement));
             created.append(index.name);
-            createdIndexes.append(index.name);
+            // Only an index over rows that were there before takes a while worth reporting.
+            if (existing.contains(index.table))
+                createdIndexes.append(index.name);
         }
     }
     if (recordVersion) {

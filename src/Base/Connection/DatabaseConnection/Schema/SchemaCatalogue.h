@@ -48,7 +48,7 @@ public:
     // Creates every table and index of the catalogue that the database lacks, and for a new (empty)
     // database also the version table with the current version, all in one transaction. An existing
     // table is never altered. Building an index over a large table takes a while: the indexes it
-    // created are logged once, with the time the transaction took.
+    // added to existing tables are logged once, with the time the transaction took.
     static bool createMissingTables(domain::api::ISqlConnection& connection, bool recordVersion);
     // False, with one log line per gap, when an existing table lacks a column its repository needs
     // (an old or a foreign file); tables that do not exist yet are left to createMissingTables().
