@@ -2,14 +2,17 @@
 // and prints each figure as a ratio against a reference measured in the same run: the cold full
 // read against the same SELECT stepped through SQLCipher's C API into a flat array of doubles,
 // the warm read against the cold one, the bulk insert against a prepared C API insert in one
-// transaction; paging, latest-N and a thinned span warm; the pool against one thread; and the
-// peak memory of a process whose row cache holds the whole recording.
+// transaction; paging, latest-N and a thinned span warm; a chart's thinned read of the recording
+// not held against the cold full read; the pool against one thread; and the peak memory of a
+// process whose row cache holds the whole recording.
 //
 // RecordsetBenchmark [record sets] [signals] [runs]   (defaults 800000, 48 and 3)
 
-#include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
+#include "BenchmarkClock.h"
+#include "BenchmarkDatabase.h"
+#include "BenchmarkLayer.h"
+
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/SqlRecordsetDatabaseConnection.h"
-#include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QCoreApplication>
@@ -30,63 +33,11 @@ using namespace quorin::domain::types;
 
 namespace {
 
-const QString key = QStringLiteral("benchmark-key");
+using Clock = BenchmarkClock;
+using Files = BenchmarkDatabase;
+
 const QDateTime start(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
 constexpr int bulkCount = 100000;
-
-sqlite3* openRaw(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    const QByteArray keyText = key.toUtf8();
-    sqlite3_key(db, keyText.constData(), keyText.size());
-    return db;
-}
-
-void exec(sqlite3* db, const QString& sql)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(80)), message);
-        sqlite3_free(message);
-    }
-}
-
-// The configuration tables the layer checks, with `signals` temperature signals.
-void writeConfiguration(const QString& path, int signalCount)
-{
-    sqlite3* db = openRaw(path);
-    exec(db, QStringLiteral(
-                 "CREATE TABLE controller(id INTEGER PRIMARY KEY, type TEXT);"
-                 "CREATE TABLE controller_data(id INTEGER PRIMARY KEY, address TEXT, address_type TEXT, variable_type TEXT,"
-                 " access TEXT, description TEXT, controller_id INTEGER, set_point_nr INTEGER, comment TEXT);"
-                 "CREATE TABLE chamber_type(id INTEGER PRIMARY KEY, type TEXT, developement_state TEXT, size INTEGER,"
-                 " voltage TEXT, image TEXT, description TEXT, firmware_start TEXT, firmware_ende TEXT, setup_kennung TEXT,"
-                 " setup_version_start INTEGER, setup_version_ende INTEGER, kennung_programme TEXT, controller_id INTEGER);"
-                 "CREATE TABLE additional_info(id INTEGER PRIMARY KEY, article_nr TEXT, info TEXT);"
-                 "CREATE TABLE chamber_type_has_additional_info(chamber_type_id INTEGER, additional_info_id INTEGER);"
-                 "CREATE TABLE protocol(id INTEGER PRIMARY KEY, name TEXT);"
-                 "CREATE TABLE chamber_type_has_protocol(chamber_type_id INTEGER, protocol_id INTEGER);"
-                 "CREATE TABLE value_type(id INTEGER PRIMARY KEY, name TEXT, decimal_places INTEGER, color TEXT);"
-                 "CREATE TABLE signal(id INTEGER PRIMARY KEY, name TEXT, unit TEXT, user_level INTEGER, limit_min REAL,"
-                 " limit_max REAL, bitposition INTEGER, time_programmable INTEGER, week_programmable INTEGER,"
-                 " value_type INTEGER, signal_type TEXT, set_point_signal INTEGER, read INTEGER, write_basic INTEGER,"
-                 " write_manual INTEGER, write_auto INTEGER);"
-                 "CREATE TABLE chamber_type_has_signal(chamber_type_id INTEGER, signal_id INTEGER);"
-                 "CREATE TABLE activity_access(component_id INTEGER, activity_id INTEGER, min_user_level INTEGER);"
-                 "INSERT INTO chamber_type(id, type, controller_id) VALUES (1, 'KT', 1);"
-                 "INSERT INTO controller VALUES (1, 'PLC');"
-                 "INSERT INTO value_type VALUES (1, 'Temperature', 1, '#d62728');"
-                 "BEGIN;"));
-    for (int id = 1; id <= signalCount; ++id) {
-        exec(db, QStringLiteral("INSERT INTO signal VALUES (%1, 'signal %1', '\u00B0C', 1, -70, 180, -1, 0, 0, 1,"
-                                " 'process_value', NULL, NULL, NULL, NULL, NULL)")
-                     .arg(id));
-        exec(db, QStringLiteral("INSERT INTO chamber_type_has_signal VALUES (1, %1)").arg(id));
-    }
-    exec(db, QStringLiteral("COMMIT"));
-    sqlite3_close(db);
-}
 
 QString timeText(int secondsAfterStart)
 {
@@ -112,7 +63,7 @@ void insertRaw(sqlite3* db, int recording, int count, int signalCount, int first
                                           " alarm_type, camera_image_path, chamber_mode, %1) VALUES (%2)")
                                .arg(valueColumns(signalCount), placeholders.join(QLatin1Char(',')))
                                .toUtf8();
-    exec(db, QStringLiteral("BEGIN"));
+    Files::exec(db, QStringLiteral("BEGIN"));
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
     for (int row = 0; row < count; ++row) {
@@ -130,7 +81,7 @@ void insertRaw(sqlite3* db, int recording, int count, int signalCount, int first
         sqlite3_reset(statement);
     }
     sqlite3_finalize(statement);
-    exec(db, QStringLiteral("COMMIT"));
+    Files::exec(db, QStringLiteral("COMMIT"));
 }
 
 // The read of the whole recording stepped through the C API into one flat array of doubles.
@@ -155,50 +106,6 @@ std::vector<double> readFloor(sqlite3* db, int signalCount, int expectedRows)
     return values;
 }
 
-double seconds(const std::function<void()>& call)
-{
-    QElapsedTimer timer;
-    timer.start();
-    call();
-    return timer.nsecsElapsed() / 1e9;
-}
-
-// The best of `runs` timings: the machine is shared, the fastest run shows the code.
-double best(int runs, const std::function<void()>& call)
-{
-    double fastest = 1e300;
-    for (int run = 0; run < runs; ++run)
-        fastest = std::min(fastest, seconds(call));
-    return fastest;
-}
-
-long peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-struct Layer
-{
-    Layer(const QString& mainPath, const QString& configurationPath)
-        : main(QStringLiteral("bench_main"), nullptr), configuration(QStringLiteral("bench_configuration"), nullptr),
-          facade(false, nullptr)
-    {
-        ready = main.openDatabase(mainPath, QString(), QString(), key)
-            && configuration.openDatabase(configurationPath, QString(), QString(), key)
-            && facade.setDependencies(&main, &configuration) && facade.initialize();
-    }
-    SqliteConnection main;
-    SqliteConnection configuration;
-    DatabaseConnection facade;
-    bool ready = false;
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -212,13 +119,13 @@ int main(int argc, char* argv[])
     QTemporaryDir directory;
     const QString mainPath = directory.filePath(QStringLiteral("main.db"));
     const QString configurationPath = directory.filePath(QStringLiteral("config.db"));
-    writeConfiguration(configurationPath, signalCount);
+    Files::writeConfiguration(configurationPath, signalCount);
 
     QTextStream out(stdout);
     out.setRealNumberNotation(QTextStream::FixedNotation);
     out.setRealNumberPrecision(3);
 
-    Layer layer(mainPath, configurationPath);
+    BenchmarkLayer layer(mainPath, configurationPath);
     if (!layer.ready) {
         std::fprintf(stderr, "the database layer could not be set up\n");
         return 1;
@@ -229,12 +136,12 @@ int main(int argc, char* argv[])
     QMap<int, ChamberSignal> recorded;
     for (int signal = 1; signal <= signalCount; ++signal)
         signalIds.append(SignalId(signal));
-    sqlite3* raw = openRaw(mainPath);
-    exec(raw, QStringLiteral("INSERT INTO chamber (id, chamber_type_id, chamber_name) VALUES (1, 1, 'Chamber');"
+    sqlite3* raw = Files::openRaw(mainPath);
+    Files::exec(raw, QStringLiteral("INSERT INTO chamber (id, chamber_type_id, chamber_name) VALUES (1, 1, 'Chamber');"
                              "INSERT INTO recording (id, chamber_id) VALUES (1, 1), (2, 1), (3, 1);"));
     for (int signal = 1; signal <= 2; ++signal)
         for (int change = 0; change < 2; ++change)
-            exec(raw, QStringLiteral("INSERT INTO tolerance_range VALUES ('%1', 1, %2, 1, %3, %4)")
+            Files::exec(raw, QStringLiteral("INSERT INTO tolerance_range VALUES ('%1', 1, %2, 1, %3, %4)")
                           .arg(timeText(change * rowCount / 2))
                           .arg(signal)
                           .arg(10 + change)
@@ -245,48 +152,58 @@ int main(int argc, char* argv[])
     insertRaw(raw, 1, rowCount, signalCount, 0);
     // (e) first, while nothing else is large: the peak once the row cache holds recording 1,
     // which a page read brings in whole while converting only the page.
-    const long peakBefore = peakKiB();
+    const long peakBefore = Clock::peakKiB();
     const int pageRows = layer.facade.getRecordsets(RecordingId(1), 0, 1000, -1).size();
-    const long peakCacheFull = peakKiB();
+    const long peakCacheFull = Clock::peakKiB();
     out << "Recording of " << rowCount << " record sets x " << signalCount << " signals, " << runs
         << " runs each, best run shown\n";
 
     // (a) cold full read against the floor.
     double floor = 0;
     size_t floorValues = 0;
-    floor = best(runs, [&] { floorValues = readFloor(raw, signalCount, rowCount).size(); });
+    floor = Clock::best(runs, [&] { floorValues = readFloor(raw, signalCount, rowCount).size(); });
     int read = 0;
     const RecordingId recording(1);
-    const double cold = best(runs, [&] {
+    const double cold = Clock::best(runs, [&] {
         layer.facade.forgetRecording(recording);
         read = layer.facade.getRecordsets(recording, 0, 0, -1).size();
     });
     out << "(a) cold full read, " << read << " Recordsets: " << cold << " s; floor (same SELECT, C API, "
-        << floorValues << " doubles): " << floor << " s; ratio " << cold / floor << " (goal at most 4, aim 3)\n";
+        << floorValues << " doubles): " << floor << " s; ratio " << cold / floor << " (goal at most 2)\n";
 
     // (b) warm read.
-    const double warm = best(runs, [&] { read = layer.facade.getRecordsets(recording, 0, 0, -1).size(); });
+    const double warm = Clock::best(runs, [&] { read = layer.facade.getRecordsets(recording, 0, 0, -1).size(); });
     out << "(b) warm full read: " << warm << " s; ratio to (a) " << warm / cold << " (goal at most 0.5)\n";
 
     // (c) warm partial reads.
-    const double page = best(runs * 10, [&] { read = layer.facade.getRecordsets(recording, rowCount / 2, 1000, -1).size(); });
+    const double page = Clock::best(runs * 10, [&] { read = layer.facade.getRecordsets(recording, rowCount / 2, 1000, -1).size(); });
     out << "(c) page of " << read << " by position: " << page * 1e3 << " ms; ";
-    const double latest = best(runs * 10, [&] { read = layer.facade.getLatestNRecordsets(recording, 100, QDateTime()).size(); });
+    const double latest = Clock::best(runs * 10, [&] { read = layer.facade.getLatestNRecordsets(recording, 100, QDateTime()).size(); });
     out << "latest " << read << ": " << latest * 1e3 << " ms; ";
     const TimeSpan span(start.addSecs(rowCount / 4), start.addSecs(rowCount * 3 / 4));
-    const double thinned = best(runs * 10, [&] { read = layer.facade.getRecordsets(recording, span, 2000).size(); });
+    const double thinned = Clock::best(runs * 10, [&] { read = layer.facade.getRecordsets(recording, span, 2000).size(); });
     out << "half the recording thinned to " << read << ": " << thinned * 1e3 << " ms; ratios to (a): "
         << page / cold << ", " << latest / cold << ", " << thinned / cold << "\n";
+
+    // A chart of a recording that is not held: thinned in the database rather than read whole.
+    const double chart = Clock::best(runs, [&] {
+        layer.facade.forgetRecording(recording);
+        read = layer.facade.getRecordsets(recording, 0, 0, 2000).size();
+    });
+    out << "(f) thinned read of " << read << " of a recording not held: " << chart << " s; ratio to (a) "
+        << chart / cold << " (goal at most 0.1)\n";
 
     // The pool against one thread, on held rows.
     SqlRecordsetDatabaseConnection alone;
     alone.setDependencies(&layer.main, &layer.facade, &layer.facade);
     alone.getRecordsets(recording, 0, 1, -1);
+    // The pool as the application sizes it, against one thread.
+    const int poolThreads = alone.conversionThreadCount();
     alone.setConversionThreadCount(1);
-    const double oneThread = best(runs, [&] { read = alone.getRecordsets(recording, 0, 0, -1).size(); });
-    alone.setConversionThreadCount(SqlRecordsetDatabaseConnection::maxPoolThreads);
-    const double pooled = best(runs, [&] { read = alone.getRecordsets(recording, 0, 0, -1).size(); });
-    out << "pool of " << std::min(10, QThread::idealThreadCount()) << " threads: " << pooled << " s; one thread: "
+    const double oneThread = Clock::best(runs, [&] { read = alone.getRecordsets(recording, 0, 0, -1).size(); });
+    alone.setConversionThreadCount(poolThreads);
+    const double pooled = Clock::best(runs, [&] { read = alone.getRecordsets(recording, 0, 0, -1).size(); });
+    out << "pool of " << alone.conversionThreadCount() << " threads: " << pooled << " s; one thread: "
         << oneThread << " s; speed-up " << oneThread / pooled << "\n";
 
     // (d) bulk insert against a prepared C API insert in one transaction.
@@ -300,11 +217,11 @@ int main(int argc, char* argv[])
                               RecordsetAlarm::NO_ALARM, QString(), ChamberOperationMode::MANUAL));
     }
     bool inserted = false;
-    const double layerInsert = seconds([&] { inserted = layer.facade.addRecordsToQuery(bulk); });
-    const double rawInsert = seconds([&] { insertRaw(raw, 3, bulkCount, signalCount, 0); });
+    const double layerInsert = Clock::seconds([&] { inserted = layer.facade.addRecordsToQuery(bulk); });
+    const double rawInsert = Clock::seconds([&] { insertRaw(raw, 3, bulkCount, signalCount, 0); });
     out << "(d) bulk insert of " << bulkCount << (inserted ? "" : " (FAILED)") << ": " << layerInsert
         << " s; prepared C API insert, one transaction: " << rawInsert << " s; ratio " << layerInsert / rawInsert
-        << " (goal at most 2)\n";
+        << " (goal at most 1.5)\n";
     sqlite3_close(raw);
 
     out << "(e) peak memory with the row cache full (after a page read of " << pageRows

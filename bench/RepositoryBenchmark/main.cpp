@@ -3,6 +3,8 @@
 // placed chambers, each against one joined SELECT stepped through SQLCipher's C API, and a warm
 // tolerance-range lookup of a recording against the same lookup in a plain in-memory map.
 
+#include "BenchmarkDatabase.h"
+
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
@@ -23,64 +25,31 @@ using namespace quorin::domain::types;
 
 namespace {
 
-const QString key = QStringLiteral("benchmark-key");
+using Files = BenchmarkDatabase;
+const QString& key = BenchmarkDatabase::key();
 constexpr int signalCount = 50;
 constexpr int chamberCount = 200;
 constexpr int rangesPerSignal = 10;
-
-sqlite3* openRaw(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    const QByteArray keyText = key.toUtf8();
-    sqlite3_key(db, keyText.constData(), keyText.size());
-    return db;
-}
-
-void exec(sqlite3* db, const QString& sql)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(80)), message);
-        sqlite3_free(message);
-    }
-}
 
 // A configuration database with one chamber type of 50 signals: pairs of process value and set
 // point over five value types, each signal with its own read address, set points also writable.
 void writeConfiguration(const QString& path)
 {
-    sqlite3* db = openRaw(path);
-    exec(db, QStringLiteral(
-                 "CREATE TABLE activity_access(component_id INTEGER, activity_id INTEGER, min_user_level INTEGER);"
-                 "CREATE TABLE controller(id INTEGER PRIMARY KEY, type TEXT);"
-                 "CREATE TABLE controller_data(id INTEGER PRIMARY KEY, address TEXT, address_type TEXT, variable_type TEXT,"
-                 " access TEXT, description TEXT, controller_id INTEGER, set_point_nr INTEGER, comment TEXT);"
-                 "CREATE TABLE chamber_type(id INTEGER PRIMARY KEY, type TEXT, developement_state TEXT, size INTEGER,"
-                 " voltage TEXT, image TEXT, description TEXT, firmware_start TEXT, firmware_ende TEXT, setup_kennung TEXT,"
-                 " setup_version_start INTEGER, setup_version_ende INTEGER, kennung_programme TEXT, controller_id INTEGER);"
-                 "CREATE TABLE additional_info(id INTEGER PRIMARY KEY, article_nr TEXT, info TEXT);"
-                 "CREATE TABLE chamber_type_has_additional_info(chamber_type_id INTEGER, additional_info_id INTEGER);"
-                 "CREATE TABLE protocol(id INTEGER PRIMARY KEY, name TEXT);"
-                 "CREATE TABLE chamber_type_has_protocol(chamber_type_id INTEGER, protocol_id INTEGER);"
-                 "CREATE TABLE value_type(id INTEGER PRIMARY KEY, name TEXT, decimal_places INTEGER, color TEXT);"
-                 "CREATE TABLE signal(id INTEGER PRIMARY KEY, name TEXT, unit TEXT, user_level INTEGER, limit_min REAL,"
-                 " limit_max REAL, bitposition INTEGER, time_programmable INTEGER, week_programmable INTEGER,"
-                 " value_type INTEGER, signal_type TEXT, set_point_signal INTEGER, read INTEGER, write_basic INTEGER,"
-                 " write_manual INTEGER, write_auto INTEGER);"
-                 "CREATE TABLE chamber_type_has_signal(chamber_type_id INTEGER, signal_id INTEGER);"
+    sqlite3* db = Files::openRaw(path);
+    Files::createConfigurationTables(db);
+    Files::exec(db, QStringLiteral(
                  "INSERT INTO chamber_type(id, type, controller_id) VALUES (1, 'KT 50', 1);"
                  "INSERT INTO controller VALUES (1, 'PLC');"
                  "BEGIN;"));
     for (int type = 1; type <= 5; ++type)
-        exec(db, QStringLiteral("INSERT INTO value_type VALUES (%1, 'type %1', 1, '#%2')").arg(type).arg(type * 111111));
+        Files::exec(db, QStringLiteral("INSERT INTO value_type VALUES (%1, 'type %1', 1, '#%2')").arg(type).arg(type * 111111));
     for (int id = 1; id <= signalCount; ++id) {
         const bool setPoint = id % 2 == 0;
-        exec(db, QStringLiteral("INSERT INTO controller_data VALUES (%1, '4%1', 'holding', 'FLOAT', '%2', 'address %1', 1, %3, NULL)")
+        Files::exec(db, QStringLiteral("INSERT INTO controller_data VALUES (%1, '4%1', 'holding', 'FLOAT', '%2', 'address %1', 1, %3, NULL)")
                      .arg(id)
                      .arg(setPoint ? "RW" : "RO")
                      .arg(setPoint ? QString::number(id / 2) : QStringLiteral("NULL")));
-        exec(db, QStringLiteral("INSERT INTO signal VALUES (%1, 'signal %1', '\u00B0C', 1, -70, 180, -1, %2, 0, %3, '%4', %5,"
+        Files::exec(db, QStringLiteral("INSERT INTO signal VALUES (%1, 'signal %1', '\u00B0C', 1, -70, 180, -1, %2, 0, %3, '%4', %5,"
                                 " %1, %6, NULL, NULL)")
                      .arg(id)
                      .arg(setPoint ? 1 : 0)
@@ -88,9 +57,9 @@ void writeConfiguration(const QString& path)
                      .arg(setPoint ? "set_point" : "process_value")
                      .arg(setPoint ? id : id + 1)
                      .arg(setPoint ? QString::number(id) : QStringLiteral("NULL")));
-        exec(db, QStringLiteral("INSERT INTO chamber_type_has_signal VALUES (1, %1)").arg(id));
+        Files::exec(db, QStringLiteral("INSERT INTO chamber_type_has_signal VALUES (1, %1)").arg(id));
     }
-    exec(db, QStringLiteral("COMMIT"));
+    Files::exec(db, QStringLiteral("COMMIT"));
     sqlite3_close(db);
 }
 
@@ -200,8 +169,8 @@ int main(int argc, char* argv[])
     }
     fillMain(main);
 
-    sqlite3* rawMain = openRaw(mainPath);
-    sqlite3* rawConfiguration = openRaw(configurationPath);
+    sqlite3* rawMain = Files::openRaw(mainPath);
+    sqlite3* rawConfiguration = Files::openRaw(configurationPath);
     // Keys are derived on first use; that belongs to neither side.
     stepThrough(rawMain, "SELECT count(*) FROM chamber");
     stepThrough(rawConfiguration, "SELECT count(*) FROM signal");

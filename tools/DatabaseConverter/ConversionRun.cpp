@@ -11,6 +11,7 @@
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Schema/SchemaCatalogue.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -18,6 +19,7 @@
 #include <algorithm>
 
 using quorin::base::connection::databaseconnection::QSqlQueryWrapper;
+using quorin::base::connection::databaseconnection::SchemaCatalogue;
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databaseSchemaVersionNumber;
 using quorin::base::connection::databaseconnection::databaseVersionInfoString;
@@ -64,7 +66,7 @@ int ConversionRun::run()
         return -1;
     }
     if (!countRows(tables) || !convertTables(version, tables) || !addNewTables(version)
-        || !copyKeyCounters(version, tables) || !recordVersion())
+        || !copyKeyCounters(version, tables) || !addIndexes() || !recordVersion())
         return -1;
 
     const bool committed = target_.endInitData();
@@ -111,9 +113,11 @@ bool ConversionRun::countRows(const QList<SourceTable>& tables)
     for (const SourceTable& table : tables) {
         const bool counted =
             source_.fetch(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(sqlIdentifier(table.name)),
-                          [this](const QList<QVariant>& row, int) {
-                              if (!row.isEmpty())
-                                  totalLines_ += row.first().toLongLong();
+                          [this, &table](const QList<QVariant>& row, int) {
+                              if (row.isEmpty())
+                                  return;
+                              totalLines_ += row.first().toLongLong();
+                              sourceRows_.insert(table.name, row.first().toLongLong());
                           });
         if (!counted)
             return abandon(QStringLiteral("table ") + table.name + couldNotBeRead, source_.lastError());
@@ -207,6 +211,21 @@ bool ConversionRun::copyKeyCounters(int version, const QList<SourceTable>& table
     if (!target_.execute(SqlQuery().deleteFromTable(sqliteSequenceTable)).success)
         return abandon(QStringLiteral("table ") + sqliteSequenceTable + QStringLiteral(" could not be written"), target_.lastError());
     return copyRows(version, {sqliteSequenceTable, QString()});
+}
+
+// The indexes of the current schema, so that the layer opens the converted file as it is.
+bool ConversionRun::addIndexes()
+{
+    for (const SchemaCatalogue::Index& index : SchemaCatalogue::indexes()) {
+        if (!target_.containsTable(index.table))
+            continue;
+        // Building the index of a large table takes a while after the last row was copied.
+        if (sourceRows_.value(index.table) >= progressInterval)
+            writeToConsole(QStringLiteral("Converting ... building index ") + index.name + QStringLiteral("\r\n"));
+        if (!target_.execute(CreateTableFromString(index.createStatement)).success)
+            return abandon(QStringLiteral("index ") + index.name + QStringLiteral(" could not be created"), target_.lastError());
+    }
+    return true;
 }
 
 bool ConversionRun::recordVersion()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QSqlError>
 #include <QString>
@@ -43,6 +44,7 @@ private:
     bool copyRows(int version, const SourceTable& table);
     bool addNewTables(int version);
     bool copyKeyCounters(int version, const QList<SourceTable>& tables);
+    bool addIndexes();
     bool recordVersion();
     bool abandon(const QString& what, const QSqlError& reason);
     void reportProgress();
@@ -55,6 +57,8 @@ private:
     Paths paths_;
     qint64 totalLines_ = 0;
     qint64 linesExecuted_ = 0;
+    // Rows per source table, as counted before the copy.
+    QHash<QString, qint64> sourceRows_;
     // Rows per table that the target refused, reported at the end.
     QMap<QString, qint64> failedRows_;
 };

@@ -98,6 +98,7 @@ private slots:
     void newTablesPerVersion_data();
     void newTablesPerVersion();
     void progressLinesForFourThousandRows();
+    void indexOfManyRecordSetsIsAnnounced();
     void unknownAndInternalTablesAreCarriedAcross();
     void oddColumnNamesArrive();
     void failedRowsAreReported();
@@ -440,6 +441,28 @@ void tst_DatabaseConverterRuns::progressLinesForFourThousandRows()
     const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.standardOutput, QByteArray("Converting ... 50.000 %\r\nConverting ... 100.000 %\r\n"));
+}
+
+void tst_DatabaseConverterRuns::indexOfManyRecordSetsIsAnnounced()
+{
+    // 1. 3,999 record sets of two recordings: their index is built after the last row is copied.
+    writeHandMadeDatabase(path("quorin.db"),
+                          {QStringLiteral("CREATE TABLE record_set (id INTEGER PRIMARY KEY, recording_id INTEGER NOT NULL,"
+                                          " record_time TIMESTAMP, signal_1 FLOAT)"),
+                           QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3999)"
+                                          " INSERT INTO record_set (recording_id, record_time, signal_1)"
+                                          " SELECT 1 + i % 2, strftime('%Y-%m-%dT%H:%M:%S.000Z', i, 'unixepoch'), i FROM n")});
+    QVERIFY(generateSample(path("unused.db"), path("config.db"), 18, 1));
+
+    // 2. The progress lines, then one line for the index, which the file then holds.
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, QByteArray("Converting ... 50.000 %\r\nConverting ... 100.000 %\r\n"
+                                            "Converting ... building index record_set_recording_time\r\n"));
+    auto converted = openDatabase(path("quorin.db"));
+    QCOMPARE(converted->fetchSingleValue(SqlQuery().selectColumn(QStringLiteral("tbl_name")).fromTable(QStringLiteral("sqlite_master"))
+                                             .whereColumn(QStringLiteral("name")).equals(QStringLiteral("record_set_recording_time"))).toString(),
+             QStringLiteral("record_set"));
 }
 
 void tst_DatabaseConverterRuns::unknownAndInternalTablesAreCarriedAcross()

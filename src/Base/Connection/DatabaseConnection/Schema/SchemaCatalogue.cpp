@@ -8,6 +8,7 @@
 #include "Base/Connection/DatabaseConnection/Schema/TableTexts.h"
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSharedPointer>
@@ -151,8 +152,12 @@ const QList<SchemaCatalogue::Table>& SchemaCatalogue::tables()
 const QList<SchemaCatalogue::Index>& SchemaCatalogue::indexes()
 {
     static const QList<Index> catalogue{
-        {QStringLiteral("log_entry_creation_time"), TableTexts::logEntryCreationTimeIndex()},
-        {QStringLiteral("log_entry_user_creation_time"), TableTexts::logEntryUserIndex()},
+        {QStringLiteral("log_entry_creation_time"), Names::lookupProtocolEntryTableName(),
+         TableTexts::logEntryCreationTimeIndex()},
+        {QStringLiteral("log_entry_user_creation_time"), Names::lookupProtocolEntryTableName(),
+         TableTexts::logEntryUserIndex()},
+        {QStringLiteral("record_set_recording_time"), Names::lookupRecordsetTableName(),
+         TableTexts::recordSetRecordingTimeIndex()},
     };
     return catalogue;
 }
@@ -177,6 +182,7 @@ bool SchemaCatalogue::createMissingTables(ISqlConnection& connection, bool recor
     const QSet<QString> existingIndexes = readSchemaNames(connection, QStringLiteral("index"));
     QList<QSharedPointer<ISqlQuery>> statements;
     QStringList created;
+    QStringList createdIndexes;
     for (const Table& table : tables()) {
         if (existing.contains(table.name))
             continue;
@@ -187,6 +193,9 @@ bool SchemaCatalogue::createMissingTables(ISqlConnection& connection, bool recor
         if (!existingIndexes.contains(index.name)) {
             statements.append(QSharedPointer<FixedSqlStatement>::create(index.createStatement));
             created.append(index.name);
+            // Only an index over rows that were there before takes a while worth reporting.
+            if (existing.contains(index.table))
+                createdIndexes.append(index.name);
         }
     }
     if (recordVersion) {
@@ -195,8 +204,15 @@ bool SchemaCatalogue::createMissingTables(ISqlConnection& connection, bool recor
     }
     if (statements.isEmpty())
         return true;
-    if (connection.executeTransaction(statements))
+    QElapsedTimer timer;
+    timer.start();
+    if (connection.executeTransaction(statements)) {
+        if (!createdIndexes.isEmpty())
+            qCInfo(SCHEMACATALOGUE) << QStringLiteral("Created index '%1' in %2 ms")
+                                           .arg(createdIndexes.join(QStringLiteral("', '")))
+                                           .arg(timer.elapsed());
         return true;
+    }
     qCCritical(SCHEMACATALOGUE) << QStringLiteral("Could not create table '%1'").arg(created.join(QStringLiteral("', '")));
     return false;
 }

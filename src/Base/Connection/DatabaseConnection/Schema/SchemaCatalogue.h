@@ -34,18 +34,21 @@ public:
     struct Index
     {
         QString name;
+        QString table;
         QString createStatement;
     };
 
     // In creation order, referenced tables first.
     static const QList<Table>& tables();
-    // Created after the tables wherever they are missing, also in files the converter wrote.
+    // Written by the converter after its tables, and created by the layer wherever they are
+    // missing (a file of an older release).
     static const QList<Index>& indexes();
 
     static State inspect(domain::api::ISqlConnection& connection);
     // Creates every table and index of the catalogue that the database lacks, and for a new (empty)
     // database also the version table with the current version, all in one transaction. An existing
-    // table is never altered.
+    // table is never altered. Building an index over a large table takes a while: the indexes it
+    // added to existing tables are logged once, with the time the transaction took.
     static bool createMissingTables(domain::api::ISqlConnection& connection, bool recordVersion);
     // False, with one log line per gap, when an existing table lacks a column its repository needs
     // (an old or a foreign file); tables that do not exist yet are left to createMissingTables().

@@ -235,4 +235,13 @@ const QString& TableTexts::logEntryUserIndex()
     return text;
 }
 
+const QString& TableTexts::recordSetRecordingTimeIndex()
+{
+    // The id is the row id, which every index entry ends with: a recording's rows come out of it
+    // in (record time, id) order without a sort.
+    static const QString text = QStringLiteral(
+        R"sql(CREATE INDEX IF NOT EXISTS "record_set_recording_time" ON "record_set"("recording_id","record_time");)sql");
+    return text;
+}
+
 } // namespace quorin::base::connection::databaseconnection

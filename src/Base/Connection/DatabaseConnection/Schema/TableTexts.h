@@ -50,10 +50,12 @@ public:
     static const QString& programStep();
     static const QString& programStepRepetition();
 
-    // Indexes that only the database layer adds, to files of any origin that lack them; an index
-    // changes nothing that an older reader sees. The system log is read by time and by user.
+    // Indexes: the converter writes them and the database layer adds them to files of any origin
+    // that lack them; an index changes nothing that an older reader sees. The system log is read
+    // by time and by user; record sets by recording, in record-time order.
     static const QString& logEntryCreationTimeIndex();
     static const QString& logEntryUserIndex();
+    static const QString& recordSetRecordingTimeIndex();
 };
 
 } // namespace quorin::base::connection::databaseconnection

@@ -13,6 +13,7 @@
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <QtTest>
 
@@ -84,6 +85,7 @@ private slots:
     void aNewFileStoresAndReadsAChamber();
     void tablesAreTheOnesTheConverterWrites_data();
     void tablesAreTheOnesTheConverterWrites();
+    void anOlderFileGetsItsIndexesOnce();
     void existingTablesStayUntouched_data();
     void existingTablesStayUntouched();
     void anOutdatedFileGetsNothing_data();
@@ -229,18 +231,54 @@ void tst_DatabaseConnectionSchema::tablesAreTheOnesTheConverterWrites()
                  qPrintable(table));
     }
 
-    // 4. The converted file opens in the layer as it is; only the indexes of the system log are
-    //    added, the same as in a new file.
+    // 4. The converter writes the indexes a new file has, so the layer opens the converted file
+    //    as it is and writes nothing.
+    const QString indexQuery =
+        QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
+    QCOMPARE(rowsRaw(reader.getDatabase(), indexQuery), rowsRaw(main_->connection().getDatabase(), indexQuery));
     const QString schemaQuery = QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name");
-    Schema expected = rowsRaw(reader.getDatabase(), schemaQuery);
-    for (const QVariantList& index : rowsRaw(main_->connection().getDatabase(),
-                                             QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name LIKE 'log_entry_%'")))
-        expected.append(index);
+    const Schema converterSchema = rowsRaw(reader.getDatabase(), schemaQuery);
+    QVERIFY(facade_->setDependencies(&reader, &configuration_->connection()));
+    EventLog log;
+    QVERIFY(facade_->initialize());
+    QCOMPARE(rowsRaw(reader.getDatabase(), schemaQuery), converterSchema);
+    QVERIFY2(!log.has(QStringLiteral("info"), QStringLiteral("Created index")), qPrintable(log.events().join('\n')));
+}
+
+void tst_DatabaseConnectionSchema::anOlderFileGetsItsIndexesOnce()
+{
+    // 1. A version-19 file of an older release: the record sets of two recordings, no index on them.
+    QVERIFY(initializeLayer(*main_));
+    const QString recordsetIndex = QStringLiteral("record_set_recording_time");
+    QVERIFY(main_->exec(QStringLiteral("DROP INDEX %1").arg(recordsetIndex)));
+    QVERIFY(main_->exec(QStringLiteral("INSERT INTO chamber (id, chamber_name) VALUES (1, 'A')")));
+    QVERIFY(main_->exec(QStringLiteral("INSERT INTO recording (id, chamber_id) VALUES (1, 1), (2, 1)")));
+    QVERIFY(main_->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO record_set"
+        " (recording_id, record_time, signal_1) SELECT 1 + i % 2, strftime('%Y-%m-%dT%H:%M:%S.000Z', i, 'unixepoch'), i FROM n")));
+    const Schema older = schemaOf(*main_);
+
+    // 2. The layer builds the index, reports it once with its duration, and changes nothing else.
+    facade_ = std::make_unique<DatabaseConnection>(false, nullptr);
+    EventLog log;
+    QVERIFY(initializeLayer(*main_));
+    const QStringList created = log.lines(QStringLiteral("info")).filter(QStringLiteral("Created index"));
+    QCOMPARE(created.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("'%1' in \\d+ ms").arg(recordsetIndex)).match(created.first()).hasMatch(),
+             qPrintable(created.first()));
+    Schema expected = older;
+    expected.append(main_->rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name = '%1'").arg(recordsetIndex)));
     std::sort(expected.begin(), expected.end(),
               [](const QVariantList& a, const QVariantList& b) { return a.at(1).toString() < b.at(1).toString(); });
-    QVERIFY(facade_->setDependencies(&reader, &configuration_->connection()));
-    QVERIFY(facade_->initialize());
-    QCOMPARE(rowsRaw(reader.getDatabase(), schemaQuery), expected);
+    QCOMPARE(schemaOf(*main_), expected);
+    QCOMPARE(main_->value(QStringLiteral("SELECT COUNT(*) FROM record_set INDEXED BY %1 WHERE recording_id = 2").arg(recordsetIndex)).toInt(), 1500);
+
+    // 3. The next opening finds it in place and writes nothing.
+    log.clear();
+    facade_ = std::make_unique<DatabaseConnection>(false, nullptr);
+    QVERIFY(initializeLayer(*main_));
+    QVERIFY(!log.has(QStringLiteral("info"), QStringLiteral("Created index")));
+    QCOMPARE(schemaOf(*main_), expected);
 }
 
 void tst_DatabaseConnectionSchema::existingTablesStayUntouched_data()

@@ -1,12 +1,12 @@
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetRows.h"
 
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordingTimeline.h"
 
 #include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace quorin::base::connection::databaseconnection {
 
@@ -92,7 +92,7 @@ bool RecordsetRows::appendRow(const QList<QVariant>& row)
         return false;
     const qint64 id = row.at(ID).toLongLong();
     const qint64 time = parseTime(row.at(RECORD_TIME));
-    if (!times_.isEmpty() && (time < times_.constLast() || (time == times_.constLast() && id < ids_.constLast())))
+    if (!times_.isEmpty() && RecordingTimeline::comesBefore(time, id, times_.constLast(), ids_.constLast()))
         timeOrdered_ = false;
     ids_.append(isSqlValueValid(row.at(ID)) ? id : -1);
     times_.append(time);
@@ -117,12 +117,7 @@ void RecordsetRows::sortByTime()
 {
     if (timeOrdered_)
         return;
-    QVector<int> order(size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return times_.at(a) != times_.at(b) ? times_.at(a) < times_.at(b) : ids_.at(a) < ids_.at(b);
-    });
-    reorder(order);
+    reorder(RecordingTimeline::timeOrder(times_, ids_));
     timeOrdered_ = true;
 }
 
@@ -168,14 +163,7 @@ RecordsetRows RecordsetRows::slice(int first, int count) const
 
 QVector<int> RecordsetRows::rowsWithin(qint64 startMs, qint64 endMs) const
 {
-    // Rows are in time order, so the span is one contiguous stretch; null times sort first.
-    const auto from = startMs == nullTime ? times_.cbegin() : std::lower_bound(times_.cbegin(), times_.cend(), startMs);
-    const auto to = endMs == nullTime ? times_.cend() : std::upper_bound(times_.cbegin(), times_.cend(), endMs);
-    QVector<int> rows;
-    for (auto it = from; it < to; ++it)
-        if (*it != nullTime || startMs == nullTime)
-            rows.append(static_cast<int>(it - times_.cbegin()));
-    return rows;
+    return RecordingTimeline::rowsWithin(times_, startMs, endMs);
 }
 
 } // namespace quorin::base::connection::databaseconnection

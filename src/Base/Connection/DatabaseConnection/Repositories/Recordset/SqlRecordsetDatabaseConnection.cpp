@@ -101,6 +101,12 @@ QVector<int> toRows(const QVector<qint64>& positions, const QVector<int>& rows)
     return picked;
 }
 
+// Of `rows` (in time order), those a read thinned to maxCount takes.
+QVector<int> thinnedOf(const QVector<int>& rows, long long maxCount)
+{
+    return toRows(thinnedRowIndices(rows.size(), maxCount), rows);
+}
+
 QVector<int> stretch(int first, int end)
 {
     QVector<int> rows;
@@ -296,6 +302,67 @@ QList<Recordset> SqlRecordsetDatabaseConnection::readAndConvert(const SqlQuery& 
     if (rows.isNull() || rows->isEmpty())
         return {};
     return convert(id, mapping, *rows, stretch(0, rows->size()));
+}
+
+bool SqlRecordsetDatabaseConnection::readPickedRows(const RecordingId& id, const RecordingSignalColumns& mapping,
+                                                    const std::function<QVector<int>(const RecordingTimeline&)>& pick,
+                                                    QList<Recordset>& result)
+{
+    result.clear();
+    // The index on (recording, record time) answers this without touching the rows themselves.
+    RecordingTimeline timeline;
+    const bool listed = sql_->fetch(SqlQuery()
+                                        .selectColumns({recordsetColumn(RecordsetProperty::ID),
+                                                        recordsetColumn(RecordsetProperty::RECORD_TIME)})
+                                        .fromTable(recordsetTable)
+                                        .whereColumn(recordsetColumn(RecordsetProperty::RECORDING_ID))
+                                        .equals(id.getId())
+                                        .orderBy(recordsetColumn(RecordsetProperty::RECORD_TIME), SqlQuery::ASC)
+                                        .thenOrderBy(recordsetColumn(RecordsetProperty::ID), SqlQuery::ASC),
+                                    [&timeline](const QList<QVariant>& row, int) {
+                                        if (row.size() == 2)
+                                            timeline.append(row.at(0).toLongLong(), row.at(1));
+                                    });
+    if (!listed)
+        return true;
+    // The database orders stored texts, the rows are ordered by the times they stand for.
+    timeline.sortByTime();
+    const QVector<int> positions = pick(timeline);
+    if (positions.size() * 2 > timeline.size())
+        return false;
+    if (positions.isEmpty())
+        return true;
+
+    // Read by id, as many ids a statement as it can bind.
+    auto rows = QSharedPointer<RecordsetRows>::create(id.getId(), mapping.readSignals.size());
+    bool widthReported = false;
+    for (int first = 0; first < positions.size(); first += maxBoundValues) {
+        QList<QVariant> ids;
+        for (int at = first; at < std::min<int>(positions.size(), first + maxBoundValues); ++at)
+            ids.append(QVariant::fromValue<qint64>(timeline.getId(positions.at(at))));
+        const bool read = sql_->fetch(SqlQuery(selectRecordsets(mapping)).whereTableColumn(inRecordsetTable(RecordsetProperty::ID)).inList(ids),
+                                      [&](const QList<QVariant>& row, int) {
+                                          if (!rows->appendRow(row) && !widthReported) {
+                                              widthReported = true;
+                                              emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+                                          }
+                                      });
+        if (!read)
+            return true;
+    }
+    QHash<qint64, int> rowOfId;
+    rowOfId.reserve(rows->size());
+    for (int row = 0; row < rows->size(); ++row)
+        rowOfId.insert(rows->getId(row), row);
+    QVector<int> indices;
+    indices.reserve(positions.size());
+    for (const int position : positions) {
+        const auto row = rowOfId.constFind(timeline.getId(position));
+        if (row != rowOfId.cend())
+            indices.append(row.value());
+    }
+    result = convert(id, mapping, *rows, indices);
+    return true;
 }
 
 RecordingId SqlRecordsetDatabaseConnection::recordingOf(const RecordsetId& id)
@@ -560,8 +627,7 @@ QList<Recordset> SqlRecordsetDatabaseConnection::readSpan(const RecordingId& id,
                                                           long long maxCount)
 {
     // Within the span first, then thinned within it; neither given means every row.
-    const QVector<int> inSpan = rows.rowsWithin(spanBound(span.getStart()), spanBound(span.getEnd()));
-    return convert(id, mapping, rows, toRows(thinnedRowIndices(inSpan.size(), maxCount), inSpan));
+    return convert(id, mapping, rows, thinnedOf(rows.rowsWithin(spanBound(span.getStart()), spanBound(span.getEnd())), maxCount));
 }
 
 QList<Recordset> SqlRecordsetDatabaseConnection::getRecordsets(const RecordingId& id, const TimeSpan& span,
@@ -570,6 +636,15 @@ QList<Recordset> SqlRecordsetDatabaseConnection::getRecordsets(const RecordingId
     if (!checkDependencies())
         return {};
     const RecordingSignalColumns mapping = getRecordingSignalsAndColumnNames(id);
+    QList<Recordset> picked;
+    if (maxCount >= 1 && !rowCache_.contains(id.getId())
+        && readPickedRows(id, mapping,
+                          [&](const RecordingTimeline& timeline) {
+                              return thinnedOf(timeline.rowsWithin(spanBound(span.getStart()), spanBound(span.getEnd())),
+                                               maxCount);
+                          },
+                          picked))
+        return picked;
     const QSharedPointer<RecordsetRows> rows = recordingRows(id, mapping);
     if (rows.isNull())
         return {};
@@ -604,13 +679,23 @@ QList<Recordset> SqlRecordsetDatabaseConnection::getRecordsets(const RecordingId
     const bool thinned = start == 0 && maxCount >= 1 && (count < 1 || count >= maxCount);
     if (count >= 1 && !thinned && oversizedRecordings_.contains(id.getId()) && !rowCache_.contains(id.getId()))
         return readPage(id, mapping, start, count);
+    QList<Recordset> picked;
+    if (thinned && !rowCache_.contains(id.getId())
+        && readPickedRows(id, mapping,
+                          [&](const RecordingTimeline& timeline) {
+                              return thinnedOf(stretch(0, count < 1 ? timeline.size() : static_cast<int>(std::min<long long>(
+                                                                                            timeline.size(), count))),
+                                               maxCount);
+                          },
+                          picked))
+        return picked;
     const QSharedPointer<RecordsetRows> rows = recordingRows(id, mapping);
     if (rows.isNull() || start >= rows->size())
         return {};
     const qint64 end = count < 1 ? rows->size() : std::min<qint64>(rows->size(), start + count);
     const QVector<int> page = stretch(static_cast<int>(start), static_cast<int>(end));
     // Only a read from the first row is thinned; a later page is taken as it is.
-    return convert(id, mapping, *rows, thinned ? toRows(thinnedRowIndices(page.size(), maxCount), page) : page);
+    return convert(id, mapping, *rows, thinned ? thinnedOf(page, maxCount) : page);
 }
 
 QList<Recordset> SqlRecordsetDatabaseConnection::getRecordsetsWithImagePath(const RecordingId& id,

@@ -2,6 +2,7 @@
 
 #include "Base/Connection/DatabaseConnection/Repositories/RepositorySupport.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordingSignalsAndColumnNamesCache.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordingTimeline.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetConversion.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetRows.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
@@ -18,6 +19,8 @@
 #include <QPair>
 #include <QSet>
 #include <QThreadPool>
+
+#include <functional>
 
 namespace quorin::base::connection::databaseconnection {
 
@@ -88,6 +91,7 @@ public:
 
     // At most this many workers convert (1 to 10); for measuring what the pool gains.
     void setConversionThreadCount(int threads);
+    int conversionThreadCount() const { return pool_.maxThreadCount(); }
 
     // How many rows the row cache holds now, for callers that watch its size.
     int cachedRowCount() const { return rowCache_.totalRows(); }
@@ -116,6 +120,13 @@ private:
                                              long long count);
     QList<domain::types::Recordset> readAndConvert(const SqlQuery& query, const domain::types::RecordingId& id,
                                                    const RecordingSignalColumns& mapping);
+    // A thinned read of a recording that is not held, done in the database: the ids and times of
+    // its rows choose the rows, `pick` (given the rows in time order) says which, and only those
+    // are read. False when the rows picked are most of the recording: then the whole recording
+    // is read and held instead.
+    bool readPickedRows(const domain::types::RecordingId& id, const RecordingSignalColumns& mapping,
+                        const std::function<QVector<int>(const RecordingTimeline&)>& pick,
+                        QList<domain::types::Recordset>& result);
     domain::types::RecordingId recordingOf(const domain::types::RecordsetId& id);
     // The write columns and values of a record set through its recording's mapping; false when a
     // value's signal is not mapped for the recording or appears twice.

@@ -66,6 +66,8 @@ private slots:
     void thinningOnEveryPath();
     void spanIsThinnedWithinItself();
     void pagingByPosition();
+    void thinnedReadOfARecordingNotHeld_data();
+    void thinnedReadOfARecordingNotHeld();
 
     void recordingLargerThanTheCache();
     void heldRowsFollowEveryChange();
@@ -371,6 +373,83 @@ void tst_SqlRecordsetDatabaseConnection::pagingByPosition()
     const QList<Recordset> before = layer_->recordsets.getNRecordsets(id, 2, page.first().getId());
     QCOMPARE(before.size(), 2);
     QCOMPARE(valueOf(before.first(), 3).toFloat(), 9.0f);
+}
+
+void tst_SqlRecordsetDatabaseConnection::thinnedReadOfARecordingNotHeld_data()
+{
+    // A span is given in rows from the start of the recording's times; -1 leaves a side open.
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("byPosition");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("spanFrom");
+    QTest::addColumn<int>("spanTo");
+    QTest::addColumn<int>("maxCount");
+    QTest::newRow("empty recording") << 0 << true << 0 << -1 << -1 << 5;
+    QTest::newRow("one row") << 1 << true << 0 << -1 << -1 << 1;
+    QTest::newRow("7 rows to 2") << 7 << true << 0 << -1 << -1 << 2;
+    QTest::newRow("101 rows to 1") << 101 << true << 0 << -1 << -1 << 1;
+    QTest::newRow("101 rows to 5") << 101 << true << 0 << -1 << -1 << 5;
+    QTest::newRow("101 rows to 60, most of them") << 101 << true << 0 << -1 << -1 << 60;
+    QTest::newRow("first 80 of 101 to 7") << 101 << true << 80 << -1 << -1 << 7;
+    QTest::newRow("400 rows to 300, most of them") << 400 << true << 0 << -1 << -1 << 300;
+    QTest::newRow("2100 rows to 1050, two statements") << 2100 << true << 0 << -1 << -1 << 1050;
+    QTest::newRow("400 rows to 300 by span") << 400 << false << 0 << -1 << -1 << 300;
+    QTest::newRow("span, open end") << 400 << false << 0 << 100 << -1 << 37;
+    QTest::newRow("span, open start") << 400 << false << 0 << -1 << 300 << 37;
+    QTest::newRow("span within") << 400 << false << 0 << 100 << 300 << 150;
+    QTest::newRow("span of fewer rows than asked") << 400 << false << 0 << 100 << 110 << 1000;
+    QTest::newRow("span beyond the rows") << 101 << false << 0 << 500 << 600 << 5;
+}
+
+void tst_SqlRecordsetDatabaseConnection::thinnedReadOfARecordingNotHeld()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, byPosition);
+    QFETCH(int, count);
+    QFETCH(int, spanFrom);
+    QFETCH(int, spanTo);
+    QFETCH(int, maxCount);
+
+    // 1. Written out of time order, two record sets at each time, some without a time, some
+    //    stored in a shorter form of the time (ordered otherwise as text than as times), one
+    //    with a comment; another recording around it.
+    const RecordingId id = layer_->addRecording({3, 7});
+    const RecordingId other = layer_->addRecording({3});
+    QList<Recordset> written;
+    for (int i = 0; i < rows; ++i) {
+        const int position = (i * 7919) % std::max(1, rows);
+        written.append(layer_->recordset(id, position % 13 == 5 ? QDateTime() : testTime(position / 2),
+                                         {{3, float(position)}, {7, float(-position)}}));
+        if (i % 10 == 0)
+            written.append(layer_->recordset(other, testTime(i), {{3, float(i)}}));
+    }
+    QVERIFY(layer_->recordsets.addRecordsToQuery(written));
+    QVERIFY(layer_->base.exec(QStringLiteral(
+        "UPDATE record_set SET record_time = strftime('%Y-%m-%dT%H:%M:%SZ', record_time) WHERE id % 3 = 0 AND record_time IS NOT NULL")));
+    if (rows > 10) {
+        const qint64 commented = layer_->base.value(QStringLiteral("SELECT max(id) FROM record_set WHERE recording_id = %1").arg(id.getId())).toLongLong();
+        QVERIFY(layer_->recordsets.addRecordsetComment(RecordsetComment(testTime(1), UserId(1), RecordsetId(commented), QStringLiteral("checked"))));
+    }
+    const TimeSpan span(spanFrom < 0 ? QDateTime() : testTime(spanFrom / 2), spanTo < 0 ? QDateTime() : testTime(spanTo / 2));
+    const auto read = [&](SqlRecordsetDatabaseConnection& repository) {
+        return byPosition ? repository.getRecordsets(id, 0, count, maxCount) : repository.getRecordsets(id, span, maxCount);
+    };
+
+    // 2. The thinned full read: the whole recording held, then thinned.
+    SqlRecordsetDatabaseConnection holding;
+    QVERIFY(holding.setDependencies(&layer_->base.main(), &layer_->base.configuration, &layer_->chamber));
+    QCOMPARE(holding.getRecordsets(id, 0, 0, -1).size(), rows);
+    const QList<Recordset> expected = read(holding);
+
+    // 3. The same read of the recording not held: the same record sets in the same order.
+    SqlRecordsetDatabaseConnection fresh;
+    QVERIFY(fresh.setDependencies(&layer_->base.main(), &layer_->base.configuration, &layer_->chamber));
+    const QList<Recordset> thinned = read(fresh);
+    QCOMPARE(thinned.size(), expected.size());
+    for (int i = 0; i < thinned.size(); ++i)
+        QVERIFY2(thinned.at(i) == expected.at(i), qPrintable(QStringLiteral("record set %1 of %2").arg(i).arg(thinned.size())));
+    // Only a read that takes most of the recording holds it afterwards.
+    QCOMPARE(fresh.cachedRowCount() > 0, expected.size() * 2 > rows);
 }
 
 void tst_SqlRecordsetDatabaseConnection::recordingLargerThanTheCache()
