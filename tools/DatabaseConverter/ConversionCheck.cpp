@@ -4,12 +4,14 @@
 #include "CreateTableFromString.h"
 #include "DatabaseEntryConverterFactory.h"
 #include "InputSqlConnection.h"
+#include "LockedSourceFile.h"
 #include "NewTables.h"
 #include "SqlIdentifier.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 using quorin::base::connection::databaseconnection::SqlQuery;
@@ -43,6 +45,9 @@ ConversionCheck::ConversionCheck(InputSqlConnection& source, InputSqlConnection&
 
 int ConversionCheck::run()
 {
+    companions_ = LockedSourceFile::describeCompanions(paths_.source);
+    if (!companions_.isEmpty() && !recoverCopy())
+        return verdict(firstFailure_);
     if (!openBoth())
         return verdict(firstFailure_);
     const int version = source_.readVersionMigratingCopy(paths_.workingCopy);
@@ -50,6 +55,8 @@ int ConversionCheck::run()
         return verdict(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened"));
 
     writeLine(QStringLiteral("database: ") + paths_.source);
+    for (const QString& companion : qAsConst(companions_))
+        writeLine(QStringLiteral("unfinished write: ") + companion);
     if (version >= databaseSchemaVersionNumber) {
         writeLine(QStringLiteral("schema version: %1 (current)").arg(version));
         fail(QStringLiteral("schema version %1 needs no conversion").arg(version));
@@ -61,11 +68,32 @@ int ConversionCheck::run()
     return verdict(firstFailure_);
 }
 
+bool ConversionCheck::recoverCopy()
+{
+    // SQLite rolls the journal back, or writes the log into the file, in a copy: the source and
+    // what lies beside it stay as they are.
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        QFile::remove(paths_.recoveredCopy + suffix);
+        if (QFile::exists(paths_.source + suffix) && !QFile::copy(paths_.source + suffix, paths_.recoveredCopy + suffix))
+            return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be copied to be read"));
+    }
+    const bool recovered = source_.openDatabase(paths_.recoveredCopy, QString(), QString(), databasePassphrase())
+        && source_.isReadable();
+    source_.closeDatabase();
+    return recovered
+        || fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be brought to its last committed state"));
+}
+
+QString ConversionCheck::readPath() const
+{
+    return companions_.isEmpty() ? paths_.source : paths_.recoveredCopy;
+}
+
 bool ConversionCheck::openBoth()
 {
     const QString key = databasePassphrase();
     // Read-only: the check must not create, migrate or otherwise touch either file.
-    if (!QFileInfo(paths_.source).isFile() || !source_.openDatabaseReadOnly(paths_.source, key))
+    if (!QFileInfo(paths_.source).isFile() || !source_.openDatabaseReadOnly(readPath(), key))
         return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened"));
     if (!QFileInfo(paths_.config).isFile() || !configuration_.openDatabaseReadOnly(paths_.config, key)
         || !configuration_.isReadable())

@@ -18,6 +18,9 @@ public:
         QString config;
         // Where a source in the old cipher format is migrated to be read; the source stays as it is.
         QString workingCopy;
+        // Where a source with an unfinished write beside it is copied with it and brought to its
+        // last committed state, which is what a conversion would start from.
+        QString recoveredCopy;
     };
 
     ConversionCheck(InputSqlConnection& source, InputSqlConnection& configuration, const Paths& paths);
@@ -26,6 +29,8 @@ public:
     int run();
 
 private:
+    bool recoverCopy();
+    QString readPath() const;
     bool openBoth();
     bool reportTables(int version);
     void reportAddedTables(int version, const QStringList& sourceTables);
@@ -38,4 +43,5 @@ private:
     InputSqlConnection& configuration_;
     Paths paths_;
     QString firstFailure_;
+    QStringList companions_;
 };

@@ -4,6 +4,7 @@
 #include "CreateTableFromString.h"
 #include "DatabaseEntryConverterFactory.h"
 #include "InputSqlConnection.h"
+#include "LockedSourceFile.h"
 #include "NewTables.h"
 #include "OutputSqlConnection.h"
 #include "SqlIdentifier.h"
@@ -42,8 +43,8 @@ QStringList quotedNames(const QStringList& names)
 } // namespace
 
 ConversionRun::ConversionRun(InputSqlConnection& source, InputSqlConnection& configuration,
-                             OutputSqlConnection& target, const Paths& paths)
-    : source_(source), configuration_(configuration), target_(target), paths_(paths)
+                             OutputSqlConnection& target, LockedSourceFile& original, const Paths& paths)
+    : source_(source), configuration_(configuration), target_(target), original_(original), paths_(paths)
 {
 }
 
@@ -79,6 +80,8 @@ int ConversionRun::run()
     }
     if (!replaceDestination())
         return -1;
+    // The application started next must find the database free.
+    original_.release();
     if (!paths_.start.isEmpty())
         startApplicationDetached(QStringList{paths_.start});
     return 0;
@@ -275,6 +278,15 @@ void ConversionRun::reportFailedRows()
 bool ConversionRun::replaceDestination()
 {
     const QString destination = paths_.output.isEmpty() ? paths_.source : paths_.output;
+    // Into the locked file itself, never a rename over it: a program that still has the file open
+    // and waits for the lock must find the new database there, not commit into an unlinked one.
+    if (paths_.output.isEmpty() && original_.isLocked()) {
+        if (original_.replaceWith(paths_.temporaryDatabase))
+            return true;
+        writeToConsole(QStringLiteral("database ") + destination + QStringLiteral(" could not be written: ")
+                       + original_.reason() + QStringLiteral("\r\n"));
+        return false;
+    }
     QFile built(paths_.temporaryDatabase);
     // Written beside the destination under a temporary name and renamed over it, so that the
     // destination is at every moment either the old database or the complete new one.

@@ -6,6 +6,7 @@
 #include <QString>
 
 class InputSqlConnection;
+class LockedSourceFile;
 class OutputSqlConnection;
 
 // Carries every table of the old database into the new one, adds what newer versions brought
@@ -23,8 +24,9 @@ public:
         QString workingCopy;
     };
 
+    // `original` is the locked file named on the command line; the source connection reads its backup.
     ConversionRun(InputSqlConnection& source, InputSqlConnection& configuration, OutputSqlConnection& target,
-                  const Paths& paths);
+                  LockedSourceFile& original, const Paths& paths);
 
     // 0 when the run went through, -1 on an early stop.
     int run();
@@ -54,6 +56,7 @@ private:
     InputSqlConnection& source_;
     InputSqlConnection& configuration_;
     OutputSqlConnection& target_;
+    LockedSourceFile& original_;
     Paths paths_;
     qint64 totalLines_ = 0;
     qint64 linesExecuted_ = 0;

@@ -4,6 +4,7 @@
 #include "ConversionCheck.h"
 #include "ConversionRun.h"
 #include "InputSqlConnection.h"
+#include "LockedSourceFile.h"
 #include "OutputSqlConnection.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
@@ -16,6 +17,12 @@
 #include <QTemporaryDir>
 
 using namespace quorin::base::connection::databaseconnection;
+
+#ifdef QUORIN_CONVERTER_TEST_BUILD
+// A test build links a hook that runs before anything touches a file (it installs a fault-injecting
+// file layer under SQLite); the shipped converter has none.
+void prepareTestBuild();
+#endif
 
 namespace {
 
@@ -62,13 +69,10 @@ void reportNotOpened(const QString& path)
     writeToConsole(QStringLiteral("database ") + path + QStringLiteral(" could not be opened\r\n"));
 }
 
-bool makeBackup(const QString& source, const QString& backup)
+void reportUnchanged(const QString& path, const QString& reason)
 {
-    if (source.isEmpty())
-        return false;
-    if (QFile::exists(backup) && !QFile::remove(backup))
-        return false;
-    return QFile::copy(source, backup);
+    writeToConsole(QStringLiteral("database ") + path + QStringLiteral(": ") + reason
+                   + QStringLiteral("; nothing was changed\r\n"));
 }
 
 int check(const CommandLine& commandLine)
@@ -79,7 +83,8 @@ int check(const CommandLine& commandLine)
     InputSqlConnection configuration(QStringLiteral("config"), nullptr);
     InputSqlConnection source(QStringLiteral("quorin4"), nullptr);
     ConversionCheck run(source, configuration,
-                        {commandLine.source, commandLine.config, temporaryDirectory.path() + QStringLiteral("/source")});
+                        {commandLine.source, commandLine.config, temporaryDirectory.path() + QStringLiteral("/source"),
+                         temporaryDirectory.path() + QStringLiteral("/recovered")});
     return run.run();
 }
 
@@ -87,8 +92,27 @@ int convert(const CommandLine& commandLine)
 {
     const QTemporaryDir temporaryDirectory;
     const QString backupPath = commandLine.source + QStringLiteral(".backup");
-    if (!temporaryDirectory.isValid() || !makeBackup(commandLine.source, backupPath)) {
-        writeToConsole(QStringLiteral("Could not copy file. Please remove existing backup files"));
+    const QString copyFailed = QStringLiteral("Could not copy file. Please remove existing backup files");
+    if (!temporaryDirectory.isValid() || commandLine.source.isEmpty() || !QFileInfo(commandLine.source).isFile()) {
+        writeToConsole(copyFailed);
+        return -1;
+    }
+    // A journal or log of the file an output replaces would be played into the new database.
+    for (const QString& companion : LockedSourceFile::companionFiles(commandLine.output)) {
+        if (!commandLine.output.isEmpty() && QFileInfo::exists(companion)) {
+            reportUnchanged(commandLine.output, QFileInfo(companion).fileName() + QStringLiteral(" lies beside it"));
+            return -1;
+        }
+    }
+    // The backup and the conversion start from the last committed state, and no other program
+    // writes the file until the new database is in place.
+    LockedSourceFile original(commandLine.source, databasePassphrase(), temporaryDirectory.path() + QStringLiteral("/trial"));
+    if (!original.acquire()) {
+        reportUnchanged(commandLine.source, original.reason());
+        return -1;
+    }
+    if (!original.copyTo(backupPath)) {
+        writeToConsole(copyFailed);
         return -1;
     }
 
@@ -112,7 +136,7 @@ int convert(const CommandLine& commandLine)
     const QString targetPath = temporaryDirectory.path() + QStringLiteral("/destination");
     target.openDatabase(targetPath, QString(), QString(), key);
 
-    ConversionRun run(source, configuration, target,
+    ConversionRun run(source, configuration, target, original,
                       {commandLine.source, commandLine.output, commandLine.start, targetPath,
                        temporaryDirectory.path() + QStringLiteral("/source")});
     return run.run();
@@ -126,6 +150,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("DatabaseConverter"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.%1").arg(databaseSchemaVersionNumber));
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
+#ifdef QUORIN_CONVERTER_TEST_BUILD
+    prepareTestBuild();
+#endif
 
     const CommandLine commandLine = parseCommandLine(application);
     return commandLine.check ? check(commandLine) : convert(commandLine);

@@ -81,6 +81,12 @@ bool DatabaseConnection::setDependencies(ISqlConnection* connection, ISqlConnect
 {
     connection_ = connection;
     configurationConnection_ = configurationConnection;
+    for (const QMetaObject::Connection& follower : qAsConst(lockFollowers_))
+        disconnect(follower);
+    lockFollowers_.clear();
+    followLockFailures(connection_);
+    if (configurationConnection_ != connection_)
+        followLockFailures(configurationConnection_);
     if (!areDependenciesSet()) {
         // No repository may go on using a connection that its owner may be about to close.
         for (const JoinedRepository& repository : repositories_)
@@ -107,6 +113,21 @@ bool DatabaseConnection::areDependenciesSet() const
 bool DatabaseConnection::isDatabaseVersionWrong() const
 {
     return databaseVersionWrong_;
+}
+
+void DatabaseConnection::followLockFailures(ISqlConnection* connection)
+{
+    auto* const object = dynamic_cast<QObject*>(connection);
+    // Only the layer's own connection tells a lock apart; other implementations report as they do.
+    if (object == nullptr || object->metaObject()->indexOfSignal("locked()") < 0)
+        return;
+    lockFollowers_.append(connect(object, SIGNAL(locked()), this, SLOT(reportLockFailure())));
+}
+
+void DatabaseConnection::reportLockFailure()
+{
+    lockFailureSeen_ = true;
+    emit error(DatabaseConnectionError::EXECUTION_FAILED);
 }
 
 void DatabaseConnection::connectSignals()
@@ -141,9 +162,13 @@ bool DatabaseConnection::initialize()
 
     // A table without a column that its repository needs fails here rather than at its first use,
     // and before anything is created, so that such a file stays as it was.
-    return keepJournalOnDisk() && SchemaCatalogue::hasRequiredColumns(*connection_)
+    lockFailureSeen_ = false;
+    const bool initialized = keepJournalOnDisk() && SchemaCatalogue::hasRequiredColumns(*connection_)
         && SchemaCatalogue::createMissingTables(*connection_, state == SchemaCatalogue::State::EMPTY)
         && initializeRepositories();
+    if (!initialized && lockFailureSeen_)
+        qCCritical(DATABASECONNECTION) << "Could not complete the database: it is locked by another program";
+    return initialized;
 }
 
 bool DatabaseConnection::keepJournalOnDisk()

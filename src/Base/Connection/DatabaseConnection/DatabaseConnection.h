@@ -319,6 +319,9 @@ public:
 signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const;
 
+private slots:
+    void reportLockFailure();
+
 protected:
     // Wires one repository to the connections: it calls the repository's setDependencies with the
     // connection of its area and the peers it uses, and returns its result. Called with null
@@ -345,6 +348,9 @@ private:
     };
 
     void connectSignals();
+    // A write that another program's lock refused reaches the caller as an error of the facade,
+    // whichever repository ran it.
+    void followLockFailures(domain::api::ISqlConnection* connection);
     bool keepJournalOnDisk();
     bool initializeRepositories();
 
@@ -363,6 +369,8 @@ private:
     QSharedPointer<SqlSettingsDatabaseConnection> settings_;
     QSharedPointer<SqlUserDatabaseConnection> user_;
     QList<JoinedRepository> repositories_;
+    QList<QMetaObject::Connection> lockFollowers_;
+    bool lockFailureSeen_ = false;
     bool databaseVersionWrong_ = false;
 };
 

@@ -2,6 +2,9 @@
 
 // What the layer above may ask of an open "QSQLCIPHER" connection without reaching for SQLite itself.
 
+#include <QSqlError>
+#include <QString>
+
 class QSqlDatabase;
 
 namespace quorin::base::connection::sqlcipherdriver {
@@ -9,5 +12,18 @@ namespace quorin::base::connection::sqlcipherdriver {
 // True while the connection is inside a transaction, whoever opened it (BEGIN run as a plain
 // statement counts too); false for a closed connection or one of another driver.
 bool isInsideTransaction(const QSqlDatabase& database);
+
+// True when an error says that another connection held the lock the statement needed until the
+// busy timeout ran out.
+bool isLockFailure(const QSqlError& error);
+
+// Copies the main database file of an open connection byte for byte to `targetPath`, read through
+// the connection's own file handle: opening the file a second time and closing it would drop
+// every lock this process holds on it.
+bool copyDatabaseFile(const QSqlDatabase& database, const QString& targetPath, QSqlError& failure);
+
+// Replaces the whole content of `target`'s main database with `source`'s, page by page in one
+// write transaction of `target` (its journal makes the step atomic). Both must be keyed alike.
+bool replaceDatabaseContent(const QSqlDatabase& source, const QSqlDatabase& target, QSqlError& failure);
 
 }  // namespace quorin::base::connection::sqlcipherdriver

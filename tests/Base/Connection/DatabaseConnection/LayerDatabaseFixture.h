@@ -23,9 +23,9 @@ class LayerDatabase
 {
 public:
     // True when both files are open and the main one holds the whole schema.
-    bool create()
+    bool create(const QString& key = testKey)
     {
-        if (!main_.open() || !configuration_.open() || !createAccessTable(configuration_)
+        if (!main_.open(key) || !configuration_.open(key) || !createAccessTable(configuration_)
             || !addConfigurationCatalogue(configuration_))
             return false;
         base::connection::databaseconnection::DatabaseConnection facade(false, nullptr);

@@ -592,6 +592,13 @@ void tst_DatabaseConverterRuns::killedRunLeavesOldOrNewDatabase()
         ::kill(static_cast<pid_t>(converter.processId()), SIGKILL);
         converter.waitForFinished();
 
+        // The new database is written into the file under its journal: a run killed in that step
+        // leaves a hot journal that the next open plays back, which restores the old file exactly.
+        {
+            auto opened = openDatabase(database);
+            QVERIFY(opened->fetchSingleValue(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(QStringLiteral("sqlite_master"))).isValid());
+        }
+        QVERIFY(!QFile::exists(database + QStringLiteral("-journal")));
         if (fileContent(database) == original) {
             ++oldSeen;
             continue;

@@ -7,6 +7,9 @@ namespace quorin::base::connection::databaseconnection {
 // The schema version this build writes and expects.
 constexpr int databaseSchemaVersionNumber = 19;
 
+// How long a statement waits for a lock that another program holds before it fails as locked.
+constexpr int databaseBusyTimeoutMilliseconds = 5000;
+
 // Name of the table that records the schema version of a product database.
 extern const QString databaseVersionInfoString;
 

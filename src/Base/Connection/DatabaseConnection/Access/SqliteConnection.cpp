@@ -31,7 +31,7 @@ SqlQuery selectTableNames()
 } // namespace
 
 SqliteConnection::SqliteConnection(const QString& connectionName, QObject* parent)
-    : QObject(parent), connectionName_(connectionName)
+    : QObject(parent), connectionName_(connectionName), busyTimeout_(databaseBusyTimeoutMilliseconds)
 {
     // Registers a second, never opened connection under "<name>dummy"; openDatabase() adds the real
     // one under the plain name. Kept as the application has always done it: the spare entry stays
@@ -47,7 +47,23 @@ SqliteConnection::~SqliteConnection()
 
 QSqlDatabase SqliteConnection::getDatabase() const
 {
+    // Every operation starts here, so the first one after a codec failure gets a working connection.
+    if (reopenPending_)
+        reopenAfterCodecFailure();
     return QSqlDatabase::database(connectionName_, true);
+}
+
+void SqliteConnection::setBusyTimeout(int milliseconds)
+{
+    busyTimeout_ = milliseconds;
+    QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
+    if (database.isOpen())
+        QSqlQueryWrapper(database).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeout_));
+}
+
+int SqliteConnection::busyTimeout() const
+{
+    return busyTimeout_;
 }
 
 // Despite its name this answers the connection's name, not the file's path; callers only use it to
@@ -75,6 +91,8 @@ bool SqliteConnection::openDatabaseReadOnly(const QString& filePath, const QStri
 bool SqliteConnection::open(const QString& filePath, const QString& key, const QString& connectOptions)
 {
     reusableStatement_.reset();
+    reopenPending_ = false;
+    key_.clear();
     const QSqlDatabase registered = QSqlDatabase::addDatabase(driverName, connectionName_);
     if (!registered.isValid()) {
         qCCritical(SQLITECONNECTION) << registered.lastError();
@@ -102,13 +120,35 @@ bool SqliteConnection::open(const QString& filePath, const QString& key, const Q
     }
     statement.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     statement.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    statement.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeout_));
+    filePath_ = filePath;
+    key_ = key;
+    connectOptions_ = connectOptions;
     return true;
+}
+
+void SqliteConnection::reopenAfterCodecFailure() const
+{
+    reopenPending_ = false;
+    // SQLCipher keeps its codec failed after one page it could not read (an I/O error, say), and
+    // every later statement on the connection fails; only a new connection starts afresh.
+    qCWarning(SQLITECONNECTION) << QStringLiteral("Reopening the connection to database '%1' after its encryption "
+                                                  "layer failed").arg(filePath_);
+    const QString filePath = filePath_;
+    const QString key = key_;
+    const QString connectOptions = connectOptions_;
+    auto* const self = const_cast<SqliteConnection*>(this);
+    self->reusableStatement_.reset();
+    QSqlDatabase::database(connectionName_, false).close();
+    self->open(filePath, key, connectOptions);
 }
 
 void SqliteConnection::closeDatabase()
 {
     qCInfo(SQLITECONNECTION) << "Closing Connection to " << connectionName_;
     reusableStatement_.reset();
+    reopenPending_ = false;
+    key_.clear();
     getDatabase().close();
 }
 
@@ -221,9 +261,28 @@ int SqliteConnection::getDatabaseVersionInfo()
 
 void SqliteConnection::reportFailure(const QSqlError& failure, DatabaseConnectionError kind) const
 {
-    lastError_ = failure;
-    qCCritical(SQLITECONNECTION) << failure;
+    noteFailure(failure);
     emit error(kind);
+    if (sqlcipherdriver::isLockFailure(failure))
+        emit locked();
+}
+
+void SqliteConnection::noteFailure(const QSqlError& failure) const
+{
+    lastError_ = failure;
+    if (sqlcipherdriver::isLockFailure(failure)) {
+        qCCritical(SQLITECONNECTION) << QStringLiteral("The database '%1' is locked by another program; gave up after %2 ms (%3)")
+                                            .arg(filePath_)
+                                            .arg(busyTimeout_)
+                                            .arg(failure.text());
+        return;
+    }
+    qCCritical(SQLITECONNECTION) << failure;
+    if (key_.isEmpty() || reopenPending_)
+        return;
+    QSqlQueryWrapper status(QSqlDatabase::database(connectionName_, false));
+    reopenPending_ = status.exec(QStringLiteral("PRAGMA cipher_status")) && status.next()
+        && status.value(0).toString() == QLatin1String("0");
 }
 
 bool SqliteConnection::bindValuesToQuery(QSqlQueryWrapper& statement, const QString& text,
@@ -313,8 +372,9 @@ bool SqliteConnection::executeEach(QSqlDatabase& database, const QList<QSharedPo
             preparedText = query->getPreparedQueryString();
         }
         if (!statement.exec()) {
-            lastError_ = statement.lastError();
-            qCCritical(SQLITECONNECTION) << lastError_;
+            noteFailure(statement.lastError());
+            if (sqlcipherdriver::isLockFailure(statement.lastError()))
+                emit locked();
             return false;
         }
         statement.finish();

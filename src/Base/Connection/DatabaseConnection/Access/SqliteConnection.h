@@ -55,9 +55,14 @@ public:
     QStringList getColumnNames(const QString& tableName);
     // The error of the last statement that failed on this connection, for callers that report it.
     QSqlError lastError() const;
+    // How long a statement waits for a lock another program holds; applied now and at every open.
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const;
 
 signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const;
+    // A statement gave up because another program held the lock it needed; error() follows too.
+    void locked() const;
 
 public slots:
     void rekeyDatabase(QString newKey);
@@ -74,6 +79,9 @@ private:
     void bindValues(QSqlQueryWrapper& statement, const QVariantList& values) const;
     QSqlQueryWrapper* statementFor(const QString& text);
     void reportFailure(const QSqlError& failure, domain::types::DatabaseConnectionError kind) const;
+    // Logs a failed statement once, and notes whether it left SQLCipher's codec failed for good.
+    void noteFailure(const QSqlError& failure) const;
+    void reopenAfterCodecFailure() const;
     bool beginTransaction(QSqlDatabase& database, bool nested);
     bool commitTransaction(QSqlDatabase& database, bool nested);
     void rollbackTransaction(QSqlDatabase& database, bool nested);
@@ -83,8 +91,15 @@ private:
     const QString connectionName_;
     // The statement execute() ran last, kept prepared: a bulk copy runs one insert text per row,
     // and preparing it anew would rescan the text and rebuild the query object every time.
-    std::unique_ptr<QSqlQueryWrapper> reusableStatement_;
+    mutable std::unique_ptr<QSqlQueryWrapper> reusableStatement_;
     mutable QSqlError lastError_;
+    int busyTimeout_;
+    // What the last successful open used, so that a connection whose codec failed can be reopened
+    // as it was. The key stays in memory only; it is never logged.
+    QString filePath_;
+    QString key_;
+    QString connectOptions_;
+    mutable bool reopenPending_ = false;
 };
 
 } // namespace quorin::base::connection::databaseconnection

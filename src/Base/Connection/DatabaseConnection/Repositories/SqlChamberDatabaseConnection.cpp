@@ -514,8 +514,11 @@ void SqlChamberDatabaseConnection::setChamberCustomSignalNames(const ChamberId& 
                                      .values({id.getId(), it.key().getId(), it.value()}, true)));
     }
     // All names or none, so that a chamber never shows half of a renaming.
-    if (!statements.isEmpty() && !sql_->executeTransaction(statements))
+    if (!statements.isEmpty() && !sql_->executeTransaction(statements)) {
+        // Nothing else tells the caller that the names were not stored.
         qCWarning(SQLCHAMBERDATABASECONNECTION) << "Failed to set the custom signal names of chamber" << id.getId();
+        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+    }
 }
 
 QMap<SignalId, QString> SqlChamberDatabaseConnection::getChamberCustomSignalNames(const ChamberId& id)

@@ -1,6 +1,7 @@
 #include "Base/Connection/DatabaseConnection/Repositories/SqlRecordingDatabaseConnection.h"
 
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
+#include "Base/Connection/DatabaseConnection/Access/Savepoint.h"
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 
 namespace quorin::base::connection::databaseconnection {
@@ -257,22 +258,27 @@ bool SqlRecordingDatabaseConnection::addRecording(RecordingData& recording)
         columns.append(recordingColumn(pair.first));
         values.append(pair.second);
     }
-    const auto inserted = sql_->execute(SqlQuery().insertTable(recordingTable).columns(columns).values(values, true));
-    if (!inserted.success)
-        return false;
-    const RecordingId id(static_cast<int>(inserted.lastInsertId));
     // Ascending signal ids get the value columns 1, 2, ... in that order.
     QList<SignalId> signalIds;
     for (auto it = recordedSignals.cbegin(); it != recordedSignals.cend(); ++it)
         signalIds.append(SignalId(it.key()));
-    const bool complete = recordset_->matchSignalRecordsetColumn(id, signalIds)
-                       && (recording.getMemberRecordings().isEmpty()
-                           || setMetaRecordingSubRecordings(id, recording.getMemberRecordings()));
-    if (!complete) {
-        // Nothing of a recording that could not be stored whole stays behind.
-        if (!deleteRecording(id))
-            qCCritical(SQLRECORDINGDATABASECONNECTION) << "Recording" << id.getId()
-                                                      << "was stored in part and could not be removed";
+    // The recording, its signal columns and its members in one transaction: a recording without
+    // its signal mapping cannot be read, and an undo afterwards may fail as the write did.
+    RecordingId id;
+    const bool added = Savepoint::run(*sql_, [&] {
+        const auto inserted = sql_->execute(SqlQuery().insertTable(recordingTable).columns(columns).values(values, true));
+        if (!inserted.success)
+            return false;
+        id = RecordingId(static_cast<int>(inserted.lastInsertId));
+        return recordset_->matchSignalRecordsetColumn(id, signalIds)
+            && (recording.getMemberRecordings().isEmpty()
+                || setMetaRecordingSubRecordings(id, recording.getMemberRecordings()));
+    });
+    if (!added) {
+        // The record-set repository may have read the mapping of a recording that is not there.
+        if (id.getId() != 0)
+            recordset_->forgetRecording(id);
+        qCWarning(SQLRECORDINGDATABASECONNECTION) << "Failed to add recording" << recording.getName();
         return false;
     }
     recording.setId(id);

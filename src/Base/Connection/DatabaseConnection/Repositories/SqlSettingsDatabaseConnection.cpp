@@ -87,6 +87,12 @@ bool SqlSettingsDatabaseConnection::initializeTableEntry()
     // Inserts the row only when it is missing, so that running this twice is harmless.
     const QString table = Names::lookupGlobalSettingsTableName();
     const QString id = settingsColumn(P::ID);
+    // Even an insert that adds nothing needs the write lock; a complete database is only read, so
+    // that it opens beside another program that reads it.
+    const QVariant present =
+        connection_->fetchSingleValue(SqlQuery().selectOne().fromTable(table).whereColumn(id).equals(getSettingsId()));
+    if (present.isValid())
+        return true;
     return connection_
         ->execute(SqlQuery()
                       .insertTable(table)

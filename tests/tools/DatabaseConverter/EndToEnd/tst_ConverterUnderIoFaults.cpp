@@ -1,0 +1,143 @@
+// The converter's test build run under I/O faults injected below SQLCipher, one run per fault
+// point: afterwards the database is the old one or the complete new one, a run that said it went
+// through left the new one, and the next open finds the file intact with nothing beside it.
+//
+// QUORIN_CONVERTER_FAULT_POINTS=n tries about n fault points per kind of fault, spread over the
+// run (4 unless told, to keep CI short; 0 tries every one).
+
+#include "ConverterTestSupport.h"
+#include "DatabaseContent.h"
+
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quorin::base::connection::databaseconnection;
+
+namespace {
+
+constexpr int defaultFaultPoints = 4;
+
+} // namespace
+
+class tst_ConverterUnderIoFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyFaultPointLeavesOldOrNew_data();
+    void everyFaultPointLeavesOldOrNew();
+
+private:
+    ToolRun convertCopy(const QStringList& environment);
+    QString path(const QString& name) const { return directory_.filePath(name); }
+
+    QTemporaryDir directory_;
+    QString before_;
+};
+
+void tst_ConverterUnderIoFaults::initTestCase()
+{
+    quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
+    QVERIFY(directory_.isValid());
+    QVERIFY(generateSample(path("template.db"), path("config.db"), 18, 20));
+    auto source = openDatabase(path("template.db"));
+    before_ = quorin::tests::databaseContent(*source);
+}
+
+ToolRun tst_ConverterUnderIoFaults::convertCopy(const QStringList& environment)
+{
+    for (const char* suffix : {"", "-journal", "-wal", "-shm", ".backup"})
+        QFile::remove(path("quorin.db") + QLatin1String(suffix));
+    QFile::copy(path("template.db"), path("quorin.db"));
+    return runTool(QStringLiteral(CONVERTER_UNDER_FAULTS), {path("quorin.db"), path("config.db")}, environment);
+}
+
+void tst_ConverterUnderIoFaults::everyFaultPointLeavesOldOrNew_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("lasting");
+    QTest::newRow("one I/O error") << "io" << false;
+    QTest::newRow("disk full from then on") << "full" << true;
+    QTest::newRow("I/O errors from then on") << "io" << true;
+}
+
+void tst_ConverterUnderIoFaults::everyFaultPointLeavesOldOrNew()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, lasting);
+    const QStringList faultKind = {QStringLiteral("QUORIN_FAULT_KIND=") + kind,
+                                   QStringLiteral("QUORIN_FAULT_LASTING=%1").arg(lasting ? 1 : 0)};
+
+    // 1. Without a fault: the new database, and how many calls the run makes.
+    const ToolRun clean = convertCopy(faultKind + QStringList{QStringLiteral("QUORIN_FAULT_AT=0")});
+    QCOMPARE(clean.exitCode, 0);
+    const QRegularExpressionMatch counted = QRegularExpression(QStringLiteral("fault calls: (\\d+)")).match(QString::fromUtf8(clean.standardError));
+    QVERIFY(counted.hasMatch());
+    const int calls = counted.captured(1).toInt();
+    QString after;
+    {
+        auto converted = openDatabase(path("quorin.db"));
+        after = quorin::tests::databaseContent(*converted);
+    }
+    QVERIFY(after != before_);
+
+    // 2. One run per fault point, spread over the whole run.
+    const int wanted = qEnvironmentVariableIsSet("QUORIN_CONVERTER_FAULT_POINTS")
+        ? qEnvironmentVariableIntValue("QUORIN_CONVERTER_FAULT_POINTS")
+        : defaultFaultPoints;
+    const int stride = wanted <= 0 ? 1 : std::max(1, calls / wanted);
+    int runs = 0;
+    int failedRuns = 0;
+    QStringList problems;
+    for (int n = 1; n <= calls; n += stride) {
+        const ToolRun run = convertCopy(faultKind + QStringList{QStringLiteral("QUORIN_FAULT_AT=%1").arg(n)});
+        ++runs;
+        if (run.exitCode != 0)
+            ++failedRuns;
+        QString state;
+        QString integrity;
+        {
+            // The next open plays back whatever journal the run left.
+            auto reopened = openDatabase(path("quorin.db"));
+            integrity = reopened->fetchSingleValue(SqlQuery().selectColumn(QStringLiteral("*"))
+                                                       .fromTable(QStringLiteral("pragma_integrity_check"))).toString();
+            state = quorin::tests::databaseContent(*reopened);
+        }
+        // A run that went through leaves nothing beside the file. One that failed may leave a
+        // journal it could not remove, but never a hot one: the open above played that back.
+        QStringList beside;
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            QFile companion(path("quorin.db") + QLatin1String(suffix));
+            const bool harmless = run.exitCode != 0 && QByteArray(suffix) == "-journal" && companion.open(QIODevice::ReadOnly)
+                && companion.read(8) != QByteArray::fromHex("d9d505f920a163d7");
+            if (companion.exists() && !harmless)
+                beside.append(QLatin1String(suffix));
+        }
+        if (integrity != QLatin1String("ok"))
+            problems.append(QStringLiteral("call %1: integrity check says %2").arg(n).arg(integrity));
+        else if (state != before_ && state != after)
+            problems.append(QStringLiteral("call %1: neither the old nor the new database").arg(n));
+        else if (run.exitCode == 0 && state != after)
+            problems.append(QStringLiteral("call %1: exit code 0 with the old database").arg(n));
+        else if (!beside.isEmpty())
+            problems.append(QStringLiteral("call %1: %2 left beside the database").arg(n).arg(beside.join(QLatin1Char(' '))));
+    }
+    qInfo().noquote() << QStringLiteral("converter under faults (%1%2): %3 of %4 fault points run, %5 refused, %6 problems")
+                             .arg(kind, lasting ? QStringLiteral(", lasting") : QString())
+                             .arg(runs)
+                             .arg(calls)
+                             .arg(failedRuns)
+                             .arg(problems.size());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+}
+
+QTEST_GUILESS_MAIN(tst_ConverterUnderIoFaults)
+#include "tst_ConverterUnderIoFaults.moc"

@@ -1,0 +1,254 @@
+#include "LockedSourceFile.h"
+
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherConnectionState.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtEndian>
+
+using quorin::base::connection::databaseconnection::SqlQuery;
+using quorin::base::connection::databaseconnection::databaseBusyTimeoutMilliseconds;
+namespace driver = quorin::base::connection::sqlcipherdriver;
+
+namespace {
+
+const QString driverName = QStringLiteral("QSQLCIPHER");
+const QString inUse = QStringLiteral("the database is in use by another program");
+// SQLite's answer for a file that does not decrypt under the current settings.
+constexpr int notADatabase = 26;
+constexpr qint64 walHeaderSize = 32;
+constexpr qint64 walFrameHeaderSize = 24;
+const QByteArray journalMagic = QByteArray::fromHex("d9d505f920a163d7");
+
+QByteArray readStart(const QString& path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
+}
+
+bool isLockFailure(const QSqlError& error)
+{
+    return driver::isLockFailure(error);
+}
+
+} // namespace
+
+LockedSourceFile::LockedSourceFile(const QString& path, const QString& key, const QString& trialPath)
+    : path_(path), key_(key), trialPath_(trialPath), connectionName_(QStringLiteral("quorin4_original"))
+{
+}
+
+LockedSourceFile::~LockedSourceFile()
+{
+    release();
+}
+
+QString LockedSourceFile::reason() const
+{
+    return reason_;
+}
+
+bool LockedSourceFile::isLocked() const
+{
+    return locked_;
+}
+
+QStringList LockedSourceFile::companionFiles(const QString& path)
+{
+    return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+}
+
+QStringList LockedSourceFile::describeCompanions(const QString& path)
+{
+    QStringList lines;
+    for (const QString& companion : companionFiles(path)) {
+        const QFileInfo info(companion);
+        if (!info.exists())
+            continue;
+        const QString name = info.fileName();
+        if (companion.endsWith(QLatin1String("-journal")) && readStart(companion, journalMagic.size()) == journalMagic) {
+            lines.append(QStringLiteral("%1: a rollback journal of %2 bytes, an interrupted write; a conversion rolls "
+                                        "it back before it copies anything")
+                             .arg(name)
+                             .arg(info.size()));
+        } else if (companion.endsWith(QLatin1String("-wal")) && info.size() > walHeaderSize) {
+            const qint64 pageSize = qFromBigEndian<quint32>(readStart(companion, 12).mid(8).constData());
+            const qint64 frames = pageSize > 0 ? (info.size() - walHeaderSize) / (walFrameHeaderSize + pageSize) : 0;
+            lines.append(QStringLiteral("%1: a write-ahead log with %2 frame(s) not yet in the database file; a "
+                                        "conversion writes them into it before it copies anything")
+                             .arg(name)
+                             .arg(frames));
+        } else {
+            lines.append(QStringLiteral("%1: left beside the database (%2 bytes)").arg(name).arg(info.size()));
+        }
+    }
+    return lines;
+}
+
+bool LockedSourceFile::acquire()
+{
+    QStringList unfinished;
+    for (const QString& companion : {path_ + QStringLiteral("-journal"), path_ + QStringLiteral("-wal")}) {
+        if (QFileInfo(companion).size() > 0)
+            unfinished.append(QFileInfo(companion).fileName());
+    }
+    QString finding;
+    if (!unfinished.isEmpty() && !recoversInCopy(finding))
+        return refuse(QStringLiteral("%1 could not be played back into it: %2").arg(unfinished.join(QStringLiteral(", ")), finding));
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(driverName, connectionName_);
+        database.setDatabaseName(path_);
+        if (!database.open())
+            return refuse(describe(database.lastError()));
+    }
+    if (!run(QStringLiteral("PRAGMA key = %1").arg(SqlQuery::quoteStringLiteral(key_)))
+        || !run(QStringLiteral("PRAGMA busy_timeout = %1").arg(databaseBusyTimeoutMilliseconds)))
+        return refuse(describe(lastError_));
+    // The first read rolls a hot journal back, or takes in the write-ahead log.
+    if (!run(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        if (isLockFailure(lastError_))
+            return refuse(inUse);
+        if (unfinished.isEmpty() && (lastError_.nativeErrorCode().toInt() & 0xff) == notADatabase) {
+            // An older cipher format (or no database at all); the run migrates or refuses it later.
+            release();
+            return true;
+        }
+        return refuse(QStringLiteral("it could not be brought to its last committed state: ") + describe(lastError_));
+    }
+    QString mode;
+    if (!run(QStringLiteral("PRAGMA journal_mode"), &mode))
+        return refuse(describe(lastError_));
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+        // Leaving the log writes every committed frame into the file and removes the log with its index.
+        QString now;
+        if (!run(QStringLiteral("PRAGMA journal_mode = DELETE"), &now) || now.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            return refuse(isLockFailure(lastError_) ? inUse
+                                                    : QStringLiteral("its write-ahead log could not be written into it: ")
+                                                          + describe(lastError_));
+    }
+    // In exclusive locking mode the lock taken here is kept until the connection lets it go.
+    if (!run(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")) || !run(QStringLiteral("BEGIN EXCLUSIVE"))
+        || !run(QStringLiteral("COMMIT")))
+        return refuse(isLockFailure(lastError_) ? inUse : describe(lastError_));
+    locked_ = true;
+    // Whatever is still beside the file now was neither a hot journal nor the file's own log: it
+    // does not belong to this database, and a later open could play it into the new one.
+    for (const QString& companion : companionFiles(path_)) {
+        if (QFileInfo::exists(companion))
+            return refuse(QFileInfo(companion).fileName() + QStringLiteral(" does not belong to the database"));
+    }
+    return true;
+}
+
+bool LockedSourceFile::copyTo(const QString& backupPath)
+{
+    if (QFile::exists(backupPath) && !QFile::remove(backupPath))
+        return false;
+    if (!locked_)
+        return QFile::copy(path_, backupPath);
+    // Read through SQLite's own handle: closing a second handle on the file would drop the lock.
+    return driver::copyDatabaseFile(QSqlDatabase::database(connectionName_, false), backupPath, lastError_);
+}
+
+bool LockedSourceFile::replaceWith(const QString& builtPath)
+{
+    const QString builtName = connectionName_ + QStringLiteral("_built");
+    bool replaced = false;
+    {
+        QSqlDatabase built = QSqlDatabase::addDatabase(driverName, builtName);
+        built.setDatabaseName(builtPath);
+        if (built.open()) {
+            QSqlQuery key(built);
+            if (key.exec(QStringLiteral("PRAGMA key = %1").arg(SqlQuery::quoteStringLiteral(key_))))
+                replaced = driver::replaceDatabaseContent(built, QSqlDatabase::database(connectionName_, false), lastError_);
+            else
+                lastError_ = key.lastError();
+        } else {
+            lastError_ = built.lastError();
+        }
+        built.close();
+    }
+    QSqlDatabase::removeDatabase(builtName);
+    release();
+    if (!replaced)
+        reason_ = describe(lastError_);
+    return replaced;
+}
+
+void LockedSourceFile::release()
+{
+    if (!QSqlDatabase::contains(connectionName_))
+        return;
+    {
+        QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
+        if (locked_) {
+            // Back to normal locking, the next read gives the lock up and the kept journal goes.
+            run(QStringLiteral("PRAGMA locking_mode = NORMAL"));
+            run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+    locked_ = false;
+}
+
+bool LockedSourceFile::refuse(const QString& reason)
+{
+    reason_ = reason;
+    release();
+    return false;
+}
+
+bool LockedSourceFile::run(const QString& statement, QString* answer)
+{
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    if (!query.exec(statement)) {
+        lastError_ = query.lastError();
+        return false;
+    }
+    if (answer != nullptr)
+        *answer = query.next() ? query.value(0).toString() : QString();
+    return true;
+}
+
+bool LockedSourceFile::recoversInCopy(QString& finding)
+{
+    // A journal or log of another file, or of another cipher format, would be played into the
+    // database before any key is checked; played into a copy first, it damages nothing.
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        QFile::remove(trialPath_ + suffix);
+        if (QFile::exists(path_ + suffix) && !QFile::copy(path_ + suffix, trialPath_ + suffix)) {
+            finding = QStringLiteral("it could not be copied");
+            return false;
+        }
+    }
+    const QString trialName = connectionName_ + QStringLiteral("_trial");
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(driverName, trialName);
+        database.setDatabaseName(trialPath_);
+        if (database.open()) {
+            QSqlQuery query(database);
+            if (query.exec(QStringLiteral("PRAGMA key = %1").arg(SqlQuery::quoteStringLiteral(key_)))
+                && query.exec(QStringLiteral("PRAGMA quick_check")) && query.next())
+                finding = query.value(0).toString();
+            else
+                finding = describe(query.lastError());
+        } else {
+            finding = describe(database.lastError());
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(trialName);
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(trialPath_ + suffix);
+    return finding == QLatin1String("ok");
+}
+
+QString LockedSourceFile::describe(const QSqlError& error) const
+{
+    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+}

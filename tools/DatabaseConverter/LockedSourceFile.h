@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+// The database named on the command line, from before its backup is made until the new database
+// is in place: brought to its last committed state (a hot journal rolled back, a write-ahead log
+// written into the file) and held under SQLite's exclusive lock, so that no other program writes
+// it meanwhile. The new database is written into the locked file through SQLite's backup, whose
+// journal makes that step atomic; a program that still has the file open then sees the new
+// database, never its own write vanish with a replaced file.
+class LockedSourceFile
+{
+public:
+    // `trialPath` is where a journal or log is first played back into a copy of the file.
+    LockedSourceFile(const QString& path, const QString& key, const QString& trialPath);
+    ~LockedSourceFile();
+    LockedSourceFile(const LockedSourceFile&) = delete;
+    LockedSourceFile& operator=(const LockedSourceFile&) = delete;
+
+    // False, with reason(), when the file cannot be brought to its last committed state or is in
+    // use by another program; the file is left as it was then.
+    bool acquire();
+    QString reason() const;
+    // False for a file of an older cipher format: it cannot be read, locked or written through
+    // the current settings, and is copied and renamed over as before.
+    bool isLocked() const;
+
+    // A byte-for-byte copy of the file as it is now.
+    bool copyTo(const QString& backupPath);
+    // Writes the database at `builtPath` into the locked file and lets it go.
+    bool replaceWith(const QString& builtPath);
+    void release();
+
+    // The files SQLite keeps beside a database while it writes it: its rollback journal, its
+    // write-ahead log and that log's shared-memory index.
+    static QStringList companionFiles(const QString& path);
+    // One line per companion file that a conversion would have to deal with, empty when none.
+    static QStringList describeCompanions(const QString& path);
+
+private:
+    bool refuse(const QString& reason);
+    bool run(const QString& statement, QString* answer = nullptr);
+    bool recoversInCopy(QString& finding);
+    QString describe(const QSqlError& error) const;
+
+    QString path_;
+    QString key_;
+    QString trialPath_;
+    QString connectionName_;
+    QString reason_;
+    QSqlError lastError_;
+    bool locked_ = false;
+};
