@@ -19,23 +19,59 @@ QByteArray digest(const QString& text)
     return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha512);
 }
 
-// Chambers 1 and 2 hang on a converter although their types speak Modbus over TCP; 3 and 4
-// are of such types but have no converter (-1, NULL); 5 and 6 have a converter and types
-// without it; 7 is connected directly already.
-Rows chamberRows()
+// How each chamber is connected, in the layer's numbering (protocols 1 Modbus RTU, 2 OPC UA,
+// 3 Modbus TCP, 5 serial ASCII; converters 1 serial to Ethernet, 2 USB to serial). Chambers 1
+// and 2 are Modbus RTU behind a serial-to-Ethernet converter, reached at its address, although
+// their types speak Modbus TCP; 3 and 4 are of such types, on a serial line without a converter
+// (-1, NULL); 5 and 6 sit on a USB-to-serial converter and their types lack Modbus TCP; 7 speaks
+// Modbus TCP directly, over IPv6; 8 speaks OPC UA.
+struct ChamberConnection
 {
-    struct Connection { int type; int protocol; QVariant converter; };
-    const Connection connections[SampleContent::chamberCount] = {
-        {2, 1, 2}, {5, 1, 4}, {5, 1, -1}, {2, 2, null}, {1, 1, 3}, {6, 2, 1}, {3, 3, -1}, {4, 1, null}};
+    int type;
+    int protocol;
+    QVariant converter;
+    bool network;
+};
+
+constexpr int modbusRtu = 1;
+constexpr int modbusTcp = 3;
+constexpr int noConverter = -1;
+// Files after this version were written by an application that had already moved chambers
+// like 1 and 2 to Modbus TCP; the conversion does it for the older ones.
+constexpr int lastVersionWithConverterChambers = 10;
+
+bool speaksModbus(int protocol)
+{
+    return protocol == modbusRtu || protocol == modbusTcp;
+}
+
+Rows chamberRows(int schemaVersion)
+{
+    const ChamberConnection connections[SampleContent::chamberCount] = {
+        {2, modbusRtu, 1, true}, {5, modbusRtu, 1, true}, {5, modbusRtu, noConverter, false},
+        {2, modbusRtu, null, false}, {1, modbusRtu, 2, false}, {6, 5, 2, false},
+        {3, modbusTcp, noConverter, true}, {4, 2, null, true}};
     Rows rows;
     for (int id = 1; id <= SampleContent::chamberCount; ++id) {
-        const Connection& connection = connections[id - 1];
+        ChamberConnection connection = connections[id - 1];
+        if (schemaVersion > lastVersionWithConverterChambers && connection.network && connection.protocol == modbusRtu) {
+            connection.protocol = modbusTcp;
+            connection.converter = noConverter;
+        }
         const bool archived = id == SampleContent::chamberCount;
+        // A network chamber has an address and no serial settings, a serial one the reverse;
+        // converted files keep IPv4 as a number and IPv6 as 16 bytes.
+        const bool overIpV6 = id == 7;
+        const QVariant ipV4 = connection.network && !overIpV6 ? QVariant(qint64(3232238180) + id) : null;
+        const QVariant ipV6 = overIpV6 ? QVariant(QByteArray::fromHex("fe8000000000000002163efffe000007")) : null;
+        const QVariant mac = connection.network
+            ? QVariant(QStringLiteral("00163E0000%1").arg(id, 2, 16, QLatin1Char('0')).toUpper())
+            : null;
+        const auto serial = [&connection](const QVariant& value) { return connection.network ? null : value; };
         rows.append({id, connection.type, id % 3 == 0 ? 1 : 0, QStringLiteral("QC-2019-%1").arg(id, 4, 10, QLatin1Char('0')),
-                     archived ? 1 : 0, id % 2, archived ? 0 : 1, QStringLiteral("Climate chamber %1").arg(id),
-                     qint64(3232238180) + id, id == 7 ? QVariant(QByteArray::fromHex("fe8000000000000002163efffe000007")) : null,
-                     QStringLiteral("00163E0000%1").arg(id, 2, 16, QLatin1Char('0')).toUpper(), 1, id + 2, 0,
-                     id % 2 == 0 ? 19200 : 9600, 8, 1, connection.protocol, connection.converter});
+                     archived ? 1 : 0, id % 2, archived ? 0 : 1, QStringLiteral("Climate chamber %1").arg(id), ipV4,
+                     ipV6, mac, speaksModbus(connection.protocol) ? QVariant(1) : null, serial(id + 2), serial(0),
+                     serial(id % 2 == 0 ? 19200 : 9600), serial(8), serial(1), connection.protocol, connection.converter});
     }
     return rows;
 }
@@ -119,9 +155,11 @@ Rows logEntryRows()
     return rows;
 }
 
+// Type 1 is absolute, type 2 relative with both bounds as distances from the set point (2 and 2
+// accept 48 to 52 round 50); absolute bounds lie inside the signal's limits.
 Rows toleranceRangeRows()
 {
-    return {{firstDay, 1, 1, 0, -2.0, 2.0}, {firstDay.addDays(1), 1, 1, 0, -1.5, 1.5}, {firstDay, 2, 3, 1, -5.0, 5.0}};
+    return {{firstDay, 1, 1, 2, 2.0, 2.0}, {firstDay.addDays(1), 1, 1, 2, 1.5, 1.5}, {firstDay, 2, 3, 1, 30.0, 70.0}};
 }
 
 Rows visibilityPreferenceRows()
@@ -162,7 +200,6 @@ Rows securityQuestionRows()
 const QHash<QString, Rows (*)()>& fixedProductRows()
 {
     static const QHash<QString, Rows (*)()> rows = {
-        {QStringLiteral("chamber"), chamberRows},
         {QStringLiteral("application_user"), userRows},
         {QStringLiteral("global_settings"), globalSettingsRows},
         {QStringLiteral("application_alarm"), alarmRows},
@@ -194,10 +231,10 @@ Rows chamberTypeRows()
     return rows;
 }
 
-// Types 2, 3 and 5 support protocol 3, Modbus over TCP.
+// Types 2, 3 and 5 support protocol 3, Modbus over TCP; type 4 OPC UA, type 6 serial ASCII.
 Rows chamberTypeProtocolRows()
 {
-    return {{1, 1}, {2, 1}, {2, 3}, {3, 3}, {4, 1}, {4, 2}, {5, 1}, {5, 3}, {6, 2}};
+    return {{1, 1}, {2, 1}, {2, 3}, {3, 3}, {4, 1}, {4, 2}, {5, 1}, {5, 3}, {6, 5}};
 }
 
 Rows controllerDataRows()
@@ -219,7 +256,7 @@ Rows controllerDataRows()
 Rows signalRows()
 {
     const QString celsius = QStringLiteral("\u00B0C");
-    const QString humidity = QStringLiteral("%rH");
+    const QString humidity = QStringLiteral("% r.H.");
     const QString processValue = QStringLiteral("process_value");
     const QString setPoint = QStringLiteral("set_point");
     return {{1, QStringLiteral("Temperature"), celsius, 1, -70.0, 180.0, -1, 0, 0, 1, processValue, 2, 1, null, null, null},
@@ -257,8 +294,8 @@ const QHash<QString, Rows (*)()>& fixedConfigurationRows()
                           {2, QStringLiteral("A-200"), QStringLiteral("Pressure option")}}; }},
         {QStringLiteral("chamber_type_has_additional_info"), [] { return Rows{{1, 1}, {1, 2}, {4, 1}}; }},
         {QStringLiteral("protocol"),
-         [] { return Rows{{1, QStringLiteral("Modbus RTU")}, {2, QStringLiteral("Serial")},
-                          {3, QStringLiteral("Modbus TCP")}}; }},
+         [] { return Rows{{1, QStringLiteral("Modbus RTU")}, {2, QStringLiteral("OPC UA")},
+                          {3, QStringLiteral("Modbus TCP")}, {5, QStringLiteral("Serial ASCII")}}; }},
         {QStringLiteral("chamber_type_has_protocol"), chamberTypeProtocolRows},
         {QStringLiteral("value_type"),
          [] { return Rows{{1, QStringLiteral("Temperature"), 1, QStringLiteral("#d62728")},
@@ -274,8 +311,9 @@ const QHash<QString, Rows (*)()>& fixedConfigurationRows()
         {QStringLiteral("chamber_type_has_control_signals"), [] { return Rows{{1, 1}, {2, 1}}; }},
         {QStringLiteral("chamber_type_has_test_signal"), [] { return Rows{{1, 1}}; }},
         {QStringLiteral("tolerance_range"),
-         [] { return Rows{{1, QStringLiteral("Temperature"), 2, 1, -2.0, 2.0, 30, 5},
-                          {2, QStringLiteral("Humidity"), 4, 3, -5.0, 5.0, 60, 10}}; }},
+         // Default ranges are relative: bounds as distances from the set point (plus or minus 2 degrees, 5 % r.H.).
+         [] { return Rows{{1, QStringLiteral("Temperature"), 2, 1, 2.0, 2.0, 30, 5},
+                          {2, QStringLiteral("Humidity"), 4, 3, 5.0, 5.0, 60, 10}}; }},
         {QStringLiteral("chamber_type_has_tolerance_range"), [] { return Rows{{1, 1}, {1, 2}, {2, 1}}; }},
         // A few restricted activities of two components; everything else is open to every level.
         {QStringLiteral("activity_access"), [] { return Rows{{1, 1, 2}, {1, 2, 3}, {2, 1, 4}, {2, 3, 5}}; }},
@@ -294,6 +332,8 @@ QList<QVariantList> SampleContent::productRows(const QString& table) const
 {
     if (table == QLatin1String("recording"))
         return recordingRows();
+    if (table == QLatin1String("chamber"))
+        return chamberRows(schemaVersion_);
     if (table == databaseVersionInfoString)
         return versionRows();
     if (table == QLatin1String("user_recording_config"))

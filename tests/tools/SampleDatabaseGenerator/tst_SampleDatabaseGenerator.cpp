@@ -5,6 +5,8 @@
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
+#include "Domain/Types/RecordEnumerations.h"
+#include "Domain/Types/Unit.h"
 
 #include <QProcess>
 #include <QSqlQuery>
@@ -14,6 +16,9 @@
 using quorin::base::connection::databaseconnection::databasePassphrase;
 using quorin::base::connection::databaseconnection::SqliteConnection;
 using quorin::base::connection::databaseconnection::SqlQuery;
+using quorin::domain::types::ChamberProtocol;
+using quorin::domain::types::Converter;
+using quorin::domain::types::Unit;
 
 namespace {
 
@@ -55,6 +60,8 @@ private slots:
     void writesTheLayoutOfItsVersion();
     void configurationListsModbusTcpForChambersOnAConverter();
     void recordsetsAreRepeatable();
+    void sampleMeansWhatTheLayerReads_data();
+    void sampleMeansWhatTheLayerReads();
     void rejectsAnUnknownVersion();
 
 private:
@@ -222,6 +229,97 @@ void tst_SampleDatabaseGenerator::recordsetsAreRepeatable()
     }
     QCOMPARE(runs.at(0).size(), 40);
     QCOMPARE(runs.at(0), runs.at(1));
+}
+
+void tst_SampleDatabaseGenerator::sampleMeansWhatTheLayerReads_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("10, chambers still on a converter") << 10;
+    QTest::newRow("19") << 19;
+}
+
+// The demo's sample speaks the layer's language: protocol names of its numbering, serial chambers
+// on a port without an address, units it knows, relative ranges as distances and absolute ranges
+// inside their signal's limits.
+void tst_SampleDatabaseGenerator::sampleMeansWhatTheLayerReads()
+{
+    QFETCH(int, version);
+    const QString database = path(QStringLiteral("coherent-%1.db").arg(version));
+    const QString configuration = path(QStringLiteral("coherent-config-%1.db").arg(version));
+    QVERIFY(generate({QStringLiteral("--schema-version"), QString::number(version), QStringLiteral("--recordsets"),
+                      QStringLiteral("0"), QStringLiteral("--config"), configuration, database}));
+    SqliteConnection config(connectionName(), nullptr);
+    QVERIFY(config.openDatabase(configuration, {}, {}, databasePassphrase()));
+    SqliteConnection product(connectionName(), nullptr);
+    QVERIFY(product.openDatabase(database, {}, {}, databasePassphrase()));
+
+    // 1. Protocol names as the layer numbers them.
+    const QMap<int, QString> layerNames{{int(ChamberProtocol::MODBUS_RTU), QStringLiteral("Modbus RTU")},
+                                        {int(ChamberProtocol::OPC_UA), QStringLiteral("OPC UA")},
+                                        {int(ChamberProtocol::MODBUS_TCP), QStringLiteral("Modbus TCP")},
+                                        {int(ChamberProtocol::SERIAL_ASCII), QStringLiteral("Serial ASCII")}};
+    const QList<QList<QVariant>> protocols =
+        config.fetch(SqlQuery().selectColumns({QStringLiteral("id"), QStringLiteral("name")}).fromTable(QStringLiteral("protocol")));
+    QVERIFY(!protocols.isEmpty());
+    for (const QList<QVariant>& protocol : protocols)
+        QCOMPARE(protocol.at(1).toString(), layerNames.value(protocol.at(0).toInt(), QStringLiteral("unknown")));
+
+    // 2. A serial chamber has a port and no address, unless a serial-to-Ethernet converter gives it one.
+    const QList<QList<QVariant>> chambers = product.fetch(
+        SqlQuery()
+            .selectColumns({QStringLiteral("id"), QStringLiteral("protocol_id"), QStringLiteral("converter_id"),
+                            QStringLiteral("ip_v4_address"), QStringLiteral("ip_v6_address"), QStringLiteral("com_port")})
+            .fromTable(QStringLiteral("chamber")));
+    QCOMPARE(chambers.size(), 8);
+    for (const QList<QVariant>& chamber : chambers) {
+        const auto protocol = ChamberProtocol(chamber.at(1).toInt());
+        const bool serialLine = protocol == ChamberProtocol::MODBUS_RTU || protocol == ChamberProtocol::SERIAL_ASCII
+            || protocol == ChamberProtocol::MODBUS_ASCII;
+        const bool behindNetworkConverter =
+            !chamber.at(2).isNull() && chamber.at(2).toInt() == int(Converter::SERIAL_TO_ETHERNET);
+        const bool hasAddress = !chamber.at(3).isNull() || !chamber.at(4).isNull();
+        const QByteArray which = QByteArray::number(chamber.at(0).toInt());
+        QVERIFY2(hasAddress == (!serialLine || behindNetworkConverter), which.constData());
+        QVERIFY2(chamber.at(5).isNull() == hasAddress, which.constData());
+    }
+
+    // 3. Every unit a signal names is one of the layer's.
+    QMap<int, QPair<double, double>> limits;
+    for (const QList<QVariant>& signal : config.fetch(
+             SqlQuery()
+                 .selectColumns({QStringLiteral("id"), QStringLiteral("unit"), QStringLiteral("limit_min"),
+                                 QStringLiteral("limit_max")})
+                 .fromTable(QStringLiteral("signal")))) {
+        const QString unit = signal.at(1).toString();
+        QVERIFY2(unit.isEmpty() || Unit::toUnitId(unit) != Unit::INVALID_UNIT, qPrintable(unit));
+        limits.insert(signal.at(0).toInt(), {signal.at(2).toDouble(), signal.at(3).toDouble()});
+    }
+
+    // 4. Ranges: no type 0 carrying bounds; relative bounds are distances; absolute ones lie within the limits.
+    const QList<QList<QVariant>> ranges = product.fetch(
+        SqlQuery()
+            .selectColumns({QStringLiteral("signal_id"), QStringLiteral("range_type"), QStringLiteral("range_min"),
+                            QStringLiteral("range_max")})
+            .fromTable(QStringLiteral("tolerance_range")));
+    QVERIFY(!ranges.isEmpty());
+    for (const QList<QVariant>& range : ranges) {
+        const int type = range.at(1).toInt();
+        const double lower = range.at(2).toDouble();
+        const double upper = range.at(3).toDouble();
+        QVERIFY(type == 1 || type == 2);
+        if (type == 2) {
+            QVERIFY(lower >= 0 && upper >= 0);
+        } else {
+            const QPair<double, double> limit = limits.value(range.at(0).toInt());
+            QVERIFY(lower >= limit.first && upper <= limit.second && lower <= upper);
+        }
+    }
+    // The configuration's default ranges are relative to the set point.
+    for (const QList<QVariant>& range : config.fetch(
+             SqlQuery()
+                 .selectColumns({QStringLiteral("range_min"), QStringLiteral("range_max")})
+                 .fromTable(QStringLiteral("tolerance_range"))))
+        QVERIFY(range.at(0).toDouble() >= 0 && range.at(1).toDouble() >= 0);
 }
 
 void tst_SampleDatabaseGenerator::rejectsAnUnknownVersion()

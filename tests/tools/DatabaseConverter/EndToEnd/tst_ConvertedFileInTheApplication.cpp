@@ -19,7 +19,6 @@ namespace {
 
 constexpr int sampleRecordsets = 30;
 constexpr int sampleRecordings = 3;
-constexpr int lastVersionWithConverterChambers = 10;
 
 // Every log line of the run, so that no secret is found in one.
 QStringList& logLines()
@@ -67,7 +66,7 @@ private slots:
     void convertedFileOpensInTheApplication();
 
 private:
-    void readsTheSample(DatabaseConnection& facade, int version);
+    void readsTheSample(DatabaseConnection& facade);
     void writesAndReadsBack(DatabaseConnection& facade);
 };
 
@@ -123,7 +122,7 @@ void tst_ConvertedFileInTheApplication::convertedFileOpensInTheApplication()
     QVERIFY(!facade.isDatabaseVersionWrong());
 
     // 3. Every area reads the sample; 4. what the application writes reads back.
-    readsTheSample(facade, version);
+    readsTheSample(facade);
     if (QTest::currentTestFailed())
         return;
     writesAndReadsBack(facade);
@@ -135,22 +134,43 @@ void tst_ConvertedFileInTheApplication::convertedFileOpensInTheApplication()
             QVERIFY2(!line.contains(secret), qPrintable(line));
 }
 
-void tst_ConvertedFileInTheApplication::readsTheSample(DatabaseConnection& facade, int version)
+void tst_ConvertedFileInTheApplication::readsTheSample(DatabaseConnection& facade)
 {
-    // Chambers: addresses, protocol (up to version 10, a Modbus TCP type hung on a converter is
-    // connected directly; later files were mended by the application itself),
-    // room positions and the plan's rooms.
+    // Chambers: addresses, protocol (up to version 10, the conversion connects a Modbus TCP type
+    // hung on a converter directly; later files hold it so already), serial chambers with a port
+    // and no address, room positions and the plan's rooms.
     const QList<QSharedPointer<ChamberData>> chambers = facade.getAllChamberData(true);
     QCOMPARE(chambers.size(), 8);
     QCOMPARE(chambers.at(0)->getName(), QStringLiteral("Climate chamber 1"));
     QCOMPARE(chambers.at(0)->getAddress(), QHostAddress(QStringLiteral("192.168.10.101")));
     QCOMPARE(chambers.at(0)->getMacAddress(), MacAddress("00:16:3e:00:00:01"));
-    QCOMPARE(chambers.at(0)->getProtocol(), version <= lastVersionWithConverterChambers ? ChamberProtocol::MODBUS_TCP
-                                                                                        : ChamberProtocol::MODBUS_RTU);
+    QCOMPARE(chambers.at(0)->getProtocol(), ChamberProtocol::MODBUS_TCP);
+    QCOMPARE(chambers.at(2)->getProtocol(), ChamberProtocol::MODBUS_RTU);
+    QCOMPARE(chambers.at(2)->getSerialPortName(), QStringLiteral("5"));
+    QVERIFY(chambers.at(2)->getAddress().isNull());
     QCOMPARE(chambers.at(0)->getRoomPosition(), RoomPosition(RoomId(1), QPointF(10.5, 20.0)));
     QCOMPARE(chambers.at(3)->getRoomPosition(), RoomPosition(RoomId(2), QPointF(30.25, 8.5)));
     QCOMPARE(facade.getAllRooms().size(), 2);
     QCOMPARE(facade.getChambersInRoom(RoomId(2)), (QList<ChamberId>{ChamberId(3), ChamberId(4)}));
+
+    // Tolerance ranges mean what the layer reads: the default range of the temperature set point
+    // and chamber 1's latest range are relative (round 50, 2 and 2 accept 48 to 52; 1.5 and 1.5
+    // accept 48.5 to 51.5); chamber 2's humidity range is absolute, in the signal's unit.
+    const UnitValue setPoint(Unit::DEGREE_CELSIUS, 50.0);
+    const auto celsius = [](double value) { return UnitValue(Unit::DEGREE_CELSIUS, value); };
+    const ToleranceRange byDefault =
+        facade.getDefaultToleranceRange(ChamberTypeId(1), SignalId(2), true).getToleranceRange();
+    QCOMPARE(byDefault.computeViolation(celsius(48.0), setPoint), ToleranceRange::NO_VIOLATION);
+    QCOMPARE(byDefault.computeViolation(celsius(52.0), setPoint), ToleranceRange::NO_VIOLATION);
+    QCOMPARE(byDefault.computeViolation(celsius(45.0), setPoint), ToleranceRange::BELOW_RANGE);
+    const QDateTime later(QDate(2022, 1, 1), QTime(0, 0), Qt::UTC);
+    const ToleranceRange ofChamber = facade.getToleranceRange(later, ChamberId(1), SignalId(1));
+    QCOMPARE(ofChamber.getType(), ToleranceRange::RELATIVE_RANGE);
+    QCOMPARE(ofChamber.computeViolation(celsius(51.5), setPoint), ToleranceRange::NO_VIOLATION);
+    QCOMPARE(ofChamber.computeViolation(celsius(48.0), setPoint), ToleranceRange::BELOW_RANGE);
+    QCOMPARE(facade.getToleranceRange(later, ChamberId(2), SignalId(3)),
+             ToleranceRange(ToleranceRange::ABSOLUTE_RANGE, UnitValue(Unit::RELATIVE_HUMIDITY_RH, 30.0),
+                            UnitValue(Unit::RELATIVE_HUMIDITY_RH, 70.0)));
 
     // Recordings: the stored count of the first one is mended, the signals are mapped.
     const QList<QSharedPointer<RecordingData>> recordings = facade.getAllRecordingData();

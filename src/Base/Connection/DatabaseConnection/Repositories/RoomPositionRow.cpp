@@ -3,6 +3,8 @@
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 
+#include <cmath>
+
 namespace quorin::base::connection::databaseconnection {
 
 std::optional<domain::types::RoomPosition> readRoomPositionRow(const QVariant& roomId, const QVariant& x,
@@ -12,6 +14,13 @@ std::optional<domain::types::RoomPosition> readRoomPositionRow(const QVariant& r
         return std::nullopt;
     return domain::types::RoomPosition(domain::types::RoomId(sqlhelper::readIntSqlValue(roomId, 0)),
                                        QPointF(x.toDouble(), y.toDouble()));
+}
+
+bool isStorableRoomPosition(const domain::types::RoomPosition& position)
+{
+    // Room 0 removes the row; its coordinates are never stored.
+    return position.getRoomId() == domain::types::RoomId(0)
+        || (std::isfinite(position.getPosition().x()) && std::isfinite(position.getPosition().y()));
 }
 
 SqlQuery writeRoomPositionRow(const domain::types::ChamberId& chamber, const domain::types::RoomPosition& position)

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
 
 namespace quorin::base::connection::databaseconnection {
 
@@ -143,12 +145,19 @@ QVariant intOrNull(int value, int none)
 }
 
 // Each address column holds the address only when it is of its kind and is NULL otherwise, so
-// that changing the kind clears the old column.
+// that changing the kind clears the old column. The value is in the column's own form, the one
+// converted files hold (IPv4 as its 32-bit number, IPv6 as its 16 bytes): only then does the
+// UNIQUE constraint see two chambers on one address.
 QVariant addressValue(const QHostAddress& address, ChamberProperty column)
 {
+    const bool v6Column = column == ChamberProperty::IP_V6_ADDRESS;
     const bool isV6 = address.protocol() == QAbstractSocket::IPv6Protocol;
-    const bool belongsHere = !address.isNull() && (column == ChamberProperty::IP_V6_ADDRESS) == isV6;
-    return belongsHere ? QVariant(address.toString()) : QVariant(QVariant::String);
+    if (address.isNull() || v6Column != isV6)
+        return v6Column ? QVariant(QVariant::ByteArray) : QVariant(QVariant::LongLong);
+    if (!isV6)
+        return QVariant::fromValue<qlonglong>(address.toIPv4Address());
+    const Q_IPV6ADDR bytes = address.toIPv6Address();
+    return QByteArray(reinterpret_cast<const char*>(bytes.c), sizeof(bytes.c));
 }
 
 bool isInteger(const QVariant& value)
@@ -162,18 +171,46 @@ bool isInteger(const QVariant& value)
     }
 }
 
-// Converted files keep an IPv4 address as its 32-bit number and an IPv6 address as its 16 bytes;
-// the layer itself writes the text forms.
+constexpr qlonglong largestIpV4Number = 0xFFFFFFFFLL;
+
+// Besides the forms written here, files written by earlier versions of this layer hold the text
+// forms.
 QHostAddress readAddress(const QVariant& v4, const QVariant& v6)
 {
-    if (isSqlValueValid(v4))
-        return isInteger(v4) ? QHostAddress(static_cast<quint32>(v4.toLongLong())) : QHostAddress(v4.toString());
+    if (isSqlValueValid(v4)) {
+        if (!isInteger(v4))
+            return QHostAddress(v4.toString());
+        // A number beyond 32 bits is no IPv4 address; it must not wrap round to another one.
+        const qlonglong number = v4.toLongLong();
+        return number >= 0 && number <= largestIpV4Number ? QHostAddress(static_cast<quint32>(number)) : QHostAddress();
+    }
     if (!isSqlValueValid(v6))
         return {};
     constexpr int ipv6Length = 16;
     if (v6.userType() == QMetaType::QByteArray && v6.toByteArray().size() == ipv6Length)
         return QHostAddress(reinterpret_cast<const quint8*>(v6.toByteArray().constData()));
     return QHostAddress(v6.toString());
+}
+
+// The value for one address column as a caller gives it (text, number or bytes, or NULL), in
+// the column's form; nothing when it is no address of the column's kind.
+std::optional<QVariant> storedAddressValue(const QVariant& given, ChamberProperty column)
+{
+    const bool v6Column = column == ChamberProperty::IP_V6_ADDRESS;
+    if (!isSqlValueValid(given) || (given.userType() == QMetaType::QString && given.toString().isEmpty()))
+        return addressValue(QHostAddress(), column);
+    const QHostAddress address = v6Column ? readAddress(QVariant(), given) : readAddress(given, QVariant());
+    const bool isV6 = address.protocol() == QAbstractSocket::IPv6Protocol;
+    if (address.isNull() || v6Column != isV6)
+        return std::nullopt;
+    return addressValue(address, column);
+}
+
+// A floating value that SQLite would store as NULL (NaN) or that no column of the table means.
+bool isNonFiniteNumber(const QVariant& value)
+{
+    const int type = value.userType();
+    return (type == QMetaType::Double || type == QMetaType::Float) && !std::isfinite(value.toDouble());
 }
 
 // Besides the text form, converted files hold twelve hexadecimal digits without separators.
@@ -223,6 +260,15 @@ QList<QVariant> signalKeys(const QMap<int, ChamberSignal>& signalMap)
     for (int key : signalMap.keys())
         keys.append(key);
     return keys;
+}
+
+// Every signal subscription of one chamber.
+SqlQuery deleteSubscriptionsOf(const ChamberId& id)
+{
+    return SqlQuery()
+        .deleteFromTable(SchemaNames::lookupChamberSubscribedSignalTableName())
+        .whereColumn(subscribedChamberIdColumn)
+        .equals(id.getId());
 }
 
 QList<QVariant> chamberIds(const QList<ChamberId>& ids)
@@ -477,6 +523,12 @@ bool SqlChamberDatabaseConnection::updateChamber(const ChamberData& chamber, boo
             .equals(chamber.getId().getId()));
     if (!withRoomPosition)
         return sql_->execute(*update).success;
+    if (!isStorableRoomPosition(chamber.getRoomPosition())) {
+        qCWarning(SQLCHAMBERDATABASECONNECTION)
+            << "Refused a position without finite coordinates for chamber" << chamber.getId().getId();
+        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+        return false;
+    }
     // The chamber and its place on the plan change together or not at all; the position row is
     // written by the same statement the room repository uses.
     return sql_->executeTransaction({update, shared(writeRoomPositionRow(chamber.getId(), chamber.getRoomPosition()))});
@@ -492,10 +544,27 @@ bool SqlChamberDatabaseConnection::setChamberProperty(const ChamberId& id, Chamb
 {
     if (!checkDependencies())
         return false;
+    QVariant stored = value;
+    if (property == ChamberProperty::IP_V4_ADDRESS || property == ChamberProperty::IP_V6_ADDRESS) {
+        const std::optional<QVariant> address = storedAddressValue(value, property);
+        if (!address) {
+            qCWarning(SQLCHAMBERDATABASECONNECTION)
+                << "Refused an address of another kind or none for" << chamberColumn(property) << "of chamber"
+                << id.getId();
+            emit error(DatabaseConnectionError::EXECUTION_FAILED);
+            return false;
+        }
+        stored = *address;
+    } else if (chamberColumn(property).isEmpty() || isNonFiniteNumber(value)) {
+        qCWarning(SQLCHAMBERDATABASECONNECTION)
+            << "Refused a value that cannot be stored as chamber property" << int(property) << "of chamber" << id.getId();
+        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+        return false;
+    }
     return sql_
         ->execute(SqlQuery()
                       .updateTable(SchemaNames::lookupChamberTableName())
-                      .setColumnValuePair({chamberColumn(property), value})
+                      .setColumnValuePair({chamberColumn(property), stored})
                       .whereColumn(chamberColumn(ChamberProperty::ID))
                       .equals(id.getId()))
         .success;
@@ -543,12 +612,15 @@ bool SqlChamberDatabaseConnection::deleteChamber(const ChamberId& id)
 {
     if (!checkDependencies())
         return false;
-    return sql_
-        ->execute(SqlQuery()
-                      .deleteFromTable(SchemaNames::lookupChamberTableName())
-                      .whereColumn(chamberColumn(ChamberProperty::ID))
-                      .equals(id.getId()))
-        .success;
+    // Files converted from old versions keep the subscriptions table without ON DELETE CASCADE;
+    // the chamber takes its subscriptions along itself, so that every file behaves alike.
+    return sql_->executeTransaction({
+        shared(deleteSubscriptionsOf(id)),
+        shared(SqlQuery()
+                   .deleteFromTable(SchemaNames::lookupChamberTableName())
+                   .whereColumn(chamberColumn(ChamberProperty::ID))
+                   .equals(id.getId())),
+    });
 }
 
 bool SqlChamberDatabaseConnection::archiveChamber(const ChamberId& id)
@@ -761,10 +833,7 @@ bool SqlChamberDatabaseConnection::unsubscribeChamber(const ChamberId& id)
     if (!checkDependencies())
         return false;
     return changeSubscriptions({
-        shared(SqlQuery()
-                   .deleteFromTable(SchemaNames::lookupChamberSubscribedSignalTableName())
-                   .whereColumn(subscribedChamberIdColumn)
-                   .equals(id.getId())),
+        shared(deleteSubscriptionsOf(id)),
         shared(SqlQuery()
                    .updateTable(SchemaNames::lookupChamberTableName())
                    .setColumnValuePair({chamberColumn(ChamberProperty::IS_SUBSCRIBED), 0})

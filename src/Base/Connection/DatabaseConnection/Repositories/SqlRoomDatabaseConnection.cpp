@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace quorin::base::connection::databaseconnection {
 
 Q_LOGGING_CATEGORY(SQLROOMDATABASECONNECTION, "quorin.SqlRoomDatabaseConnection")
@@ -86,9 +88,20 @@ QUrl SqlRoomDatabaseConnection::getRoomImagePath(const RoomId& id)
     return imageUrlOf(path);
 }
 
+bool SqlRoomDatabaseConnection::refuseUnstorableScale(const Room& room)
+{
+    // SQLite would store NaN as NULL, which reads back as scale 1.
+    if (std::isfinite(room.getImageScale()))
+        return false;
+    qCWarning(SQLROOMDATABASECONNECTION).noquote()
+        << QStringLiteral("Refused room '%1': its image scale is no finite number").arg(room.getName());
+    emit error(DatabaseConnectionError::EXECUTION_FAILED);
+    return true;
+}
+
 bool SqlRoomDatabaseConnection::addRoom(Room& room)
 {
-    if (!checkDependencies())
+    if (!checkDependencies() || refuseUnstorableScale(room))
         return false;
     const auto [columns, values] = createColumnValueLists(room);
     const auto result = sql_->execute(
@@ -103,7 +116,7 @@ bool SqlRoomDatabaseConnection::addRoom(Room& room)
 
 bool SqlRoomDatabaseConnection::updateRoom(const Room& room)
 {
-    if (!checkDependencies())
+    if (!checkDependencies() || refuseUnstorableScale(room))
         return false;
     return sql_
         ->execute(SqlQuery()
@@ -154,6 +167,11 @@ bool SqlRoomDatabaseConnection::setRoomPosition(const ChamberId& id, const RoomP
 {
     if (!checkDependencies())
         return false;
+    if (!isStorableRoomPosition(position)) {
+        qCWarning(SQLROOMDATABASECONNECTION) << "Refused a position without finite coordinates for chamber" << id.getId();
+        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+        return false;
+    }
     return sql_->execute(writeRoomPositionRow(id, position)).success;
 }
 

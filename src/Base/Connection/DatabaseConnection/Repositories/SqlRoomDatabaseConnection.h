@@ -59,7 +59,8 @@ signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const override;
 
 private:
-    // False, with CONNECTION_NOT_SET reported, when there is no connection.
+    // True, with the refusal logged and reported, when the room's scale cannot be stored as given.
+    bool refuseUnstorableScale(const domain::types::Room& room);
 
     domain::api::ISqlConnection* sql_ = nullptr;
 };

@@ -2,13 +2,17 @@
 // encoding and address kind, the stored forms of converted files, subscriptions and delays as
 // all-or-nothing changes, positions read with the chambers, and the tolerance-range history.
 
+#include "Base/Connection/DatabaseConnection/Schema/TableTexts.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 #include "RepositoryTestSupport.h"
+
+#include <limits>
 
 #include <QtTest>
 
 using namespace quorin::tests;
 using namespace quorin::domain::types;
+using quorin::base::connection::databaseconnection::TableTexts;
 
 namespace {
 
@@ -57,6 +61,11 @@ private slots:
     void switchingAddressKind_data();
     void switchingAddressKind();
     void storedFormsOfConvertedFiles();
+    void addressOfAConvertedChamberIsTaken_data();
+    void addressOfAConvertedChamberIsTaken();
+    void addressPropertyInTheColumnsForm_data();
+    void addressPropertyInTheColumnsForm();
+    void propertyThatCannotBeStoredIsRefused();
     void positionsComeWithTheChambers();
     void updateWithRoomPosition();
     void propertiesArchiveAndSignals();
@@ -74,9 +83,11 @@ private slots:
     void addChamberFailureIsLogged();
     void withoutDependencies();
     void initializeNeedsItsTables();
+    void deleteTakesTheSubscriptionsAlong_data();
+    void deleteTakesTheSubscriptionsAlong();
 
 private:
-    // Chamber 1's history: signal 1 from 10:00 and 12:00, signal 3 from 10:00.
+    // Chamber 1's history: signal 1 from 10:00 and 12:00, signal 3 (relative) from 10:00.
     void writeRangeHistory();
     QMap<int, ChamberSignal> signalsOf(std::initializer_list<int> ids);
 
@@ -116,8 +127,9 @@ void tst_SqlChamberDatabaseConnection::writeRangeHistory()
     QVERIFY(chambers.setToleranceRange(today(10), ChamberId(1), SignalId(1), absolute(20, 30)));
     QVERIFY(chambers.setToleranceRange(today(12), ChamberId(1), SignalId(1), absolute(22, 28)));
     QVERIFY(chambers.setToleranceRange(today(10), ChamberId(1), SignalId(3),
-                                       ToleranceRange(ToleranceRange::RELATIVE_RANGE, UnitValue(Unit::INVALID_UNIT, -5),
-                                                      UnitValue(Unit::INVALID_UNIT, 5))));
+                                       ToleranceRange(ToleranceRange::RELATIVE_RANGE,
+                                                      UnitValue(Unit::RELATIVE_HUMIDITY_RH, 5),
+                                                      UnitValue(Unit::RELATIVE_HUMIDITY_RH, 5))));
 }
 
 void tst_SqlChamberDatabaseConnection::roundTrip_data()
@@ -197,24 +209,119 @@ void tst_SqlChamberDatabaseConnection::switchingAddressKind()
 
 void tst_SqlChamberDatabaseConnection::storedFormsOfConvertedFiles()
 {
-    // The sample keeps IPv4 as a number, IPv6 as 16 bytes and the MAC without separators.
+    // The sample keeps IPv4 as a number, IPv6 as 16 bytes, the MAC without separators and the
+    // serial port as a number.
     const QSharedPointer<ChamberData> first = fixture_->chambers.getChamberData(ChamberId(1), false);
     QCOMPARE(first->getAddress(), QHostAddress(QStringLiteral("192.168.10.101")));
     QCOMPARE(first->getMacAddress(), MacAddress("00:16:3e:00:00:01"));
-    QCOMPARE(first->getSerialPortName(), QStringLiteral("3"));
-    QCOMPARE(first->getProtocol(), ChamberProtocol::MODBUS_RTU);
+    QCOMPARE(first->getSerialPortName(), QString());
+    QCOMPARE(first->getProtocol(), ChamberProtocol::MODBUS_TCP);
 
-    QVERIFY(fixture_->exec(QStringLiteral("UPDATE chamber SET ip_v4_address = NULL WHERE id = 7")));
     const QSharedPointer<ChamberData> seventh = fixture_->chambers.getChamberData(ChamberId(7), false);
     QCOMPARE(seventh->getAddress(), QHostAddress(QStringLiteral("fe80::216:3eff:fe00:7")));
     QCOMPARE(seventh->getProtocol(), ChamberProtocol::MODBUS_TCP);
     QCOMPARE(seventh->getConverter(), Converter::NO_CONVERTER);
+
+    // A serial chamber has a port and no address.
+    const QSharedPointer<ChamberData> third = fixture_->chambers.getChamberData(ChamberId(3), false);
+    QCOMPARE(third->getSerialPortName(), QStringLiteral("5"));
+    QVERIFY(third->getAddress().isNull());
+    QCOMPARE(third->getProtocol(), ChamberProtocol::MODBUS_RTU);
 
     // Written back unchanged, both still read as the same chambers.
     QVERIFY(fixture_->chambers.updateChamber(*first, false));
     QVERIFY(fixture_->chambers.updateChamber(*seventh, false));
     QCOMPARE(*fixture_->chambers.getChamberData(ChamberId(1), false), *first);
     QCOMPARE(*fixture_->chambers.getChamberData(ChamberId(7), false), *seventh);
+}
+
+void tst_SqlChamberDatabaseConnection::addressOfAConvertedChamberIsTaken_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("storedType");
+    // Chamber 1 holds 192.168.10.101 as a number (Modbus address 1), chamber 7 its IPv6 address as 16 bytes.
+    QTest::newRow("IPv4") << "192.168.10.101" << "integer";
+    QTest::newRow("IPv6") << "fe80::216:3eff:fe00:7" << "blob";
+}
+
+// Written in the form converted files hold, a second chamber on the same address meets the
+// UNIQUE constraint; on another address it is stored in that form.
+void tst_SqlChamberDatabaseConnection::addressOfAConvertedChamberIsTaken()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, storedType);
+    ChamberData clash = networkChamber(QStringLiteral("Clash"), QHostAddress(address));
+    clash.setModbusAddress(1);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("UNIQUE")));
+    QTest::ignoreMessage(QtWarningMsg, "Failed to add chamber \"Clash\"");
+    QVERIFY(!fixture_->chambers.addChamber(clash));
+    QCOMPARE(fixture_->value(QStringLiteral("SELECT count(*) FROM chamber WHERE chamber_name = 'Clash'")).toInt(), 0);
+
+    ChamberData other = networkChamber(QStringLiteral("Other"), QHostAddress(address == QLatin1String("192.168.10.101")
+                                                                                 ? QStringLiteral("192.168.10.199")
+                                                                                 : QStringLiteral("fe80::216:3eff:fe00:99")));
+    QVERIFY(fixture_->chambers.addChamber(other));
+    QCOMPARE(fixture_->value(QStringLiteral("SELECT typeof(coalesce(ip_v4_address, ip_v6_address)) FROM chamber "
+                                            "WHERE id = %1")
+                                 .arg(other.getId().getId()))
+                 .toString(),
+             storedType);
+    QCOMPARE(fixture_->chambers.getChamberData(other.getId(), false)->getAddress(), other.getAddress());
+}
+
+void tst_SqlChamberDatabaseConnection::addressPropertyInTheColumnsForm_data()
+{
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QVariant>("given");
+    QTest::addColumn<QVariant>("stored");
+    const int v4 = int(ChamberProperty::IP_V4_ADDRESS);
+    const int v6 = int(ChamberProperty::IP_V6_ADDRESS);
+    QTest::newRow("IPv4 text") << v4 << QVariant(QStringLiteral("10.0.0.9")) << QVariant(qlonglong(167772169));
+    QTest::newRow("IPv4 number") << v4 << QVariant(qlonglong(167772170)) << QVariant(qlonglong(167772170));
+    QTest::newRow("IPv6 text") << v6 << QVariant(QStringLiteral("fd00::1"))
+                               << QVariant(QByteArray::fromHex("fd000000000000000000000000000001"));
+    QTest::newRow("no address") << v4 << QVariant() << QVariant();
+    // Refused: the row keeps its address.
+    QTest::newRow("IPv6 for the IPv4 column") << v4 << QVariant(QStringLiteral("fd00::1")) << QVariant(QStringLiteral("kept"));
+    QTest::newRow("IPv4 for the IPv6 column") << v6 << QVariant(QStringLiteral("10.0.0.1")) << QVariant(QStringLiteral("kept"));
+    QTest::newRow("no address text") << v4 << QVariant(QStringLiteral("garbage")) << QVariant(QStringLiteral("kept"));
+    QTest::newRow("beyond 32 bits") << v4 << QVariant(qlonglong(4294967296)) << QVariant(QStringLiteral("kept"));
+}
+
+void tst_SqlChamberDatabaseConnection::addressPropertyInTheColumnsForm()
+{
+    QFETCH(int, property);
+    QFETCH(QVariant, given);
+    QFETCH(QVariant, stored);
+    const auto column = property == int(ChamberProperty::IP_V4_ADDRESS) ? QStringLiteral("ip_v4_address")
+                                                                        : QStringLiteral("ip_v6_address");
+    const QString read = QStringLiteral("SELECT %1 FROM chamber WHERE id = 3").arg(column);
+    const QVariant before = fixture_->value(read);
+    QSignalSpy errors(&fixture_->chambers, &SqlChamberDatabaseConnection::error);
+    const bool refused = stored == QVariant(QStringLiteral("kept"));
+    if (refused)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Refused")));
+    QCOMPARE(fixture_->chambers.setChamberProperty(ChamberId(3), ChamberProperty(property), given), !refused);
+    const QVariant now = fixture_->value(read);
+    if (!refused && !stored.isValid())
+        QVERIFY(now.isNull());
+    else
+        QCOMPARE(now, refused ? before : stored);
+    QCOMPARE(errorCodes(errors),
+             refused ? errorCodes({DatabaseConnectionError::EXECUTION_FAILED}) : QList<int>());
+}
+
+// SQLite would store NaN as NULL, which reads back as "unknown".
+void tst_SqlChamberDatabaseConnection::propertyThatCannotBeStoredIsRefused()
+{
+    QSignalSpy errors(&fixture_->chambers, &SqlChamberDatabaseConnection::error);
+    const QVariant before = fixture_->value(QStringLiteral("SELECT baud_rate FROM chamber WHERE id = 3"));
+    QVERIFY(before.isValid() && !before.isNull());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Refused")));
+    QVERIFY(!fixture_->chambers.setChamberProperty(ChamberId(3), ChamberProperty::BAUD_RATE,
+                                                   std::numeric_limits<double>::quiet_NaN()));
+    QCOMPARE(fixture_->value(QStringLiteral("SELECT baud_rate FROM chamber WHERE id = 3")), before);
+    QCOMPARE(errorCodes(errors), errorCodes({DatabaseConnectionError::EXECUTION_FAILED}));
 }
 
 void tst_SqlChamberDatabaseConnection::positionsComeWithTheChambers()
@@ -424,9 +531,10 @@ void tst_SqlChamberDatabaseConnection::moreSignalsAfterAFirstCall()
     QCOMPARE(chambers.getToleranceRanges(today(11), RecordingId(1), signalsOf({1})).size(), 1);
     const QMap<SignalId, ToleranceRange> both = chambers.getToleranceRanges(today(11), RecordingId(1), signalsOf({1, 3}));
     QCOMPARE(both.keys(), (QList<SignalId>{SignalId(1), SignalId(3)}));
-    // Signal 3's unit is not one the layer knows; its bounds keep the stored numbers.
+    // Signal 3's relative range: both bounds are distances, in the signal's unit.
     QCOMPARE(both.value(SignalId(3)).getType(), ToleranceRange::RELATIVE_RANGE);
-    QCOMPARE(both.value(SignalId(3)).getLowerBound().getValue().toDouble(), -5.0);
+    QCOMPARE(both.value(SignalId(3)).getLowerBound().getValue().toDouble(), 5.0);
+    QCOMPARE(both.value(SignalId(3)).getLowerBound().getUnit(), Unit::RELATIVE_HUMIDITY_RH);
     QCOMPARE(both.value(SignalId(1)), absolute(20, 30));
 }
 
@@ -497,6 +605,43 @@ void tst_SqlChamberDatabaseConnection::initializeNeedsItsTables()
     QVERIFY(fixture_->exec(QStringLiteral("DROP TABLE chamber_has_subscribed_signal")));
     QVERIFY(!fixture_->chambers.initialize());
     QCOMPARE(errorCodes(errors), errorCodes({DatabaseConnectionError::TABLE_MISSING}));
+}
+
+void tst_SqlChamberDatabaseConnection::deleteTakesTheSubscriptionsAlong_data()
+{
+    QTest::addColumn<QString>("subscriptionsTable");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("new file") << TableTexts::chamberHasSubscribedSignal() << false;
+    QTest::newRow("converted from an old version")
+        << TableTexts::chamberHasSubscribedSignalUpToVersion12() << false;
+    QTest::newRow("converted, delete refused")
+        << TableTexts::chamberHasSubscribedSignalUpToVersion12() << true;
+}
+
+// A new file removes the subscriptions by its foreign key, an old one has none that does; the
+// delete behaves the same on both, and all or nothing.
+void tst_SqlChamberDatabaseConnection::deleteTakesTheSubscriptionsAlong()
+{
+    QFETCH(QString, subscriptionsTable);
+    QFETCH(bool, refused);
+    QVERIFY(fixture_->exec(QStringLiteral("DROP TABLE chamber_has_subscribed_signal")));
+    QVERIFY(fixture_->exec(subscriptionsTable));
+    QVERIFY(fixture_->exec(QStringLiteral("INSERT INTO chamber_has_subscribed_signal VALUES (1, 1)")));
+    ChamberData chamber = serialChamber(QStringLiteral("Short-lived"));
+    auto& chambers = fixture_->chambers;
+    QVERIFY(chambers.addChamber(chamber));
+    QVERIFY(chambers.subscribeChamberSignal(chamber.getId(), SignalId(1)));
+    QVERIFY(chambers.subscribeChamberSignal(chamber.getId(), SignalId(3)));
+    if (refused) {
+        QVERIFY(fixture_->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON chamber "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("refused")));
+    }
+
+    QCOMPARE(chambers.deleteChamber(chamber.getId()), !refused);
+    QCOMPARE(chambers.getChamberData(chamber.getId(), false).isNull(), !refused);
+    QCOMPARE(chambers.getSubscribedChamberSignals(chamber.getId()).size(), refused ? 2 : 0);
+    QCOMPARE(chambers.getSubscribedChamberSignals(ChamberId(1)), QList<SignalId>{SignalId(1)});
 }
 
 QTEST_GUILESS_MAIN(tst_SqlChamberDatabaseConnection)

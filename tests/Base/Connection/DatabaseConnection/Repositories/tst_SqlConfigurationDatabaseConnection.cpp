@@ -280,7 +280,8 @@ void tst_SqlConfigurationDatabaseConnection::defaultToleranceRanges()
 {
     const DefaultToleranceRange bySetPoint =
         fixture_->configuration.getDefaultToleranceRange(ChamberTypeId(1), SignalId(2), true);
-    const ToleranceRange expected(ToleranceRange::RELATIVE_RANGE, UnitValue(Unit::DEGREE_CELSIUS, -2.0),
+    // Relative: both bounds are distances from the set point.
+    const ToleranceRange expected(ToleranceRange::RELATIVE_RANGE, UnitValue(Unit::DEGREE_CELSIUS, 2.0),
                                   UnitValue(Unit::DEGREE_CELSIUS, 2.0));
     QCOMPARE(bySetPoint, DefaultToleranceRange(QStringLiteral("Temperature"), SignalId(2), SignalId(1), expected, 30, 5));
     QCOMPARE(fixture_->configuration.getDefaultToleranceRange(ChamberTypeId(1), SignalId(1), false).getName(),

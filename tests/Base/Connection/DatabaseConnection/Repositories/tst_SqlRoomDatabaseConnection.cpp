@@ -6,7 +6,10 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace quorin::tests;
+using quorin::domain::types::ChamberData;
 using quorin::domain::types::ChamberId;
 using quorin::domain::types::DatabaseConnectionError;
 using quorin::domain::types::Room;
@@ -30,6 +33,8 @@ private slots:
     void unplacedChamberIsNoFault();
     void positionWithoutCoordinates();
     void addRoomFailureIsLogged();
+    void numbersThatCannotBeStoredAreRefused_data();
+    void numbersThatCannotBeStoredAreRefused();
     void withoutConnection();
     void initializeNeedsTheRoomTable();
 
@@ -170,6 +175,52 @@ void tst_SqlRoomDatabaseConnection::addRoomFailureIsLogged()
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("refused")));
     QVERIFY(!fixture_->room.addRoom(room));
     QCOMPARE(room.getId(), RoomId());
+}
+
+void tst_SqlRoomDatabaseConnection::numbersThatCannotBeStoredAreRefused_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<double>("number");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("new room, scale NaN") << "add room" << nan;
+    QTest::newRow("room update, infinite scale") << "update room" << infinity;
+    QTest::newRow("placing, x NaN") << "place" << nan;
+    QTest::newRow("placing, infinite x") << "place" << -infinity;
+    QTest::newRow("chamber update with its place, x NaN") << "update chamber" << nan;
+}
+
+// SQLite stores NaN as NULL, which reads back as another value (scale 1) or as no position at all.
+void tst_SqlRoomDatabaseConnection::numbersThatCannotBeStoredAreRefused()
+{
+    QFETCH(QString, write);
+    QFETCH(double, number);
+    const QString roomsAndPositions =
+        QStringLiteral("SELECT (SELECT group_concat(id || ':' || ifnull(image_scale, 'NULL')) FROM room) || ' / ' || "
+                       "(SELECT group_concat(chamber_id || ':' || ifnull(chamber_pos_x, 'NULL')) FROM room_chamber_position)");
+    const QVariant before = fixture_->value(roomsAndPositions);
+    QSignalSpy errors(&fixture_->room, &SqlRoomDatabaseConnection::error);
+    QSignalSpy chamberErrors(&fixture_->chambers, &SqlChamberDatabaseConnection::error);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Refused")));
+    bool done = true;
+    if (write == QLatin1String("add room")) {
+        Room room(RoomId(), QStringLiteral("Unscaled"), QUrl(), float(number));
+        done = fixture_->room.addRoom(room);
+    } else if (write == QLatin1String("update room")) {
+        done = fixture_->room.updateRoom(Room(RoomId(1), QStringLiteral("Lab 1"), QUrl(), float(number)));
+    } else if (write == QLatin1String("place")) {
+        done = fixture_->room.setRoomPosition(ChamberId(1), RoomPosition(RoomId(2), QPointF(number, 1)));
+    } else {
+        ChamberData chamber = *fixture_->chambers.getChamberData(ChamberId(1), true);
+        chamber.setName(QStringLiteral("Moved"));
+        chamber.setRoomPosition(RoomPosition(RoomId(2), QPointF(number, 1)));
+        done = fixture_->chambers.updateChamber(chamber, true);
+    }
+    QVERIFY(!done);
+    QCOMPARE(fixture_->value(roomsAndPositions), before);
+    QCOMPARE(fixture_->value(QStringLiteral("SELECT chamber_name FROM chamber WHERE id = 1")).toString(),
+             QStringLiteral("Climate chamber 1"));
+    QCOMPARE(errorCodes(errors) + errorCodes(chamberErrors), errorCodes({DatabaseConnectionError::EXECUTION_FAILED}));
 }
 
 void tst_SqlRoomDatabaseConnection::withoutConnection()
