@@ -2,14 +2,12 @@
 
 #include "Base/Connection/DatabaseConnection/Schema/ColumnTables.h"
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
-#include "Base/Connection/DatabaseConnection/Access/FixedSqlStatement.h"
 #include "Base/Connection/DatabaseConnection/Access/Savepoint.h"
-#include "Base/Connection/DatabaseConnection/Repositories/Program/ProgramExchangeFile.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Program/ProgramCopy.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Program/ProgramStatements.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 
-#include <QFileInfo>
-#include <QSet>
 #include <QSharedPointer>
 
 namespace quorin::base::connection::databaseconnection {
@@ -20,188 +18,9 @@ using namespace domain::types;
 using domain::api::ISqlConnection;
 using domain::api::ISqlQuery;
 using Names = SchemaNames;
-using ColumnValuePair = SqlQuery::ColumnValuePair;
 
-namespace {
+using namespace programstatements;
 
-constexpr int programColumnCount = columntables::count(columntables::programColumns);
-constexpr int stepColumnCount = columntables::count(columntables::programStepColumns);
-constexpr int sectionColumnCount = columntables::count(columntables::programSectionColumns);
-constexpr int setpointColumnCount = columntables::count(columntables::programSetpointColumns);
-constexpr int repetitionColumnCount = columntables::count(columntables::programStepRepetitionColumns);
-
-QString programColumn(ProgramProperty property)
-{
-    return Names::lookupProgramColumnName(property);
-}
-
-QString stepColumn(ProgramStepProperty property)
-{
-    return Names::lookupProgramStepColumnName(property);
-}
-
-QString sectionColumn(ProgramSectionProperty property)
-{
-    return Names::lookupProgramSectionColumnName(property);
-}
-
-QString setpointColumn(ProgramSetpointProperty property)
-{
-    return Names::lookupProgramSetpointColumnName(property);
-}
-
-QString repetitionColumn(ProgramStepRepetitionProperty property)
-{
-    return Names::lookupProgramStepRepetitionColumnName(property);
-}
-
-// The columns of a table in the order of its property enumeration.
-template <typename Property>
-QStringList columnsOf(QString (*lookup)(Property), int count)
-{
-    QStringList names;
-    for (int value = 0; value < count; ++value)
-        names.append(lookup(static_cast<Property>(value)));
-    return names;
-}
-
-QVariant nullWhenZero(qint64 value)
-{
-    return value == 0 ? QVariant() : QVariant(value);
-}
-
-bool fetchRows(ISqlConnection& connection, const ISqlQuery& query, QList<QList<QVariant>>& rows)
-{
-    rows.clear();
-    return connection.fetch(query, [&rows](const QList<QVariant>& row, int) { rows.append(row); });
-}
-
-SqlQuery programSelect()
-{
-    return SqlQuery()
-        .selectColumns(columnsOf<ProgramProperty>(&Names::lookupProgramColumnName, programColumnCount))
-        .fromTable(Names::lookupProgramTableName());
-}
-
-SqlQuery repetitionSelect()
-{
-    return SqlQuery()
-        .selectColumns(columnsOf<ProgramStepRepetitionProperty>(&Names::lookupProgramStepRepetitionColumnName,
-                                                                repetitionColumnCount))
-        .fromTable(Names::lookupProgramStepRepetitionTableName());
-}
-
-// The sections of the section steps whose `column` equals `value`.
-SqlQuery sectionsOfSteps(ProgramStepProperty column, const QVariant& value)
-{
-    return SqlQuery()
-        .selectColumn(stepColumn(ProgramStepProperty::SECTION_ID))
-        .fromTable(Names::lookupProgramStepTableName())
-        .whereColumn(stepColumn(column))
-        .equals(value)
-        .andColumn(stepColumn(ProgramStepProperty::STEP_TYPE))
-        .equals(int(ProgramStep::SECTION_STEP));
-}
-
-SqlQuery deleteSetpointsOfSections(const SqlQuery& sections)
-{
-    return SqlQuery()
-        .deleteFromTable(Names::lookupProgramSetpointTableName())
-        .whereColumn(setpointColumn(ProgramSetpointProperty::PROGRAM_SECTION_ID))
-        .inSelectQuery(sections);
-}
-
-SqlQuery deleteSections(const SqlQuery& sections)
-{
-    return SqlQuery()
-        .deleteFromTable(Names::lookupProgramSectionTableName())
-        .whereColumn(sectionColumn(ProgramSectionProperty::ID))
-        .inSelectQuery(sections);
-}
-
-QList<ColumnValuePair> programValues(const ProgramData& program)
-{
-    return {
-        {programColumn(ProgramProperty::PROGRAM_NAME), program.getName()},
-        {programColumn(ProgramProperty::USER_ID), nullWhenZero(program.getUserId().getId())},
-        {programColumn(ProgramProperty::INFO_TEXT), program.getInfoText()},
-        {programColumn(ProgramProperty::PROGRAM_TYPE), int(program.getType())},
-        {programColumn(ProgramProperty::EDITED), program.isEdited()},
-        {programColumn(ProgramProperty::CHAMBER_TYPE_ID),
-         program.getChamberType().getId().getTypeId() == 0 ? QVariant()
-                                                           : QVariant(program.getChamberType().getId().getTypeId())},
-    };
-}
-
-QList<ColumnValuePair> stepValues(const ProgramStep& step)
-{
-    QList<ColumnValuePair> values{
-        {stepColumn(ProgramStepProperty::PROGRAM_ID), nullWhenZero(step.getProgramId().getId())},
-        {stepColumn(ProgramStepProperty::ORDER_NUMBER), step.getOrderNumber()},
-        {stepColumn(ProgramStepProperty::STEP_TYPE), int(step.getStepType())},
-    };
-    if (step.isSection())
-        values.append({stepColumn(ProgramStepProperty::SECTION_ID), step.getSection().getId().getId()});
-    else if (step.isSubProgram())
-        values.append({stepColumn(ProgramStepProperty::SUB_PROGRAM_ID), step.getSubProgram().getId().getId()});
-    return values;
-}
-
-QList<ColumnValuePair> sectionValues(const ProgramSection& section)
-{
-    return {
-        {sectionColumn(ProgramSectionProperty::DURATION_IN_SECONDS), nullWhenZero(section.getDurationInSeconds())},
-        {sectionColumn(ProgramSectionProperty::TRANSITION_TYPE), int(section.getTransitionType())},
-        {sectionColumn(ProgramSectionProperty::BREAKPOINT), section.isBreakpoint()},
-        {sectionColumn(ProgramSectionProperty::PROGRAM_EVENT_MESSAGE), section.getEvent().getMessage()},
-    };
-}
-
-QList<ColumnValuePair> repetitionValues(const ProgramStepRepetition& repetition)
-{
-    return {
-        {repetitionColumn(ProgramStepRepetitionProperty::PROGRAM_ID), nullWhenZero(repetition.getProgramId().getId())},
-        {repetitionColumn(ProgramStepRepetitionProperty::START_STEP_ID),
-         nullWhenZero(repetition.getStartStepId().getId())},
-        {repetitionColumn(ProgramStepRepetitionProperty::END_STEP_ID), nullWhenZero(repetition.getEndStepId().getId())},
-        {repetitionColumn(ProgramStepRepetitionProperty::NUM_REPETITIONS), repetition.getNumberOfRepetitions()},
-    };
-}
-
-// The insert of a record; its id goes along only when it is set, so that 0 lets the database choose.
-SqlQuery insertWithId(const QString& table, QList<ColumnValuePair> values, const QString& idColumn, int id)
-{
-    if (id != 0)
-        values.append({idColumn, id});
-    return SqlQuery().insertTableColumnValuePairs(table, values);
-}
-
-SqlQuery updateById(const QString& table, const QList<ColumnValuePair>& values, const QString& idColumn, int id)
-{
-    return SqlQuery().updateTable(table).setColumnValuePairs(values).whereColumn(idColumn).equals(id);
-}
-
-} // namespace
-
-// One export or import: where the programs come from and go to, what a copied program record
-// becomes there, and which programs were copied already, so that a sub-program used by several
-// steps is copied once.
-class SqlProgramDatabaseConnection::CopyRun
-{
-public:
-    CopyRun(ISqlConnection& source, ISqlConnection& target, std::function<void(ProgramData&, bool)> prepare,
-            const char* subProgramFailure)
-        : source(source), target(target), prepare(std::move(prepare)), subProgramFailure(subProgramFailure)
-    {
-    }
-
-    ISqlConnection& source;
-    ISqlConnection& target;
-    // Turns the source's record into the target's (owner, name, edited flag).
-    std::function<void(ProgramData& program, bool root)> prepare;
-    const char* subProgramFailure;
-    QHash<ProgramId, ProgramId> copied;
-};
 
 SqlProgramDatabaseConnection::SqlProgramDatabaseConnection(QObject* parent) : QObject(parent) {}
 
@@ -455,39 +274,6 @@ bool SqlProgramDatabaseConnection::hasSubPrograms(ISqlConnection& connection, co
                                                            .equals(int(ProgramStep::SUB_PROGRAM_STEP))
                                                            .limitTo(1));
     return sqlhelper::isSqlValueValid(found);
-}
-
-bool SqlProgramDatabaseConnection::callsItself(ISqlConnection& connection, const ProgramId& id, bool& calls)
-{
-    // Follows the calls level by level; each program is asked once, so a loop elsewhere ends too.
-    calls = false;
-    QSet<int> visited;
-    QList<QVariant> frontier{id.getId()};
-    while (!frontier.isEmpty()) {
-        QList<QList<QVariant>> rows;
-        const SqlQuery called = SqlQuery()
-                                    .selectColumn(stepColumn(ProgramStepProperty::SUB_PROGRAM_ID))
-                                    .fromTable(Names::lookupProgramStepTableName())
-                                    .whereColumn(stepColumn(ProgramStepProperty::STEP_TYPE))
-                                    .equals(int(ProgramStep::SUB_PROGRAM_STEP))
-                                    .andColumn(stepColumn(ProgramStepProperty::PROGRAM_ID))
-                                    .inList(frontier);
-        if (!fetchRows(connection, called, rows))
-            return false;
-        frontier.clear();
-        for (const QList<QVariant>& row : rows) {
-            const int program = row.isEmpty() ? 0 : sqlhelper::readIntSqlValue(row.first(), 0);
-            if (program == id.getId()) {
-                calls = true;
-                return true;
-            }
-            if (program != 0 && !visited.contains(program)) {
-                visited.insert(program);
-                frontier.append(program);
-            }
-        }
-    }
-    return true;
 }
 
 // ---- Steps ----
@@ -1143,163 +929,14 @@ bool SqlProgramDatabaseConnection::getProgramStepRepetition(ISqlConnection& conn
 
 // ---- Exchange files ----
 
-bool SqlProgramDatabaseConnection::isDatabaseFile(const QString& path)
-{
-    const QString target = QFileInfo(path).canonicalFilePath();
-    if (target.isEmpty())
-        return false;
-    QList<QList<QVariant>> rows;
-    // Without the list the file might be the database itself; it is not risked.
-    if (!fetchRows(*connection_, FixedSqlStatement(QStringLiteral("PRAGMA database_list")), rows))
-        return true;
-    for (const QList<QVariant>& row : rows) {
-        if (row.size() >= 3 && QFileInfo(row.at(2).toString()).canonicalFilePath() == target)
-            return true;
-    }
-    return false;
-}
-
 bool SqlProgramDatabaseConnection::exportProgram(const ProgramId& id, const QUrl& file)
 {
-    if (!checkDependencies())
-        return false;
-    const QString path = ProgramExchangeFile::localPath(file);
-    if (!path.isEmpty() && isDatabaseFile(path)) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not open file" << file
-                                                << "- it is the database the programs are kept in";
-        return false;
-    }
-    ProgramExchangeFile exchangeFile;
-    if (path.isEmpty() || !exchangeFile.create(path)) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not open file" << file;
-        return false;
-    }
-    if (!exchangeFile.createTables()) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not create tables";
-        return false;
-    }
-    CopyRun run(*connection_, exchangeFile.connection(), [](ProgramData&, bool) {}, "Could not export subprogram");
-    if (copyProgramTree(run, id) == ProgramId())
-        return false;
-    if (!exchangeFile.finish()) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not write file" << file;
-        return false;
-    }
-    return true;
+    return checkDependencies() && ProgramCopy::exportProgram(*this, *connection_, id, file);
 }
 
 ProgramId SqlProgramDatabaseConnection::importProgram(const QUrl& file, const UserId& user)
 {
-    if (!checkDependencies())
-        return {};
-    const QString path = ProgramExchangeFile::localPath(file);
-    ProgramExchangeFile exchangeFile;
-    if (path.isEmpty() || !exchangeFile.openForReading(path)) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not open file" << file;
-        return {};
-    }
-    const QString baseName = QFileInfo(path).baseName();
-    CopyRun run(exchangeFile.connection(), *connection_,
-                [this, baseName, user](ProgramData& program, bool root) {
-                    program.setUserId(user);
-                    program.setEdited(false);
-                    program.setName(importedName(*connection_, baseName, root));
-                },
-                "Could not import subprogram");
-    // The exchange file's root program is always its first.
-    return copyProgramTree(run, ProgramId(1));
-}
-
-QString SqlProgramDatabaseConnection::importedName(ISqlConnection& connection, const QString& baseName, bool root)
-{
-    const QString kind = root ? QStringLiteral("imported") : QStringLiteral("subimported");
-    QString name = QStringLiteral("%1_%2%3").arg(baseName, kind, QString());
-    for (int counter = 1; findProgramByName(connection, name) != ProgramId(); ++counter)
-        name = QStringLiteral("%1_%2%3").arg(baseName, kind, QString::number(counter));
-    return name;
-}
-
-ProgramId SqlProgramDatabaseConnection::copyProgramTree(CopyRun& run, const ProgramId& id)
-{
-    // All or nothing: a failure anywhere leaves the target's program tables as they were.
-    Savepoint change(run.target);
-    if (!change.isOpen())
-        return {};
-    const ProgramId copied = copyProgram(run, id, true);
-    if (copied == ProgramId() || !change.commit())
-        return {};
-    return copied;
-}
-
-ProgramId SqlProgramDatabaseConnection::copyProgram(CopyRun& run, const ProgramId& id, bool root)
-{
-    const auto done = run.copied.constFind(id);
-    if (done != run.copied.constEnd())
-        return *done;
-    ProgramData program;
-    if (!getProgram(run.source, id, program) || program.getId() == ProgramId()) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "No program found" << "(program" << id.getId() << ")";
-        return {};
-    }
-    program.setId(ProgramId());
-    run.prepare(program, root);
-    if (!addProgram(run.target, program)) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not add program";
-        return {};
-    }
-    if (!copySteps(run, id, program.getId()))
-        return {};
-    run.copied.insert(id, program.getId());
-    return program.getId();
-}
-
-bool SqlProgramDatabaseConnection::copySteps(CopyRun& run, const ProgramId& from, const ProgramId& to)
-{
-    QList<ProgramStep> steps;
-    QList<ProgramStepRepetition> repetitions;
-    if (!getProgramSteps(run.source, from, steps) || !getProgramStepRepetitions(run.source, from, repetitions))
-        return false;
-
-    // Ids belong to the file they were given in; the target gives its own.
-    QHash<ProgramStepId, ProgramStepId> stepIds;
-    for (ProgramStep step : steps) {
-        const ProgramStepId sourceId = step.getId();
-        if (step.isSubProgram()) {
-            ProgramData subProgram = step.getSubProgram();
-            subProgram.setId(copyProgram(run, subProgram.getId(), false));
-            if (subProgram.getId() == ProgramId()) {
-                qCWarning(SQLPROGRAMDATABASECONNECTION) << run.subProgramFailure;
-                return false;
-            }
-            step.setSubProgram(subProgram);
-        } else if (step.isSection()) {
-            ProgramSection section = step.getSection();
-            section.setId(ProgramSectionId());
-            step.setSection(section);
-        }
-        step.setId(ProgramStepId());
-        step.setProgramId(to);
-        if (!addProgramStep(run.target, step)) {
-            qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not add program step";
-            return false;
-        }
-        stepIds.insert(sourceId, step.getId());
-    }
-
-    for (ProgramStepRepetition repetition : repetitions) {
-        const ProgramStepId start = stepIds.value(repetition.getStartStepId());
-        const ProgramStepId end = stepIds.value(repetition.getEndStepId());
-        repetition.setId(ProgramStepRepetitionId());
-        repetition.setProgramId(to);
-        repetition.setStartStepId(start);
-        repetition.setEndStepId(end);
-        // A repetition of steps the program does not have cannot be carried over.
-        if (start == ProgramStepId() || end == ProgramStepId() || !addProgramStepRepetition(run.target, repetition)) {
-            qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not add program step repetition";
-            return false;
-        }
-    }
-    return true;
+    return checkDependencies() ? ProgramCopy::importProgram(*this, *connection_, file, user) : ProgramId();
 }
 
 } // namespace quorin::base::connection::databaseconnection

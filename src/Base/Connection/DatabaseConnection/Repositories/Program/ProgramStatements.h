@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Schema/ColumnTables.h"
+#include "Domain/Api/ISqlConnection.h"
+#include "Domain/Types/ProgramData.h"
+#include "Domain/Types/ProgramSection.h"
+#include "Domain/Types/ProgramStep.h"
+#include "Domain/Types/ProgramStepRepetition.h"
+#include "Domain/Types/PropertyEnumerations.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+// The statements and column lists of the program tables, shared by the program repository and
+// its exchange-file copy.
+namespace quorin::base::connection::databaseconnection::programstatements {
+
+using ColumnValuePair = SqlQuery::ColumnValuePair;
+
+constexpr int programColumnCount = columntables::count(columntables::programColumns);
+constexpr int stepColumnCount = columntables::count(columntables::programStepColumns);
+constexpr int sectionColumnCount = columntables::count(columntables::programSectionColumns);
+constexpr int setpointColumnCount = columntables::count(columntables::programSetpointColumns);
+constexpr int repetitionColumnCount = columntables::count(columntables::programStepRepetitionColumns);
+
+QString programColumn(domain::types::ProgramProperty property);
+QString stepColumn(domain::types::ProgramStepProperty property);
+QString sectionColumn(domain::types::ProgramSectionProperty property);
+QString setpointColumn(domain::types::ProgramSetpointProperty property);
+QString repetitionColumn(domain::types::ProgramStepRepetitionProperty property);
+
+// The columns of a table in the order of its property enumeration.
+template <typename Property>
+QStringList columnsOf(QString (*lookup)(Property), int count)
+{
+    QStringList names;
+    for (int value = 0; value < count; ++value)
+        names.append(lookup(static_cast<Property>(value)));
+    return names;
+}
+
+QVariant nullWhenZero(qint64 value);
+bool fetchRows(domain::api::ISqlConnection& connection, const domain::api::ISqlQuery& query,
+               QList<QList<QVariant>>& rows);
+
+SqlQuery programSelect();
+SqlQuery repetitionSelect();
+// The sections of the section steps whose `column` equals `value`.
+SqlQuery sectionsOfSteps(domain::types::ProgramStepProperty column, const QVariant& value);
+SqlQuery deleteSetpointsOfSections(const SqlQuery& sections);
+SqlQuery deleteSections(const SqlQuery& sections);
+
+QList<ColumnValuePair> programValues(const domain::types::ProgramData& program);
+QList<ColumnValuePair> stepValues(const domain::types::ProgramStep& step);
+QList<ColumnValuePair> sectionValues(const domain::types::ProgramSection& section);
+QList<ColumnValuePair> repetitionValues(const domain::types::ProgramStepRepetition& repetition);
+
+// The insert of a record; its id goes along only when it is set, so that 0 lets the database choose.
+SqlQuery insertWithId(const QString& table, QList<ColumnValuePair> values, const QString& idColumn, int id);
+SqlQuery updateById(const QString& table, const QList<ColumnValuePair>& values, const QString& idColumn, int id);
+
+// Whether program `id` calls itself, directly or through others; false when it could not be read.
+bool callsItself(domain::api::ISqlConnection& connection, const domain::types::ProgramId& id, bool& calls);
+
+} // namespace quorin::base::connection::databaseconnection::programstatements
