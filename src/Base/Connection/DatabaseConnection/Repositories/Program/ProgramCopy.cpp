@@ -6,13 +6,46 @@
 #include "Base/Connection/DatabaseConnection/Repositories/Program/ProgramStatements.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Program/SqlProgramDatabaseConnection.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace quorin::base::connection::databaseconnection {
 
 using namespace domain::types;
 using domain::api::ISqlConnection;
+
+namespace {
+
+// Sub-programs nest no deeper than this; a file beyond it is refused rather than followed.
+constexpr int deepestCall = 64;
+
+// A file as the file system knows it, so that a link, a bind mount or a second name of its folder
+// is the same file. A name that does not exist yet is its folder's identity and its own name.
+QString fileIdentity(const QString& path)
+{
+    const QFileInfo file(path);
+#ifdef Q_OS_UNIX
+    struct stat status;
+    if (::stat(QFile::encodeName(file.absoluteFilePath()).constData(), &status) == 0)
+        return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+    if (::stat(QFile::encodeName(file.absolutePath()).constData(), &status) == 0)
+        return QStringLiteral("%1:%2/%3").arg(quint64(status.st_dev)).arg(quint64(status.st_ino)).arg(file.fileName());
+    return QString();
+#else
+    if (file.exists())
+        return file.canonicalFilePath().toCaseFolded();
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : (folder + QLatin1Char('/') + file.fileName()).toCaseFolded();
+#endif
+}
+
+} // namespace
 
 ProgramCopy::ProgramCopy(SqlProgramDatabaseConnection& programs, ISqlConnection& source, ISqlConnection& target,
                          Prepare prepare, const char* subProgramFailure)
@@ -21,18 +54,34 @@ ProgramCopy::ProgramCopy(SqlProgramDatabaseConnection& programs, ISqlConnection&
 {
 }
 
-bool ProgramCopy::isDatabaseFile(ISqlConnection& connection, const QString& path)
+bool ProgramCopy::isInUse(ISqlConnection& connection, const QString& path)
 {
-    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString target = fileIdentity(path);
     if (target.isEmpty())
         return false;
+    QStringList databases;
     QList<QList<QVariant>> rows;
     // Without the list the file might be the database itself; it is not risked.
     if (!programstatements::fetchRows(connection, FixedSqlStatement(QStringLiteral("PRAGMA database_list")), rows))
         return true;
     for (const QList<QVariant>& row : rows) {
-        if (row.size() >= 3 && QFileInfo(row.at(2).toString()).canonicalFilePath() == target)
-            return true;
+        if (row.size() >= 3)
+            databases.append(row.at(2).toString());
+    }
+    // Every open connection of this thread, the configuration database's among them.
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        const QSqlDatabase database = QSqlDatabase::database(name, false);
+        if (database.isOpen())
+            databases.append(database.databaseName());
+    }
+    for (const QString& database : qAsConst(databases)) {
+        if (database.isEmpty())
+            continue;
+        // SQLite keeps its journal beside the file under these names.
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            if (fileIdentity(database + QLatin1String(suffix)) == target)
+                return true;
+        }
     }
     return false;
 }
@@ -51,9 +100,8 @@ bool ProgramCopy::exportProgram(SqlProgramDatabaseConnection& programs, ISqlConn
                                 const ProgramId& id, const QUrl& file)
 {
     const QString path = ProgramExchangeFile::localPath(file);
-    if (!path.isEmpty() && isDatabaseFile(connection, path)) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not open file" << file
-                                                << "- it is the database the programs are kept in";
+    if (!path.isEmpty() && isInUse(connection, path)) {
+        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not open file" << file << "- an open database uses it";
         return false;
     }
     ProgramExchangeFile exchangeFile;
@@ -113,6 +161,15 @@ ProgramId ProgramCopy::copyProgram(const ProgramId& id, bool root)
     const auto done = copied_.constFind(id);
     if (done != copied_.constEnd())
         return *done;
+    // A program still being copied further up calls itself; following it would never end.
+    if (inProgress_.contains(id)) {
+        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Program" << id.getId() << "calls itself";
+        return {};
+    }
+    if (inProgress_.size() >= deepestCall) {
+        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Sub-programs nested deeper than" << deepestCall << "levels";
+        return {};
+    }
     ProgramData program;
     if (!programs_.getProgram(source_, id, program) || program.getId() == ProgramId()) {
         qCWarning(SQLPROGRAMDATABASECONNECTION) << "No program found" << "(program" << id.getId() << ")";
@@ -124,7 +181,10 @@ ProgramId ProgramCopy::copyProgram(const ProgramId& id, bool root)
         qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not add program";
         return {};
     }
-    if (!copySteps(id, program.getId()))
+    inProgress_.insert(id);
+    const bool stepsCopied = copySteps(id, program.getId());
+    inProgress_.remove(id);
+    if (!stepsCopied)
         return {};
     copied_.insert(id, program.getId());
     return program.getId();
@@ -151,6 +211,12 @@ bool ProgramCopy::copySteps(const ProgramId& from, const ProgramId& to)
             step.setSubProgram(subProgram);
         } else if (step.isSection()) {
             ProgramSection section = step.getSection();
+            // An absent section reads as an empty one; copying that would invent it.
+            if (section.getId() == ProgramSectionId()) {
+                qCWarning(SQLPROGRAMDATABASECONNECTION) << "Program step" << sourceId.getId() << "of program"
+                                                        << from.getId() << "has no section";
+                return false;
+            }
             section.setId(ProgramSectionId());
             step.setSection(section);
         }

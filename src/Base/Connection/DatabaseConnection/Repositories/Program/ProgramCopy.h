@@ -5,6 +5,7 @@
 #include "Domain/Types/UserId.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -41,8 +42,9 @@ public:
     // "<base>_imported", "<base>_subimported", counted up until no program has the name.
     static QString importedName(SqlProgramDatabaseConnection& programs, domain::api::ISqlConnection& connection,
                                 const QString& baseName, bool root);
-    // Whether `path` is the file of the database `connection` works on (or one attached to it).
-    static bool isDatabaseFile(domain::api::ISqlConnection& connection, const QString& path);
+    // Whether `path` names a file that an open database uses: the one `connection` works on, those
+    // attached to it, any other open connection's, or their journals; compared as files, not as paths.
+    static bool isInUse(domain::api::ISqlConnection& connection, const QString& path);
 
 private:
     domain::types::ProgramId copyProgram(const domain::types::ProgramId& id, bool root);
@@ -54,6 +56,8 @@ private:
     Prepare prepare_;
     const char* subProgramFailure_;
     QHash<domain::types::ProgramId, domain::types::ProgramId> copied_;
+    // The programs whose steps are being copied, from the root down to the current one.
+    QSet<domain::types::ProgramId> inProgress_;
 };
 
 } // namespace quorin::base::connection::databaseconnection

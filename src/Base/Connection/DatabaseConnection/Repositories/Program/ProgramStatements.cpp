@@ -4,6 +4,9 @@
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
 
 #include <QSet>
+#include <QSharedPointer>
+
+#include <cmath>
 
 namespace quorin::base::connection::databaseconnection::programstatements {
 
@@ -154,27 +157,86 @@ SqlQuery updateById(const QString& table, const QList<ColumnValuePair>& values, 
     return SqlQuery().updateTable(table).setColumnValuePairs(values).whereColumn(idColumn).equals(id);
 }
 
-bool callsItself(ISqlConnection& connection, const ProgramId& id, bool& calls)
+bool storedNumber(const UnitValue& given, Unit::UnitId unit, bool relative, QVariant& stored)
+{
+    stored = QVariant();
+    // No value is stored as none, and reads back as none.
+    if (!given.isValid())
+        return true;
+    bool number = false;
+    given.getValue().toDouble(&number);
+    if (!number)
+        return false;
+    stored = relative ? given.getRelativeValue(unit) : given.getValue(unit);
+    // NaN from units of different kinds, or beyond a float: SQLite would keep NULL or infinity.
+    return std::isfinite(stored.toFloat());
+}
+
+bool programColumnValue(ProgramProperty property, const QVariant& given, QVariant& stored)
+{
+    stored = given;
+    if (given.isNull())
+        return true;
+    bool ok = false;
+    switch (property) {
+    case ProgramProperty::PROGRAM_NAME:
+    case ProgramProperty::INFO_TEXT:
+        stored = given.toString();
+        return given.canConvert<QString>();
+    case ProgramProperty::EDITED: {
+        const QString text = given.toString().trimmed().toLower();
+        const bool known = given.userType() == QMetaType::Bool || text == QLatin1String("0") || text == QLatin1String("1")
+            || text == QLatin1String("true") || text == QLatin1String("false");
+        stored = given.toBool();
+        return known;
+    }
+    case ProgramProperty::CHAMBER_TYPE_ID: {
+        // Unsigned 64 bits, as the reader takes it.
+        const QString text = given.toString().trimmed();
+        const qulonglong value = text.toULongLong(&ok);
+        stored = QVariant(value);
+        return ok && given.userType() != QMetaType::Double && given.userType() != QMetaType::Float;
+    }
+    case ProgramProperty::ID:
+    case ProgramProperty::USER_ID:
+    case ProgramProperty::PROGRAM_TYPE: {
+        const QString text = given.toString().trimmed();
+        const int value = text.toInt(&ok);
+        stored = value;
+        return ok;
+    }
+    }
+    return false;
+}
+
+int stepTypeOf(const QVariant& value)
+{
+    return sqlhelper::readIntSqlValue(value, ProgramStep::INVALID_STEP);
+}
+
+bool callsProgram(ISqlConnection& connection, const ProgramId& from, const ProgramId& target, bool& calls)
 {
     // Follows the calls level by level; each program is asked once, so a loop elsewhere ends too.
+    // The step type is judged as the step reader judges it, not by SQL, whatever form it is stored in.
     calls = false;
     QSet<int> visited;
-    QList<QVariant> frontier{id.getId()};
+    QList<QVariant> frontier{from.getId()};
     while (!frontier.isEmpty()) {
         QList<QList<QVariant>> rows;
         const SqlQuery called = SqlQuery()
-                                    .selectColumn(stepColumn(ProgramStepProperty::SUB_PROGRAM_ID))
+                                    .selectColumns({stepColumn(ProgramStepProperty::STEP_TYPE),
+                                                    stepColumn(ProgramStepProperty::SUB_PROGRAM_ID)})
                                     .fromTable(Names::lookupProgramStepTableName())
-                                    .whereColumn(stepColumn(ProgramStepProperty::STEP_TYPE))
-                                    .equals(int(ProgramStep::SUB_PROGRAM_STEP))
-                                    .andColumn(stepColumn(ProgramStepProperty::PROGRAM_ID))
+                                    .whereColumn(stepColumn(ProgramStepProperty::PROGRAM_ID))
                                     .inList(frontier);
         if (!fetchRows(connection, called, rows))
             return false;
         frontier.clear();
         for (const QList<QVariant>& row : rows) {
-            const int program = row.isEmpty() ? 0 : sqlhelper::readIntSqlValue(row.first(), 0);
-            if (program == id.getId()) {
+            if (row.size() != 2 || stepTypeOf(row.at(0)) != ProgramStep::SUB_PROGRAM_STEP)
+                continue;
+            const int program = sqlhelper::readIntSqlValue(row.at(1), 0);
+            if (program == target.getId()) {
                 calls = true;
                 return true;
             }
@@ -185,6 +247,50 @@ bool callsItself(ISqlConnection& connection, const ProgramId& id, bool& calls)
         }
     }
     return true;
+}
+
+bool firstCallerOf(ISqlConnection& connection, const ProgramId& id, ProgramId& caller)
+{
+    caller = ProgramId();
+    QList<QList<QVariant>> calls;
+    if (!fetchRows(connection,
+                   SqlQuery()
+                       .selectColumns({stepColumn(ProgramStepProperty::PROGRAM_ID), stepColumn(ProgramStepProperty::STEP_TYPE)})
+                       .fromTable(Names::lookupProgramStepTableName())
+                       .whereColumn(stepColumn(ProgramStepProperty::SUB_PROGRAM_ID))
+                       .equals(id.getId())
+                       .andColumn(stepColumn(ProgramStepProperty::PROGRAM_ID))
+                       .isNotEqual(id.getId()),
+                   calls))
+        return false;
+    for (const QList<QVariant>& call : calls) {
+        if (call.size() == 2 && stepTypeOf(call.at(1)) == ProgramStep::SUB_PROGRAM_STEP) {
+            caller = ProgramId(sqlhelper::readIntSqlValue(call.at(0), 0));
+            return true;
+        }
+    }
+    return true;
+}
+
+QList<QSharedPointer<ISqlQuery>> deleteProgramWithItsRows(const ProgramId& id)
+{
+    // Files whose tables have no cascades keep steps and repetitions otherwise; sections never cascade.
+    const SqlQuery sections = sectionsOfSteps(ProgramStepProperty::PROGRAM_ID, id.getId());
+    const auto deleteWhere = [&id](const QString& table, const QString& column) -> QSharedPointer<ISqlQuery> {
+        return QSharedPointer<SqlQuery>::create(SqlQuery().deleteFromTable(table).whereColumn(column).equals(id.getId()));
+    };
+    return {
+        QSharedPointer<SqlQuery>::create(deleteSetpointsOfSections(sections)),
+        QSharedPointer<SqlQuery>::create(deleteSections(sections)),
+        deleteWhere(Names::lookupProgramStepRepetitionTableName(), repetitionColumn(ProgramStepRepetitionProperty::PROGRAM_ID)),
+        deleteWhere(Names::lookupProgramStepTableName(), stepColumn(ProgramStepProperty::PROGRAM_ID)),
+        deleteWhere(Names::lookupProgramTableName(), programColumn(ProgramProperty::ID)),
+    };
+}
+
+bool callsItself(ISqlConnection& connection, const ProgramId& id, bool& calls)
+{
+    return callsProgram(connection, id, id, calls);
 }
 
 } // namespace quorin::base::connection::databaseconnection::programstatements

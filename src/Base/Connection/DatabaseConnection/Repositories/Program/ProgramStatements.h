@@ -8,8 +8,11 @@
 #include "Domain/Types/ProgramStep.h"
 #include "Domain/Types/ProgramStepRepetition.h"
 #include "Domain/Types/PropertyEnumerations.h"
+#include "Domain/Types/Unit.h"
+#include "Domain/Types/UnitValue.h"
 
 #include <QList>
+#include <QSharedPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -61,6 +64,23 @@ QList<ColumnValuePair> repetitionValues(const domain::types::ProgramStepRepetiti
 SqlQuery insertWithId(const QString& table, QList<ColumnValuePair> values, const QString& idColumn, int id);
 SqlQuery updateById(const QString& table, const QList<ColumnValuePair>& values, const QString& idColumn, int id);
 
+// The number a set point's value (or, relative, a tolerance bound) is stored as in `unit`; false when
+// it has none there (a text, units of different kinds, beyond a float). No value is stored as NULL.
+bool storedNumber(const domain::types::UnitValue& given, domain::types::Unit::UnitId unit, bool relative,
+                  QVariant& stored);
+// The value a program column stores for `given`; false when the column cannot hold it as given.
+bool programColumnValue(domain::types::ProgramProperty property, const QVariant& given, QVariant& stored);
+
+// The type of a step as every reader takes it, whether stored as a number, as text or as a blob.
+int stepTypeOf(const QVariant& value);
+// Whether program `from` calls `target`, directly or through others; false when it could not be read.
+bool callsProgram(domain::api::ISqlConnection& connection, const domain::types::ProgramId& from,
+                  const domain::types::ProgramId& target, bool& calls);
+// The first program other than `id` with a step that calls `id` (0 when none); false when unreadable.
+bool firstCallerOf(domain::api::ISqlConnection& connection, const domain::types::ProgramId& id,
+                   domain::types::ProgramId& caller);
+// A program with its steps, sections, set points and repetitions, in the order they can go.
+QList<QSharedPointer<domain::api::ISqlQuery>> deleteProgramWithItsRows(const domain::types::ProgramId& id);
 // Whether program `id` calls itself, directly or through others; false when it could not be read.
 bool callsItself(domain::api::ISqlConnection& connection, const domain::types::ProgramId& id, bool& calls);
 

@@ -2,6 +2,7 @@
 
 #include "Base/Connection/DatabaseConnection/Schema/ColumnTables.h"
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
+#include "Base/Connection/DatabaseConnection/Access/FixedSqlStatement.h"
 #include "Base/Connection/DatabaseConnection/Access/Savepoint.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Program/ProgramCopy.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Program/ProgramStatements.h"
@@ -174,10 +175,15 @@ bool SqlProgramDatabaseConnection::updateProgramProperty(const ProgramId& id, Pr
 bool SqlProgramDatabaseConnection::updateProgramProperty(ISqlConnection& connection, const ProgramId& id,
                                                          ProgramProperty property, const QVariant& value)
 {
-    return connection
-        .execute(updateById(Names::lookupProgramTableName(), {{programColumn(property), value}},
-                            programColumn(ProgramProperty::ID), id.getId()))
-        .success;
+    QVariant stored;
+    if (!programColumnValue(property, value, stored)) {
+        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Can't write" << programColumn(property) << "of program" << id.getId()
+                                                << "- the value does not fit the column";
+        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+        return false;
+    }
+    return updateOneRow(connection, updateById(Names::lookupProgramTableName(), {{programColumn(property), stored}},
+                                               programColumn(ProgramProperty::ID), id.getId()));
 }
 
 bool SqlProgramDatabaseConnection::updateProgramName(const ProgramId& id, const QString& name)
@@ -212,12 +218,22 @@ bool SqlProgramDatabaseConnection::deleteProgram(const ProgramId& id)
 
 bool SqlProgramDatabaseConnection::deleteProgram(ISqlConnection& connection, const ProgramId& id)
 {
-    return connection
-        .execute(SqlQuery()
-                     .deleteFromTable(Names::lookupProgramTableName())
-                     .whereColumn(programColumn(ProgramProperty::ID))
-                     .equals(id.getId()))
-        .success;
+    // Checked and deleted in one transaction, so that no call can come in between.
+    Savepoint change(connection);
+    if (!change.isOpen())
+        return false;
+    // Program ids are given again: a step that called this program would call the next new one.
+    ProgramId caller;
+    if (!firstCallerOf(connection, id, caller))
+        return false;
+    if (caller != ProgramId()) {
+        qCWarning(SQLPROGRAMDATABASECONNECTION)
+            << "Program" << id.getId() << "is kept: program" << caller.getId()
+            << sqlhelper::readStringSqlValue(getProgramProperty(connection, caller, ProgramProperty::PROGRAM_NAME), QString())
+            << "calls it";
+        return false;
+    }
+    return connection.executeTransaction(deleteProgramWithItsRows(id)) && change.commit();
 }
 
 bool SqlProgramDatabaseConnection::updateProgram(const ProgramData& program)
@@ -227,10 +243,8 @@ bool SqlProgramDatabaseConnection::updateProgram(const ProgramData& program)
 
 bool SqlProgramDatabaseConnection::updateProgram(ISqlConnection& connection, const ProgramData& program)
 {
-    return connection
-        .execute(updateById(Names::lookupProgramTableName(), programValues(program), programColumn(ProgramProperty::ID),
-                            program.getId().getId()))
-        .success;
+    return updateOneRow(connection, updateById(Names::lookupProgramTableName(), programValues(program),
+                                               programColumn(ProgramProperty::ID), program.getId().getId()));
 }
 
 ProgramId SqlProgramDatabaseConnection::findProgramByName(const QString& name)
@@ -276,6 +290,39 @@ bool SqlProgramDatabaseConnection::hasSubPrograms(ISqlConnection& connection, co
     return sqlhelper::isSqlValueValid(found);
 }
 
+bool SqlProgramDatabaseConnection::updateOneRow(ISqlConnection& connection, const ISqlQuery& update)
+{
+    if (!connection.execute(update).success)
+        return false;
+    // An UPDATE that finds no row succeeds all the same; nothing was stored then.
+    if (sqlhelper::readIntSqlValue(connection.fetchSingleValue(FixedSqlStatement(QStringLiteral("SELECT changes()"))), 0) > 0)
+        return true;
+    qCWarning(SQLPROGRAMDATABASECONNECTION) << "Nothing to update: the row is not there";
+    emit error(DatabaseConnectionError::EXECUTION_FAILED);
+    return false;
+}
+
+bool SqlProgramDatabaseConnection::callsItselfThrough(ISqlConnection& connection, const ProgramStep& step)
+{
+    if (!step.isSubProgram())
+        return false;
+    // A program that calls itself cannot be read, and an editor saving what it read would empty it.
+    const ProgramId caller = step.getProgramId();
+    const ProgramId called = step.getSubProgram().getId();
+    bool calls = caller == called;
+    if (!calls && !callsProgram(connection, called, caller, calls)) {
+        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not tell whether program" << caller.getId()
+                                                << "would call itself through program" << called.getId();
+        calls = true;
+    } else if (calls) {
+        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Program" << caller.getId() << "would call itself through program"
+                                                << called.getId();
+    }
+    if (calls)
+        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+    return calls;
+}
+
 // ---- Steps ----
 
 bool SqlProgramDatabaseConnection::addProgramStep(ProgramStep& step)
@@ -285,6 +332,8 @@ bool SqlProgramDatabaseConnection::addProgramStep(ProgramStep& step)
 
 bool SqlProgramDatabaseConnection::addProgramStep(ISqlConnection& connection, ProgramStep& step)
 {
+    if (callsItselfThrough(connection, step))
+        return false;
     Savepoint change(connection);
     ProgramStep added = step;
     if (added.isSection()) {
@@ -310,6 +359,8 @@ bool SqlProgramDatabaseConnection::updateProgramStep(ProgramStep& step)
 
 bool SqlProgramDatabaseConnection::updateProgramStep(ISqlConnection& connection, ProgramStep& step)
 {
+    if (callsItselfThrough(connection, step))
+        return false;
     Savepoint change(connection);
     ProgramStep updated = step;
     if (updated.isSection()) {
@@ -321,10 +372,8 @@ bool SqlProgramDatabaseConnection::updateProgramStep(ISqlConnection& connection,
             return false;
         updated.setSection(section);
     }
-    if (!connection
-             .execute(updateById(Names::lookupProgramStepTableName(), stepValues(updated),
-                                 stepColumn(ProgramStepProperty::ID), updated.getId().getId()))
-             .success
+    if (!updateOneRow(connection, updateById(Names::lookupProgramStepTableName(), stepValues(updated),
+                                             stepColumn(ProgramStepProperty::ID), updated.getId().getId()))
         || !change.commit())
         return false;
     step = updated;
@@ -391,7 +440,7 @@ bool SqlProgramDatabaseConnection::getProgramSteps(ISqlConnection& connection, c
         const ProgramStepId stepId(readIntSqlValue(row.at(0), 0));
         const ProgramId programId(readIntSqlValue(row.at(1), 0));
         const int orderNumber = readIntSqlValue(row.at(2), 0);
-        const int stepType = readIntSqlValue(row.at(3), ProgramStep::INVALID_STEP);
+        const int stepType = stepTypeOf(row.at(3));
         if (stepType == ProgramStep::SECTION_STEP) {
             ProgramSection section;
             if (!getProgramSection(connection, ProgramSectionId(readIntSqlValue(row.at(4), 0)), section))
@@ -536,10 +585,8 @@ bool SqlProgramDatabaseConnection::updateSection(ISqlConnection& connection, Pro
 {
     Savepoint change(connection);
     return change.isOpen()
-        && connection
-               .execute(updateById(Names::lookupProgramSectionTableName(), sectionValues(section),
-                                   sectionColumn(ProgramSectionProperty::ID), section.getId().getId()))
-               .success
+        && updateOneRow(connection, updateById(Names::lookupProgramSectionTableName(), sectionValues(section),
+                                               sectionColumn(ProgramSectionProperty::ID), section.getId().getId()))
         && addSetpoints(connection, section.getId(), section.getSetPoints()) && change.commit();
 }
 
@@ -635,13 +682,20 @@ bool SqlProgramDatabaseConnection::addSetpoints(ISqlConnection& connection, cons
         }
         // Tolerance bounds are differences from the set point, converted as such.
         const ToleranceRange range = setPoint.getToleranceRange();
+        QVariant value;
+        QVariant lower;
+        QVariant upper;
+        if (!storedNumber(setPoint.getValue(), unit, false, value) || !storedNumber(range.getLowerBound(), unit, true, lower)
+            || !storedNumber(range.getUpperBound(), unit, true, upper)) {
+            qCWarning(SQLPROGRAMDATABASECONNECTION) << "Can't write setpoint of signal" << setPoint.getSignalId().getId()
+                                                    << "- its value or tolerance has no number in the signal's unit";
+            emit error(DatabaseConnectionError::EXECUTION_FAILED);
+            return false;
+        }
         statements.append(shared(SqlQuery()
                                      .insertTable(Names::lookupProgramSetpointTableName())
                                      .columns(columns)
-                                     .values({id.getId(), setPoint.getSignalId().getId(), setPoint.getValue(unit),
-                                              range.getLowerBound().getRelativeValue(unit),
-                                              range.getUpperBound().getRelativeValue(unit)},
-                                             true)));
+                                     .values({id.getId(), setPoint.getSignalId().getId(), value, lower, upper}, true)));
     }
     return connection.executeTransaction(statements);
 }
@@ -777,10 +831,9 @@ bool SqlProgramDatabaseConnection::updateProgramStepRepetition(const ProgramStep
 bool SqlProgramDatabaseConnection::updateProgramStepRepetition(ISqlConnection& connection,
                                                                const ProgramStepRepetition& repetition)
 {
-    return connection
-        .execute(updateById(Names::lookupProgramStepRepetitionTableName(), repetitionValues(repetition),
-                            repetitionColumn(ProgramStepRepetitionProperty::ID), repetition.getId().getId()))
-        .success;
+    return updateOneRow(connection,
+                        updateById(Names::lookupProgramStepRepetitionTableName(), repetitionValues(repetition),
+                                   repetitionColumn(ProgramStepRepetitionProperty::ID), repetition.getId().getId()));
 }
 
 bool SqlProgramDatabaseConnection::updateProgramStepRepetitions(const ProgramId& id,

@@ -110,6 +110,11 @@ private:
 
     domain::types::Unit::UnitId signalUnit(const domain::types::SignalId& signal);
 
+    // An UPDATE that changed no row is a failure: nothing was stored.
+    bool updateOneRow(ISqlConnection& connection, const domain::api::ISqlQuery& update);
+    // True, with a warning and the error signal, when the step would make its program call itself.
+    bool callsItselfThrough(ISqlConnection& connection, const domain::types::ProgramStep& step);
+
     // The same operations on a given connection. The readers answer whether the reading succeeded,
     // so that an empty result and a failed one stay apart.
     bool getAllPrograms(ISqlConnection& connection, QList<domain::types::ProgramData>& programs);
