@@ -5,9 +5,11 @@
 #include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
 #include "Base/Connection/DatabaseConnection/Schema/TableTexts.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSharedPointer>
 #include <QTemporaryFile>
 
@@ -43,6 +45,32 @@ bool replaceFile(const QString& from, const QString& to, QString& problem)
     problem = qt_error_string(errno);
 #endif
     return false;
+}
+
+// A temporary file that changed this recently may belong to an export still running.
+constexpr int staleAfterSeconds = 10 * 60;
+
+// A new file is built under ".<target>.XXXXXX.exporting"; older versions used ".<target>.XXXXXX".
+const QString buildingSuffix = QStringLiteral(".exporting");
+
+// A crashed export leaves its temporary file behind; the next export into the folder removes it.
+// Of the older naming only those of the same target are surely ours.
+void removeStaleTemporaries(const QDir& folder, const QString& targetName)
+{
+    static const QRegularExpression building(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}") + QRegularExpression::escape(buildingSuffix)
+                                             + QLatin1Char('$'));
+    const QRegularExpression older(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+                                       .arg(QRegularExpression::escape(QLatin1Char('.') + targetName)));
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-staleAfterSeconds);
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QString name = file.fileName();
+        if ((!building.match(name).hasMatch() && !older.match(name).hasMatch()) || file.lastModified().toUTC() >= staleBefore)
+            continue;
+        if (QFile::remove(file.absoluteFilePath()))
+            qCInfo(PROGRAMEXCHANGEFILE) << "Removed" << name << "left behind by an export that did not finish";
+        else
+            qCWarning(PROGRAMEXCHANGEFILE) << "Could not remove" << name << "left behind by an export that did not finish";
+    }
 }
 
 } // namespace
@@ -89,8 +117,10 @@ bool ProgramExchangeFile::create(const QString& path)
         return false;
     }
     target_ = target.absoluteFilePath();
+    const QDir folder(target.absolutePath());
+    removeStaleTemporaries(folder, target.fileName());
     building_ = std::make_unique<QTemporaryFile>(
-        QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+        folder.filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName()) + buildingSuffix));
     if (!building_->open()) {
         qCWarning(PROGRAMEXCHANGEFILE) << "Could not create a file beside" << path << building_->errorString();
         building_.reset();

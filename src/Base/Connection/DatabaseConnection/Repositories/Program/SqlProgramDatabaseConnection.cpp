@@ -4,12 +4,11 @@
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
 #include "Base/Connection/DatabaseConnection/Access/FixedSqlStatement.h"
 #include "Base/Connection/DatabaseConnection/Access/Savepoint.h"
-#include "Base/Connection/DatabaseConnection/Repositories/Program/ProgramExchangeFile.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Program/ProgramCopy.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Program/ProgramStatements.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 
-#include <QFileInfo>
-#include <QSet>
 #include <QSharedPointer>
 
 namespace quorin::base::connection::databaseconnection {
@@ -20,188 +19,9 @@ using namespace domain::types;
 using domain::api::ISqlConnection;
 using domain::api::ISqlQuery;
 using Names = SchemaNames;
-using ColumnValuePair = SqlQuery::ColumnValuePair;
 
-namespace {
+using namespace programstatements;
 
-constexpr int programColumnCount = columntables::count(columntables::programColumns);
-constexpr int stepColumnCount = columntables::count(columntables::programStepColumns);
-constexpr int sectionColumnCount = columntables::count(columntables::programSectionColumns);
-constexpr int setpointColumnCount = columntables::count(columntables::programSetpointColumns);
-constexpr int repetitionColumnCount = columntables::count(columntables::programStepRepetitionColumns);
-
-QString programColumn(ProgramProperty property)
-{
-    return Names::lookupProgramColumnName(property);
-}
-
-QString stepColumn(ProgramStepProperty property)
-{
-    return Names::lookupProgramStepColumnName(property);
-}
-
-QString sectionColumn(ProgramSectionProperty property)
-{
-    return Names::lookupProgramSectionColumnName(property);
-}
-
-QString setpointColumn(ProgramSetpointProperty property)
-{
-    return Names::lookupProgramSetpointColumnName(property);
-}
-
-QString repetitionColumn(ProgramStepRepetitionProperty property)
-{
-    return Names::lookupProgramStepRepetitionColumnName(property);
-}
-
-// The columns of a table in the order of its property enumeration.
-template <typename Property>
-QStringList columnsOf(QString (*lookup)(Property), int count)
-{
-    QStringList names;
-    for (int value = 0; value < count; ++value)
-        names.append(lookup(static_cast<Property>(value)));
-    return names;
-}
-
-QVariant nullWhenZero(qint64 value)
-{
-    return value == 0 ? QVariant() : QVariant(value);
-}
-
-bool fetchRows(ISqlConnection& connection, const ISqlQuery& query, QList<QList<QVariant>>& rows)
-{
-    rows.clear();
-    return connection.fetch(query, [&rows](const QList<QVariant>& row, int) { rows.append(row); });
-}
-
-SqlQuery programSelect()
-{
-    return SqlQuery()
-        .selectColumns(columnsOf<ProgramProperty>(&Names::lookupProgramColumnName, programColumnCount))
-        .fromTable(Names::lookupProgramTableName());
-}
-
-SqlQuery repetitionSelect()
-{
-    return SqlQuery()
-        .selectColumns(columnsOf<ProgramStepRepetitionProperty>(&Names::lookupProgramStepRepetitionColumnName,
-                                                                repetitionColumnCount))
-        .fromTable(Names::lookupProgramStepRepetitionTableName());
-}
-
-// The sections of the section steps whose `column` equals `value`.
-SqlQuery sectionsOfSteps(ProgramStepProperty column, const QVariant& value)
-{
-    return SqlQuery()
-        .selectColumn(stepColumn(ProgramStepProperty::SECTION_ID))
-        .fromTable(Names::lookupProgramStepTableName())
-        .whereColumn(stepColumn(column))
-        .equals(value)
-        .andColumn(stepColumn(ProgramStepProperty::STEP_TYPE))
-        .equals(int(ProgramStep::SECTION_STEP));
-}
-
-SqlQuery deleteSetpointsOfSections(const SqlQuery& sections)
-{
-    return SqlQuery()
-        .deleteFromTable(Names::lookupProgramSetpointTableName())
-        .whereColumn(setpointColumn(ProgramSetpointProperty::PROGRAM_SECTION_ID))
-        .inSelectQuery(sections);
-}
-
-SqlQuery deleteSections(const SqlQuery& sections)
-{
-    return SqlQuery()
-        .deleteFromTable(Names::lookupProgramSectionTableName())
-        .whereColumn(sectionColumn(ProgramSectionProperty::ID))
-        .inSelectQuery(sections);
-}
-
-QList<ColumnValuePair> programValues(const ProgramData& program)
-{
-    return {
-        {programColumn(ProgramProperty::PROGRAM_NAME), program.getName()},
-        {programColumn(ProgramProperty::USER_ID), nullWhenZero(program.getUserId().getId())},
-        {programColumn(ProgramProperty::INFO_TEXT), program.getInfoText()},
-        {programColumn(ProgramProperty::PROGRAM_TYPE), int(program.getType())},
-        {programColumn(ProgramProperty::EDITED), program.isEdited()},
-        {programColumn(ProgramProperty::CHAMBER_TYPE_ID),
-         program.getChamberType().getId().getTypeId() == 0 ? QVariant()
-                                                           : QVariant(program.getChamberType().getId().getTypeId())},
-    };
-}
-
-QList<ColumnValuePair> stepValues(const ProgramStep& step)
-{
-    QList<ColumnValuePair> values{
-        {stepColumn(ProgramStepProperty::PROGRAM_ID), nullWhenZero(step.getProgramId().getId())},
-        {stepColumn(ProgramStepProperty::ORDER_NUMBER), step.getOrderNumber()},
-        {stepColumn(ProgramStepProperty::STEP_TYPE), int(step.getStepType())},
-    };
-    if (step.isSection())
-        values.append({stepColumn(ProgramStepProperty::SECTION_ID), step.getSection().getId().getId()});
-    else if (step.isSubProgram())
-        values.append({stepColumn(ProgramStepProperty::SUB_PROGRAM_ID), step.getSubProgram().getId().getId()});
-    return values;
-}
-
-QList<ColumnValuePair> sectionValues(const ProgramSection& section)
-{
-    return {
-        {sectionColumn(ProgramSectionProperty::DURATION_IN_SECONDS), nullWhenZero(section.getDurationInSeconds())},
-        {sectionColumn(ProgramSectionProperty::TRANSITION_TYPE), int(section.getTransitionType())},
-        {sectionColumn(ProgramSectionProperty::BREAKPOINT), section.isBreakpoint()},
-        {sectionColumn(ProgramSectionProperty::PROGRAM_EVENT_MESSAGE), section.getEvent().getMessage()},
-    };
-}
-
-QList<ColumnValuePair> repetitionValues(const ProgramStepRepetition& repetition)
-{
-    return {
-        {repetitionColumn(ProgramStepRepetitionProperty::PROGRAM_ID), nullWhenZero(repetition.getProgramId().getId())},
-        {repetitionColumn(ProgramStepRepetitionProperty::START_STEP_ID),
-         nullWhenZero(repetition.getStartStepId().getId())},
-        {repetitionColumn(ProgramStepRepetitionProperty::END_STEP_ID), nullWhenZero(repetition.getEndStepId().getId())},
-        {repetitionColumn(ProgramStepRepetitionProperty::NUM_REPETITIONS), repetition.getNumberOfRepetitions()},
-    };
-}
-
-// The insert of a record; its id goes along only when it is set, so that 0 lets the database choose.
-SqlQuery insertWithId(const QString& table, QList<ColumnValuePair> values, const QString& idColumn, int id)
-{
-    if (id != 0)
-        values.append({idColumn, id});
-    return SqlQuery().insertTableColumnValuePairs(table, values);
-}
-
-SqlQuery updateById(const QString& table, const QList<ColumnValuePair>& values, const QString& idColumn, int id)
-{
-    return SqlQuery().updateTable(table).setColumnValuePairs(values).whereColumn(idColumn).equals(id);
-}
-
-} // namespace
-
-// One export or import: where the programs come from and go to, what a copied program record
-// becomes there, and which programs were copied already, so that a sub-program used by several
-// steps is copied once.
-class SqlProgramDatabaseConnection::CopyRun
-{
-public:
-    CopyRun(ISqlConnection& source, ISqlConnection& target, std::function<void(ProgramData&, bool)> prepare,
-            const char* subProgramFailure)
-        : source(source), target(target), prepare(std::move(prepare)), subProgramFailure(subProgramFailure)
-    {
-    }
-
-    ISqlConnection& source;
-    ISqlConnection& target;
-    // Turns the source's record into the target's (owner, name, edited flag).
-    std::function<void(ProgramData& program, bool root)> prepare;
-    const char* subProgramFailure;
-    QHash<ProgramId, ProgramId> copied;
-};
 
 SqlProgramDatabaseConnection::SqlProgramDatabaseConnection(QObject* parent) : QObject(parent) {}
 
@@ -355,10 +175,15 @@ bool SqlProgramDatabaseConnection::updateProgramProperty(const ProgramId& id, Pr
 bool SqlProgramDatabaseConnection::updateProgramProperty(ISqlConnection& connection, const ProgramId& id,
                                                          ProgramProperty property, const QVariant& value)
 {
-    return connection
-        .execute(updateById(Names::lookupProgramTableName(), {{programColumn(property), value}},
-                            programColumn(ProgramProperty::ID), id.getId()))
-        .success;
+    QVariant stored;
+    if (!programColumnValue(property, value, stored)) {
+        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Can't write" << programColumn(property) << "of program" << id.getId()
+                                                << "- the value does not fit the column";
+        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+        return false;
+    }
+    return updateOneRow(connection, updateById(Names::lookupProgramTableName(), {{programColumn(property), stored}},
+                                               programColumn(ProgramProperty::ID), id.getId()));
 }
 
 bool SqlProgramDatabaseConnection::updateProgramName(const ProgramId& id, const QString& name)
@@ -393,12 +218,22 @@ bool SqlProgramDatabaseConnection::deleteProgram(const ProgramId& id)
 
 bool SqlProgramDatabaseConnection::deleteProgram(ISqlConnection& connection, const ProgramId& id)
 {
-    return connection
-        .execute(SqlQuery()
-                     .deleteFromTable(Names::lookupProgramTableName())
-                     .whereColumn(programColumn(ProgramProperty::ID))
-                     .equals(id.getId()))
-        .success;
+    // Checked and deleted in one transaction, so that no call can come in between.
+    Savepoint change(connection);
+    if (!change.isOpen())
+        return false;
+    // Program ids are given again: a step that called this program would call the next new one.
+    ProgramId caller;
+    if (!firstCallerOf(connection, id, caller))
+        return false;
+    if (caller != ProgramId()) {
+        qCWarning(SQLPROGRAMDATABASECONNECTION)
+            << "Program" << id.getId() << "is kept: program" << caller.getId()
+            << sqlhelper::readStringSqlValue(getProgramProperty(connection, caller, ProgramProperty::PROGRAM_NAME), QString())
+            << "calls it";
+        return false;
+    }
+    return connection.executeTransaction(deleteProgramWithItsRows(id)) && change.commit();
 }
 
 bool SqlProgramDatabaseConnection::updateProgram(const ProgramData& program)
@@ -408,10 +243,8 @@ bool SqlProgramDatabaseConnection::updateProgram(const ProgramData& program)
 
 bool SqlProgramDatabaseConnection::updateProgram(ISqlConnection& connection, const ProgramData& program)
 {
-    return connection
-        .execute(updateById(Names::lookupProgramTableName(), programValues(program), programColumn(ProgramProperty::ID),
-                            program.getId().getId()))
-        .success;
+    return updateOneRow(connection, updateById(Names::lookupProgramTableName(), programValues(program),
+                                               programColumn(ProgramProperty::ID), program.getId().getId()));
 }
 
 ProgramId SqlProgramDatabaseConnection::findProgramByName(const QString& name)
@@ -457,37 +290,37 @@ bool SqlProgramDatabaseConnection::hasSubPrograms(ISqlConnection& connection, co
     return sqlhelper::isSqlValueValid(found);
 }
 
-bool SqlProgramDatabaseConnection::callsItself(ISqlConnection& connection, const ProgramId& id, bool& calls)
+bool SqlProgramDatabaseConnection::updateOneRow(ISqlConnection& connection, const ISqlQuery& update)
 {
-    // Follows the calls level by level; each program is asked once, so a loop elsewhere ends too.
-    calls = false;
-    QSet<int> visited;
-    QList<QVariant> frontier{id.getId()};
-    while (!frontier.isEmpty()) {
-        QList<QList<QVariant>> rows;
-        const SqlQuery called = SqlQuery()
-                                    .selectColumn(stepColumn(ProgramStepProperty::SUB_PROGRAM_ID))
-                                    .fromTable(Names::lookupProgramStepTableName())
-                                    .whereColumn(stepColumn(ProgramStepProperty::STEP_TYPE))
-                                    .equals(int(ProgramStep::SUB_PROGRAM_STEP))
-                                    .andColumn(stepColumn(ProgramStepProperty::PROGRAM_ID))
-                                    .inList(frontier);
-        if (!fetchRows(connection, called, rows))
-            return false;
-        frontier.clear();
-        for (const QList<QVariant>& row : rows) {
-            const int program = row.isEmpty() ? 0 : sqlhelper::readIntSqlValue(row.first(), 0);
-            if (program == id.getId()) {
-                calls = true;
-                return true;
-            }
-            if (program != 0 && !visited.contains(program)) {
-                visited.insert(program);
-                frontier.append(program);
-            }
-        }
+    if (!connection.execute(update).success)
+        return false;
+    // An UPDATE that finds no row succeeds all the same; nothing was stored then.
+    if (sqlhelper::readIntSqlValue(connection.fetchSingleValue(FixedSqlStatement(QStringLiteral("SELECT changes()"))), 0) > 0)
+        return true;
+    qCWarning(SQLPROGRAMDATABASECONNECTION) << "Nothing to update: the row is not there";
+    emit error(DatabaseConnectionError::EXECUTION_FAILED);
+    return false;
+}
+
+bool SqlProgramDatabaseConnection::callsItselfThrough(ISqlConnection& connection, const ProgramStep& step)
+{
+    if (!step.isSubProgram())
+        return false;
+    // A program that calls itself cannot be read, and an editor saving what it read would empty it.
+    const ProgramId caller = step.getProgramId();
+    const ProgramId called = step.getSubProgram().getId();
+    bool calls = caller == called;
+    if (!calls && !callsProgram(connection, called, caller, calls)) {
+        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not tell whether program" << caller.getId()
+                                                << "would call itself through program" << called.getId();
+        calls = true;
+    } else if (calls) {
+        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Program" << caller.getId() << "would call itself through program"
+                                                << called.getId();
     }
-    return true;
+    if (calls)
+        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+    return calls;
 }
 
 // ---- Steps ----
@@ -499,6 +332,8 @@ bool SqlProgramDatabaseConnection::addProgramStep(ProgramStep& step)
 
 bool SqlProgramDatabaseConnection::addProgramStep(ISqlConnection& connection, ProgramStep& step)
 {
+    if (callsItselfThrough(connection, step))
+        return false;
     Savepoint change(connection);
     ProgramStep added = step;
     if (added.isSection()) {
@@ -524,6 +359,8 @@ bool SqlProgramDatabaseConnection::updateProgramStep(ProgramStep& step)
 
 bool SqlProgramDatabaseConnection::updateProgramStep(ISqlConnection& connection, ProgramStep& step)
 {
+    if (callsItselfThrough(connection, step))
+        return false;
     Savepoint change(connection);
     ProgramStep updated = step;
     if (updated.isSection()) {
@@ -535,10 +372,8 @@ bool SqlProgramDatabaseConnection::updateProgramStep(ISqlConnection& connection,
             return false;
         updated.setSection(section);
     }
-    if (!connection
-             .execute(updateById(Names::lookupProgramStepTableName(), stepValues(updated),
-                                 stepColumn(ProgramStepProperty::ID), updated.getId().getId()))
-             .success
+    if (!updateOneRow(connection, updateById(Names::lookupProgramStepTableName(), stepValues(updated),
+                                             stepColumn(ProgramStepProperty::ID), updated.getId().getId()))
         || !change.commit())
         return false;
     step = updated;
@@ -605,7 +440,7 @@ bool SqlProgramDatabaseConnection::getProgramSteps(ISqlConnection& connection, c
         const ProgramStepId stepId(readIntSqlValue(row.at(0), 0));
         const ProgramId programId(readIntSqlValue(row.at(1), 0));
         const int orderNumber = readIntSqlValue(row.at(2), 0);
-        const int stepType = readIntSqlValue(row.at(3), ProgramStep::INVALID_STEP);
+        const int stepType = stepTypeOf(row.at(3));
         if (stepType == ProgramStep::SECTION_STEP) {
             ProgramSection section;
             if (!getProgramSection(connection, ProgramSectionId(readIntSqlValue(row.at(4), 0)), section))
@@ -750,10 +585,8 @@ bool SqlProgramDatabaseConnection::updateSection(ISqlConnection& connection, Pro
 {
     Savepoint change(connection);
     return change.isOpen()
-        && connection
-               .execute(updateById(Names::lookupProgramSectionTableName(), sectionValues(section),
-                                   sectionColumn(ProgramSectionProperty::ID), section.getId().getId()))
-               .success
+        && updateOneRow(connection, updateById(Names::lookupProgramSectionTableName(), sectionValues(section),
+                                               sectionColumn(ProgramSectionProperty::ID), section.getId().getId()))
         && addSetpoints(connection, section.getId(), section.getSetPoints()) && change.commit();
 }
 
@@ -849,13 +682,20 @@ bool SqlProgramDatabaseConnection::addSetpoints(ISqlConnection& connection, cons
         }
         // Tolerance bounds are differences from the set point, converted as such.
         const ToleranceRange range = setPoint.getToleranceRange();
+        QVariant value;
+        QVariant lower;
+        QVariant upper;
+        if (!storedNumber(setPoint.getValue(), unit, false, value) || !storedNumber(range.getLowerBound(), unit, true, lower)
+            || !storedNumber(range.getUpperBound(), unit, true, upper)) {
+            qCWarning(SQLPROGRAMDATABASECONNECTION) << "Can't write setpoint of signal" << setPoint.getSignalId().getId()
+                                                    << "- its value or tolerance has no number in the signal's unit";
+            emit error(DatabaseConnectionError::EXECUTION_FAILED);
+            return false;
+        }
         statements.append(shared(SqlQuery()
                                      .insertTable(Names::lookupProgramSetpointTableName())
                                      .columns(columns)
-                                     .values({id.getId(), setPoint.getSignalId().getId(), setPoint.getValue(unit),
-                                              range.getLowerBound().getRelativeValue(unit),
-                                              range.getUpperBound().getRelativeValue(unit)},
-                                             true)));
+                                     .values({id.getId(), setPoint.getSignalId().getId(), value, lower, upper}, true)));
     }
     return connection.executeTransaction(statements);
 }
@@ -991,10 +831,9 @@ bool SqlProgramDatabaseConnection::updateProgramStepRepetition(const ProgramStep
 bool SqlProgramDatabaseConnection::updateProgramStepRepetition(ISqlConnection& connection,
                                                                const ProgramStepRepetition& repetition)
 {
-    return connection
-        .execute(updateById(Names::lookupProgramStepRepetitionTableName(), repetitionValues(repetition),
-                            repetitionColumn(ProgramStepRepetitionProperty::ID), repetition.getId().getId()))
-        .success;
+    return updateOneRow(connection,
+                        updateById(Names::lookupProgramStepRepetitionTableName(), repetitionValues(repetition),
+                                   repetitionColumn(ProgramStepRepetitionProperty::ID), repetition.getId().getId()));
 }
 
 bool SqlProgramDatabaseConnection::updateProgramStepRepetitions(const ProgramId& id,
@@ -1143,163 +982,14 @@ bool SqlProgramDatabaseConnection::getProgramStepRepetition(ISqlConnection& conn
 
 // ---- Exchange files ----
 
-bool SqlProgramDatabaseConnection::isDatabaseFile(const QString& path)
-{
-    const QString target = QFileInfo(path).canonicalFilePath();
-    if (target.isEmpty())
-        return false;
-    QList<QList<QVariant>> rows;
-    // Without the list the file might be the database itself; it is not risked.
-    if (!fetchRows(*connection_, FixedSqlStatement(QStringLiteral("PRAGMA database_list")), rows))
-        return true;
-    for (const QList<QVariant>& row : rows) {
-        if (row.size() >= 3 && QFileInfo(row.at(2).toString()).canonicalFilePath() == target)
-            return true;
-    }
-    return false;
-}
-
 bool SqlProgramDatabaseConnection::exportProgram(const ProgramId& id, const QUrl& file)
 {
-    if (!checkDependencies())
-        return false;
-    const QString path = ProgramExchangeFile::localPath(file);
-    if (!path.isEmpty() && isDatabaseFile(path)) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not open file" << file
-                                                << "- it is the database the programs are kept in";
-        return false;
-    }
-    ProgramExchangeFile exchangeFile;
-    if (path.isEmpty() || !exchangeFile.create(path)) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not open file" << file;
-        return false;
-    }
-    if (!exchangeFile.createTables()) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not create tables";
-        return false;
-    }
-    CopyRun run(*connection_, exchangeFile.connection(), [](ProgramData&, bool) {}, "Could not export subprogram");
-    if (copyProgramTree(run, id) == ProgramId())
-        return false;
-    if (!exchangeFile.finish()) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not write file" << file;
-        return false;
-    }
-    return true;
+    return checkDependencies() && ProgramCopy::exportProgram(*this, *connection_, id, file);
 }
 
 ProgramId SqlProgramDatabaseConnection::importProgram(const QUrl& file, const UserId& user)
 {
-    if (!checkDependencies())
-        return {};
-    const QString path = ProgramExchangeFile::localPath(file);
-    ProgramExchangeFile exchangeFile;
-    if (path.isEmpty() || !exchangeFile.openForReading(path)) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not open file" << file;
-        return {};
-    }
-    const QString baseName = QFileInfo(path).baseName();
-    CopyRun run(exchangeFile.connection(), *connection_,
-                [this, baseName, user](ProgramData& program, bool root) {
-                    program.setUserId(user);
-                    program.setEdited(false);
-                    program.setName(importedName(*connection_, baseName, root));
-                },
-                "Could not import subprogram");
-    // The exchange file's root program is always its first.
-    return copyProgramTree(run, ProgramId(1));
-}
-
-QString SqlProgramDatabaseConnection::importedName(ISqlConnection& connection, const QString& baseName, bool root)
-{
-    const QString kind = root ? QStringLiteral("imported") : QStringLiteral("subimported");
-    QString name = QStringLiteral("%1_%2%3").arg(baseName, kind, QString());
-    for (int counter = 1; findProgramByName(connection, name) != ProgramId(); ++counter)
-        name = QStringLiteral("%1_%2%3").arg(baseName, kind, QString::number(counter));
-    return name;
-}
-
-ProgramId SqlProgramDatabaseConnection::copyProgramTree(CopyRun& run, const ProgramId& id)
-{
-    // All or nothing: a failure anywhere leaves the target's program tables as they were.
-    Savepoint change(run.target);
-    if (!change.isOpen())
-        return {};
-    const ProgramId copied = copyProgram(run, id, true);
-    if (copied == ProgramId() || !change.commit())
-        return {};
-    return copied;
-}
-
-ProgramId SqlProgramDatabaseConnection::copyProgram(CopyRun& run, const ProgramId& id, bool root)
-{
-    const auto done = run.copied.constFind(id);
-    if (done != run.copied.constEnd())
-        return *done;
-    ProgramData program;
-    if (!getProgram(run.source, id, program) || program.getId() == ProgramId()) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "No program found" << "(program" << id.getId() << ")";
-        return {};
-    }
-    program.setId(ProgramId());
-    run.prepare(program, root);
-    if (!addProgram(run.target, program)) {
-        qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not add program";
-        return {};
-    }
-    if (!copySteps(run, id, program.getId()))
-        return {};
-    run.copied.insert(id, program.getId());
-    return program.getId();
-}
-
-bool SqlProgramDatabaseConnection::copySteps(CopyRun& run, const ProgramId& from, const ProgramId& to)
-{
-    QList<ProgramStep> steps;
-    QList<ProgramStepRepetition> repetitions;
-    if (!getProgramSteps(run.source, from, steps) || !getProgramStepRepetitions(run.source, from, repetitions))
-        return false;
-
-    // Ids belong to the file they were given in; the target gives its own.
-    QHash<ProgramStepId, ProgramStepId> stepIds;
-    for (ProgramStep step : steps) {
-        const ProgramStepId sourceId = step.getId();
-        if (step.isSubProgram()) {
-            ProgramData subProgram = step.getSubProgram();
-            subProgram.setId(copyProgram(run, subProgram.getId(), false));
-            if (subProgram.getId() == ProgramId()) {
-                qCWarning(SQLPROGRAMDATABASECONNECTION) << run.subProgramFailure;
-                return false;
-            }
-            step.setSubProgram(subProgram);
-        } else if (step.isSection()) {
-            ProgramSection section = step.getSection();
-            section.setId(ProgramSectionId());
-            step.setSection(section);
-        }
-        step.setId(ProgramStepId());
-        step.setProgramId(to);
-        if (!addProgramStep(run.target, step)) {
-            qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not add program step";
-            return false;
-        }
-        stepIds.insert(sourceId, step.getId());
-    }
-
-    for (ProgramStepRepetition repetition : repetitions) {
-        const ProgramStepId start = stepIds.value(repetition.getStartStepId());
-        const ProgramStepId end = stepIds.value(repetition.getEndStepId());
-        repetition.setId(ProgramStepRepetitionId());
-        repetition.setProgramId(to);
-        repetition.setStartStepId(start);
-        repetition.setEndStepId(end);
-        // A repetition of steps the program does not have cannot be carried over.
-        if (start == ProgramStepId() || end == ProgramStepId() || !addProgramStepRepetition(run.target, repetition)) {
-            qCWarning(SQLPROGRAMDATABASECONNECTION) << "Could not add program step repetition";
-            return false;
-        }
-    }
-    return true;
+    return checkDependencies() ? ProgramCopy::importProgram(*this, *connection_, file, user) : ProgramId();
 }
 
 } // namespace quorin::base::connection::databaseconnection

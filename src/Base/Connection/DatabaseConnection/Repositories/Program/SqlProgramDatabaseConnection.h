@@ -104,10 +104,16 @@ signals:
     void error(quorin::domain::types::DatabaseConnectionError error) const override;
 
 private:
-    class CopyRun;
+    // The export and import run through the operations on a given connection.
+    friend class ProgramCopy;
     using ISqlConnection = domain::api::ISqlConnection;
 
     domain::types::Unit::UnitId signalUnit(const domain::types::SignalId& signal);
+
+    // An UPDATE that changed no row is a failure: nothing was stored.
+    bool updateOneRow(ISqlConnection& connection, const domain::api::ISqlQuery& update);
+    // True, with a warning and the error signal, when the step would make its program call itself.
+    bool callsItselfThrough(ISqlConnection& connection, const domain::types::ProgramStep& step);
 
     // The same operations on a given connection. The readers answer whether the reading succeeded,
     // so that an empty result and a failed one stay apart.
@@ -124,7 +130,6 @@ private:
     domain::types::ProgramId findProgramByName(ISqlConnection& connection, const QString& name);
     bool isProgramIdValid(ISqlConnection& connection, const domain::types::ProgramId& id);
     bool hasSubPrograms(ISqlConnection& connection, const domain::types::ProgramId& id);
-    bool callsItself(ISqlConnection& connection, const domain::types::ProgramId& id, bool& calls);
     bool containsProgramStepRepetitions(ISqlConnection& connection,
                                         const domain::types::ProgramStepRepetition& repetition);
 
@@ -167,13 +172,6 @@ private:
                                   domain::types::ProgramStepRepetition& repetition);
     bool deleteUnusedProgramStepRepetitions(ISqlConnection& connection, const domain::types::ProgramId& id,
                                             const QList<domain::types::ProgramStepRepetition>& repetitions);
-
-    // Export and import: a program with its sub-programs copied from one connection to another.
-    bool isDatabaseFile(const QString& path);
-    domain::types::ProgramId copyProgramTree(CopyRun& run, const domain::types::ProgramId& id);
-    domain::types::ProgramId copyProgram(CopyRun& run, const domain::types::ProgramId& id, bool root);
-    bool copySteps(CopyRun& run, const domain::types::ProgramId& from, const domain::types::ProgramId& to);
-    QString importedName(ISqlConnection& connection, const QString& baseName, bool root);
 
     // Row readers shared by the single and the list reads.
     bool parseProgramRow(const QList<QVariant>& row, domain::types::ProgramData& program) const;

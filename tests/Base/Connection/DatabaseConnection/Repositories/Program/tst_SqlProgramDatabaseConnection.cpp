@@ -18,6 +18,13 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 using namespace quorin::tests;
 using namespace quorin::domain::types;
 using quorin::base::connection::databaseconnection::DatabaseConnection;
@@ -158,6 +165,20 @@ private slots:
     void updateStepsAddsUpdatesAndDeletes();
     void repetitionBetweenSections();
     void facadeForwardsToTheRepository();
+    void calledProgramIsNotDeleted();
+    void deleteTakesSectionsAndSetpointsAlong();
+    void stepWithoutItsSectionIsNotCopied_data();
+    void stepWithoutItsSectionIsNotCopied();
+    void writeThatMakesAProgramCallItselfIsRefused_data();
+    void writeThatMakesAProgramCallItselfIsRefused();
+    void exportRemovesStaleTemporaries_data();
+    void exportRemovesStaleTemporaries();
+    void setpointThatCannotBeStoredIsRefused_data();
+    void setpointThatCannotBeStoredIsRefused();
+    void programValueThatCannotBeStoredIsRefused_data();
+    void programValueThatCannotBeStoredIsRefused();
+    void updateOfAMissingRowFails_data();
+    void updateOfAMissingRowFails();
 
 private:
     // A root program "climate" whose steps are a section, the sub-program "warmup", a section and
@@ -422,6 +443,11 @@ void tst_SqlProgramDatabaseConnection::exportRefusesTargets_data()
     QTest::newRow("the product database by another path") << QStringLiteral("MAIN_DOTTED");
     QTest::newRow("the product database through a link") << QStringLiteral("MAIN_LINK");
     QTest::newRow("a folder") << QStringLiteral("FOLDER");
+    QTest::newRow("the configuration database") << QStringLiteral("CONFIG");
+    // A second name of the same file, as a bind mount of its folder gives one.
+    QTest::newRow("the product database by a hard link") << QStringLiteral("MAIN_HARDLINK");
+    QTest::newRow("the configuration database by a hard link") << QStringLiteral("CONFIG_HARDLINK");
+    QTest::newRow("the product database's journal") << QStringLiteral("MAIN_JOURNAL");
 }
 
 void tst_SqlProgramDatabaseConnection::exportRefusesTargets()
@@ -429,6 +455,7 @@ void tst_SqlProgramDatabaseConnection::exportRefusesTargets()
     QFETCH(QString, target);
     const ProgramId original = addProgramWithSubProgramUsedTwice();
     const QFileInfo mainFile(main_->filePath());
+    const QFileInfo configurationFile(configurationDir_->filePath(QStringLiteral("config.db")));
     QUrl url(target);
     if (target == QLatin1String("MAIN")) {
         url = QUrl::fromLocalFile(mainFile.filePath());
@@ -440,15 +467,32 @@ void tst_SqlProgramDatabaseConnection::exportRefusesTargets()
         url = QUrl::fromLocalFile(link);
     } else if (target == QLatin1String("FOLDER")) {
         url = QUrl::fromLocalFile(exchangeDir_->path());
+    } else if (target == QLatin1String("CONFIG")) {
+        url = QUrl::fromLocalFile(configurationFile.filePath());
+    } else if (target.endsWith(QLatin1String("_HARDLINK"))) {
+#ifdef Q_OS_UNIX
+        const QString original = target.startsWith(QLatin1String("MAIN")) ? mainFile.filePath() : configurationFile.filePath();
+        const QString link = exchangePath(QStringLiteral("hardlink.qprog"));
+        QCOMPARE(::link(QFile::encodeName(original).constData(), QFile::encodeName(link).constData()), 0);
+        url = QUrl::fromLocalFile(link);
+#else
+        QSKIP("hard links are made with POSIX link() here");
+#endif
+    } else if (target == QLatin1String("MAIN_JOURNAL")) {
+        url = QUrl::fromLocalFile(mainFile.filePath() + QStringLiteral("-journal"));
     }
     const QList<int> counts = programTableCounts();
     const QByteArray mainHash = fileHash(mainFile.filePath());
+    const QByteArray configurationHash = fileHash(configurationFile.filePath());
 
     EventLog log;
     QVERIFY(!repository_->exportProgram(original, url));
     QVERIFY(log.has(QStringLiteral("warning"), QStringLiteral("Could not open file")));
     QCOMPARE(programTableCounts(), counts);
     QCOMPARE(fileHash(mainFile.filePath()), mainHash);
+    QCOMPARE(fileHash(configurationFile.filePath()), configurationHash);
+    if (target == QLatin1String("MAIN_JOURNAL"))
+        QVERIFY(!QFileInfo::exists(url.toLocalFile()));
     QCOMPARE(repository_->getProgramSteps(original).size(), 4);
 }
 
@@ -608,22 +652,34 @@ void tst_SqlProgramDatabaseConnection::importReadsTheFileOnly()
 
 void tst_SqlProgramDatabaseConnection::importOfASubProgramCycleIsRefused_data()
 {
-    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("call");
     QTest::newRow("program calls itself")
-        << QStringLiteral("INSERT INTO program_step (program_id, order_number, step_type, sub_program_id) VALUES (1, 9, 2, 1)");
+        << QStringList{QStringLiteral("INSERT INTO program_step (program_id, order_number, step_type, sub_program_id) VALUES (1, 9, 2, 1)")};
     QTest::newRow("sub-program calls its caller")
-        << QStringLiteral("INSERT INTO program_step (program_id, order_number, step_type, sub_program_id) VALUES (2, 9, 2, 1)");
+        << QStringList{QStringLiteral("INSERT INTO program_step (program_id, order_number, step_type, sub_program_id) VALUES (2, 9, 2, 1)")};
     QTest::newRow("sub-program calls itself")
-        << QStringLiteral("INSERT INTO program_step (program_id, order_number, step_type, sub_program_id) VALUES (2, 9, 2, 2)");
+        << QStringList{QStringLiteral("INSERT INTO program_step (program_id, order_number, step_type, sub_program_id) VALUES (2, 9, 2, 2)")};
+    // Another writer's file may hold the step type as a blob, or as text in a column without a type.
+    QTest::newRow("program calls itself, step type a blob")
+        << QStringList{QStringLiteral("INSERT INTO program_step (program_id, order_number, step_type, sub_program_id) VALUES (1, 9, x'32', 1)")};
+    QTest::newRow("sub-program calls its caller, step type a blob")
+        << QStringList{QStringLiteral("INSERT INTO program_step (program_id, order_number, step_type, sub_program_id) VALUES (2, 9, x'32', 1)")};
+    QTest::newRow("program calls itself, step type text")
+        << QStringList{QStringLiteral("ALTER TABLE program_step RENAME TO typed_step"),
+                       QStringLiteral("CREATE TABLE program_step (id INTEGER PRIMARY KEY AUTOINCREMENT, program_id, "
+                                      "order_number, step_type, section_id, sub_program_id)"),
+                       QStringLiteral("INSERT INTO program_step SELECT * FROM typed_step"),
+                       QStringLiteral("DROP TABLE typed_step"),
+                       QStringLiteral("INSERT INTO program_step (program_id, order_number, step_type, sub_program_id) VALUES (1, 9, '2', 1)")};
 }
 
 void tst_SqlProgramDatabaseConnection::importOfASubProgramCycleIsRefused()
 {
-    QFETCH(QString, call);
+    QFETCH(QStringList, call);
     const ProgramId original = addProgramWithSubProgramUsedTwice();
     const QString file = exchangePath(QStringLiteral("loop.qprog"));
     QVERIFY(exportTo(original, file));
-    QVERIFY(craftExchangeFile(file, {call}));
+    QVERIFY(craftExchangeFile(file, call));
     const QList<int> counts = programTableCounts();
 
     EventLog log;
@@ -644,9 +700,11 @@ void tst_SqlProgramDatabaseConnection::programThatCallsItselfIsRefused()
     QFETCH(bool, throughAnother);
     const ProgramId root = addProgramWithSubProgramUsedTwice();
     const ProgramId warmup = repository_->findProgramByName(QStringLiteral("climate_warmup"));
-    ProgramData caller = repository_->getProgram(root);
-    ProgramStep call(ProgramStepId(), throughAnother ? warmup : root, 9, caller);
-    QVERIFY(repository_->addProgramStep(call));
+    // Writes refuse such a step; an older file may hold one all the same.
+    QVERIFY(main_->exec(QStringLiteral("INSERT INTO program_step (program_id, order_number, step_type, sub_program_id) "
+                                       "VALUES (%1, 9, 2, %2)")
+                            .arg((throughAnother ? warmup : root).getId())
+                            .arg(root.getId())));
 
     EventLog log;
     QVERIFY(repository_->getProgramSteps(root).isEmpty());
@@ -825,6 +883,254 @@ void tst_SqlProgramDatabaseConnection::facadeForwardsToTheRepository()
     const ProgramId imported = facade.importProgram(QUrl::fromLocalFile(file), importingUser);
     QCOMPARE(facade.getProgramName(imported), QStringLiteral("facade_imported"));
     QCOMPARE(describe(facade.getProgramSteps(imported)), describe(facade.getProgramSteps(added.getId())));
+}
+
+void tst_SqlProgramDatabaseConnection::calledProgramIsNotDeleted()
+{
+    const ProgramId root = addProgramWithSubProgramUsedTwice();
+    const ProgramId warmup = repository_->findProgramByName(QStringLiteral("climate_warmup"));
+    const QList<int> counts = programTableCounts();
+
+    // Its id would go to the next new program, and the caller would call that one.
+    EventLog log;
+    QVERIFY(!repository_->deleteProgram(warmup));
+    QVERIFY2(log.has(QStringLiteral("warning"), QStringLiteral("\"climate\"")), qPrintable(log.events().join(QLatin1Char('\n'))));
+    QCOMPARE(programTableCounts(), counts);
+    QCOMPARE(describe(repository_->getProgramSteps(root)).size(), 4);
+    QCOMPARE(repository_->getProgramName(warmup), QStringLiteral("climate_warmup"));
+
+    // Once nothing calls it, it goes.
+    QVERIFY(repository_->deleteProgram(root));
+    QVERIFY(repository_->deleteProgram(warmup));
+    QCOMPARE(programTableCounts(), (QList<int>{0, 0, 0, 0, 0}));
+}
+
+void tst_SqlProgramDatabaseConnection::deleteTakesSectionsAndSetpointsAlong()
+{
+    const ProgramId root = addProgramWithSubProgramUsedTwice();
+    const ProgramId warmup = repository_->findProgramByName(QStringLiteral("climate_warmup"));
+
+    // program, step, section, set point, repetition: the sub-program's own rows stay.
+    QVERIFY(repository_->deleteProgram(root));
+    QCOMPARE(programTableCounts(), (QList<int>{1, 1, 1, 1, 0}));
+
+    // Without the cascades of the foreign keys, as on a file whose tables have none.
+    QVERIFY(main_->exec(QStringLiteral("PRAGMA foreign_keys = OFF")));
+    QVERIFY(repository_->deleteProgram(warmup));
+    QCOMPARE(programTableCounts(), (QList<int>{0, 0, 0, 0, 0}));
+}
+
+void tst_SqlProgramDatabaseConnection::stepWithoutItsSectionIsNotCopied_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::newRow("import") << true;
+    QTest::newRow("export") << false;
+}
+
+void tst_SqlProgramDatabaseConnection::stepWithoutItsSectionIsNotCopied()
+{
+    QFETCH(bool, import);
+    const ProgramId root = addProgramWithSubProgramUsedTwice();
+    const QString file = exchangePath(QStringLiteral("gap.qprog"));
+    const QString firstSection =
+        QStringLiteral("DELETE FROM program_section WHERE id = (SELECT section_id FROM program_step WHERE program_id = %1 "
+                       "ORDER BY order_number LIMIT 1)");
+    EventLog log;
+    if (import) {
+        QVERIFY(exportTo(root, file));
+        QVERIFY(craftExchangeFile(file, {firstSection.arg(1)}));
+        const QList<int> counts = programTableCounts();
+        QCOMPARE(importFrom(file), ProgramId());
+        QCOMPARE(programTableCounts(), counts);
+    } else {
+        QVERIFY(main_->exec(QStringLiteral("PRAGMA foreign_keys = OFF")));
+        QVERIFY(main_->exec(firstSection.arg(root.getId())));
+        QVERIFY(!exportTo(root, file));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+    QVERIFY2(log.has(QStringLiteral("warning"), QStringLiteral("has no section")), qPrintable(log.events().join(QLatin1Char('\n'))));
+}
+
+void tst_SqlProgramDatabaseConnection::writeThatMakesAProgramCallItselfIsRefused_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("added step calls its program") << QStringLiteral("ADD");
+    QTest::newRow("added step calls a caller of its program") << QStringLiteral("ADD_THROUGH");
+    QTest::newRow("updated step calls a caller of its program") << QStringLiteral("UPDATE");
+    QTest::newRow("step list with a call of its program") << QStringLiteral("UPDATE_LIST");
+}
+
+void tst_SqlProgramDatabaseConnection::writeThatMakesAProgramCallItselfIsRefused()
+{
+    QFETCH(QString, write);
+    const ProgramId root = addProgramWithSubProgramUsedTwice();
+    const ProgramId warmup = repository_->findProgramByName(QStringLiteral("climate_warmup"));
+    const ProgramData rootRecord = repository_->getProgram(root);
+    const QStringList rootSteps = describe(repository_->getProgramSteps(root));
+    const QStringList warmupSteps = describe(repository_->getProgramSteps(warmup));
+    const QList<int> counts = programTableCounts();
+
+    QSignalSpy errors(repository_.get(), &SqlProgramDatabaseConnection::error);
+    EventLog log;
+    bool written = true;
+    if (write == QLatin1String("ADD")) {
+        ProgramStep call(ProgramStepId(), root, 9, rootRecord);
+        written = repository_->addProgramStep(call);
+    } else if (write == QLatin1String("ADD_THROUGH")) {
+        ProgramStep call(ProgramStepId(), warmup, 9, rootRecord);
+        written = repository_->addProgramStep(call);
+    } else if (write == QLatin1String("UPDATE")) {
+        const ProgramStep step = repository_->getProgramSteps(warmup).first();
+        ProgramStep call(step.getId(), warmup, step.getOrderNumber(), rootRecord);
+        written = repository_->updateProgramStep(call);
+    } else {
+        QList<ProgramStep> steps = repository_->getProgramSteps(root);
+        steps.append(ProgramStep(ProgramStepId(), root, 9, rootRecord));
+        written = repository_->updateProgramSteps(root, steps);
+    }
+    QVERIFY(!written);
+    QVERIFY(!errors.isEmpty());
+    QVERIFY(log.has(QStringLiteral("warning"), QStringLiteral("call itself")));
+    QCOMPARE(describe(repository_->getProgramSteps(root)), rootSteps);
+    QCOMPARE(describe(repository_->getProgramSteps(warmup)), warmupSteps);
+    QCOMPARE(programTableCounts(), counts);
+}
+
+void tst_SqlProgramDatabaseConnection::exportRemovesStaleTemporaries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("minutesOld");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("crashed export of another file") << QStringLiteral(".other.qprog.AbCdEf.exporting") << 60 << true;
+    QTest::newRow("crashed export of the same file, older naming") << QStringLiteral(".fresh.qprog.AbCdEf") << 60 << true;
+    QTest::newRow("export still being written") << QStringLiteral(".other.qprog.AbCdEf.exporting") << 0 << false;
+    QTest::newRow("someone else's file of a like name") << QStringLiteral(".notes.txt.AbCdEf") << 60 << false;
+    QTest::newRow("someone else's hidden file") << QStringLiteral(".exporting") << 60 << false;
+}
+
+void tst_SqlProgramDatabaseConnection::exportRemovesStaleTemporaries()
+{
+    QFETCH(QString, name);
+    QFETCH(int, minutesOld);
+    QFETCH(bool, removed);
+    const ProgramId root = addProgramWithSubProgramUsedTwice();
+    const QString leftover = exchangePath(name);
+    {
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("half an export") > 0);
+        // Written out first, or closing the file would make it new again.
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesOld), QFileDevice::FileModificationTime));
+    }
+    QVERIFY(exportTo(root, exchangePath(QStringLiteral("fresh.qprog"))));
+    QCOMPARE(QFileInfo::exists(leftover), !removed);
+    QVERIFY(importFrom(exchangePath(QStringLiteral("fresh.qprog"))) != ProgramId());
+}
+
+void tst_SqlProgramDatabaseConnection::setpointThatCannotBeStoredIsRefused_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("valueUnit");
+    QTest::addColumn<int>("rangeUnit");
+    const int none = -1;
+    QTest::newRow("value in a unit of another kind") << QVariant(5.0f) << int(Unit::MILLIBAR) << none;
+    QTest::newRow("tolerance in a unit of another kind") << QVariant(20.0f) << int(Unit::DEGREE_CELSIUS) << int(Unit::MILLIBAR);
+    QTest::newRow("value not a number") << QVariant(std::numeric_limits<float>::quiet_NaN()) << int(Unit::DEGREE_CELSIUS) << none;
+    QTest::newRow("value beyond a float") << QVariant(1e300) << int(Unit::DEGREE_CELSIUS) << none;
+    QTest::newRow("value a text that is no number") << QVariant(QStringLiteral("warm")) << int(Unit::DEGREE_CELSIUS) << none;
+}
+
+void tst_SqlProgramDatabaseConnection::setpointThatCannotBeStoredIsRefused()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, valueUnit);
+    QFETCH(int, rangeUnit);
+    ProgramSection kept = section({SignalValuePair(celsiusSignal, 20.0f, Unit::DEGREE_CELSIUS)}, 60, ProgramSection::RAMP,
+                                  false, QString());
+    QVERIFY(repository_->addSection(kept));
+    const QList<SignalValuePair> before = repository_->getProgramSectionSetpoints(kept.getId());
+    const QList<int> counts = programTableCounts();
+
+    const ToleranceRange range = rangeUnit < 0 ? ToleranceRange() : relative(Unit::UnitId(rangeUnit), 1, 1);
+    const SignalValuePair setPoint(celsiusSignal, UnitValue(Unit::UnitId(valueUnit), value), range);
+    QSignalSpy errors(repository_.get(), &SqlProgramDatabaseConnection::error);
+    QVERIFY(!repository_->addSetpoints(kept.getId(), {SignalValuePair(millibarSignal, 900.0f, Unit::MILLIBAR), setPoint}));
+    QCOMPARE(repository_->getProgramSectionSetpoints(kept.getId()), before);
+    ProgramSection added = section({setPoint}, 60, ProgramSection::RAMP, false, QString());
+    QVERIFY(!repository_->addSection(added));
+    QCOMPARE(programTableCounts(), counts);
+    QCOMPARE(errors.size(), 2);
+}
+
+void tst_SqlProgramDatabaseConnection::programValueThatCannotBeStoredIsRefused_data()
+{
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("program type as a word") << int(ProgramProperty::PROGRAM_TYPE) << QVariant(QStringLiteral("daily"));
+    QTest::newRow("program type beyond an int") << int(ProgramProperty::PROGRAM_TYPE) << QVariant(Q_INT64_C(4294967297));
+    QTest::newRow("edited flag as a word") << int(ProgramProperty::EDITED) << QVariant(QStringLiteral("garbage"));
+    QTest::newRow("chamber type as a word") << int(ProgramProperty::CHAMBER_TYPE_ID) << QVariant(QStringLiteral("big"));
+    QTest::newRow("chamber type negative") << int(ProgramProperty::CHAMBER_TYPE_ID) << QVariant(-2);
+}
+
+void tst_SqlProgramDatabaseConnection::programValueThatCannotBeStoredIsRefused()
+{
+    QFETCH(int, property);
+    QFETCH(QVariant, value);
+    const ProgramId root = addProgramWithSubProgramUsedTwice();
+    const QString column = QStringList{QStringLiteral("id"), QStringLiteral("program_name"), QStringLiteral("user_id"),
+                                       QStringLiteral("info_text"), QStringLiteral("program_type"),
+                                       QStringLiteral("edited"), QStringLiteral("chamber_type_id")}
+                               .at(property);
+    const QString read = QStringLiteral("SELECT quote(%1) FROM program WHERE id = %2").arg(column).arg(root.getId());
+    const QVariant before = main_->value(read);
+
+    QSignalSpy errors(repository_.get(), &SqlProgramDatabaseConnection::error);
+    QVERIFY(!repository_->updateProgramProperty(root, ProgramProperty(property), value));
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(main_->value(read), before);
+}
+
+void tst_SqlProgramDatabaseConnection::updateOfAMissingRowFails_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::newRow("program") << QStringLiteral("PROGRAM");
+    QTest::newRow("program name") << QStringLiteral("NAME");
+    QTest::newRow("section") << QStringLiteral("SECTION");
+    QTest::newRow("step") << QStringLiteral("STEP");
+    QTest::newRow("repetition") << QStringLiteral("REPETITION");
+}
+
+void tst_SqlProgramDatabaseConnection::updateOfAMissingRowFails()
+{
+    QFETCH(QString, record);
+    const ProgramId root = addProgramWithSubProgramUsedTwice();
+    const QList<int> counts = programTableCounts();
+    const ProgramId missing(999);
+    bool updated = true;
+    if (record == QLatin1String("PROGRAM")) {
+        ProgramData gone = program(QStringLiteral("gone"), UserId(3));
+        gone.setId(missing);
+        updated = repository_->updateProgram(gone);
+    } else if (record == QLatin1String("NAME")) {
+        updated = repository_->updateProgramName(missing, QStringLiteral("gone"));
+    } else if (record == QLatin1String("SECTION")) {
+        ProgramSection gone = section({SignalValuePair(celsiusSignal, 20.0f, Unit::DEGREE_CELSIUS)}, 60,
+                                      ProgramSection::RAMP, false, QString());
+        gone.setId(ProgramSectionId(999));
+        updated = repository_->updateSection(gone);
+    } else if (record == QLatin1String("STEP")) {
+        ProgramStep gone = repository_->getProgramSteps(root).first();
+        gone.setId(ProgramStepId(999));
+        updated = repository_->updateProgramStep(gone);
+    } else {
+        ProgramStepRepetition gone = repository_->getProgramStepRepetitions(root).first();
+        gone.setId(ProgramStepRepetitionId(999));
+        updated = repository_->updateProgramStepRepetition(gone);
+    }
+    QVERIFY(!updated);
+    QCOMPARE(programTableCounts(), counts);
 }
 
 QTEST_GUILESS_MAIN(tst_SqlProgramDatabaseConnection)
