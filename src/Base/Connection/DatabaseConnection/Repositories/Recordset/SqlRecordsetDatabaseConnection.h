@@ -123,9 +123,10 @@ private:
                                 QStringList& columns, QList<QVariant>& values) const;
     static constexpr int fixedWriteColumnCount = 6;
     // The value columns of a record set's pairs, in the pairs' order; false when a pair's signal
-    // is not mapped for the recording or appears twice.
-    static bool valueColumnsOf(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
-                               QVector<int>& columnNumbers);
+    // is not mapped for the recording or appears twice, or when a value cannot be stored in its
+    // signal's unit (reported as an error).
+    bool valueColumnsOf(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
+                        QVector<int>& columnNumbers) const;
     static QStringList writeColumnNames(const QVector<int>& columnNumbers);
     // Writes the record set's values in write-column order into values[first ...].
     static void writeValues(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
