@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace quorin::base::connection::databaseconnection {
@@ -673,16 +674,23 @@ SqlChamberDatabaseConnection::getToleranceRanges(const QDateTime& at, const Cham
     return readToleranceRangesAt(at, id, signalMap);
 }
 
-ToleranceRangeHistory SqlChamberDatabaseConnection::readToleranceRangeHistory(const RecordingId& id)
+int SqlChamberDatabaseConnection::chamberOfRecording(const RecordingId& id)
 {
-    // The whole history of the chamber, whichever signals are asked for now: a later call for
-    // the same recording with more signals is answered from it as well.
-    const SqlQuery chamberOfRecording =
-        SqlQuery()
-            .selectColumn(SchemaNames::lookupRecordingColumnName(RecordingProperty::CHAMBER_ID))
-            .fromTable(SchemaNames::lookupRecordingTableName())
-            .whereColumn(SchemaNames::lookupRecordingColumnName(RecordingProperty::ID))
-            .equals(id.getId());
+    const QVariant chamber =
+        sql_->fetchSingleValue(SqlQuery()
+                                   .selectColumn(SchemaNames::lookupRecordingColumnName(RecordingProperty::CHAMBER_ID))
+                                   .fromTable(SchemaNames::lookupRecordingTableName())
+                                   .whereColumn(SchemaNames::lookupRecordingColumnName(RecordingProperty::ID))
+                                   .equals(id.getId()));
+    bool isNumber = false;
+    const qlonglong chamberId = isSqlValueValid(chamber) ? chamber.toLongLong(&isNumber) : 0;
+    return isNumber && chamberId >= 1 && chamberId <= std::numeric_limits<int>::max() ? int(chamberId) : 0;
+}
+
+ToleranceRangeHistory SqlChamberDatabaseConnection::readToleranceRangeHistory(int chamberId)
+{
+    // The whole history of the chamber, whichever signals are asked for now: a later call with
+    // more signals is answered from it as well.
     ToleranceRangeHistory history;
     for (const QList<QVariant>& row : sql_->fetch(
              SqlQuery()
@@ -692,7 +700,7 @@ ToleranceRangeHistory SqlChamberDatabaseConnection::readToleranceRangeHistory(co
                       rangeColumn(ToleranceRangeProperty::RANGE_MIN), rangeColumn(ToleranceRangeProperty::RANGE_MAX)})
                  .fromTable(SchemaNames::lookupToleranceRangeTableName())
                  .whereColumn(rangeColumn(ToleranceRangeProperty::CHAMBER_ID))
-                 .equals(chamberOfRecording))) {
+                 .equals(chamberId))) {
         if (row.size() != historyColumns.count) {
             emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
             continue;
@@ -709,9 +717,13 @@ ToleranceRangeHistory SqlChamberDatabaseConnection::getToleranceRangeHistory(con
 {
     if (!checkDependencies())
         return {};
-    if (!toleranceRangeCache_.contains(id.getId()))
-        toleranceRangeCache_.add(id.getId(), readToleranceRangeHistory(id));
-    return toleranceRangeCache_.get(id.getId());
+    // The recording's chamber is asked every time: it may have changed since the last call.
+    const int chamberId = chamberOfRecording(id);
+    if (chamberId == 0)
+        return {};
+    if (!toleranceRangeCache_.contains(chamberId))
+        toleranceRangeCache_.add(chamberId, readToleranceRangeHistory(chamberId));
+    return toleranceRangeCache_.get(chamberId);
 }
 
 QMap<SignalId, ToleranceRange>
@@ -752,6 +764,20 @@ bool SqlChamberDatabaseConnection::setToleranceRange(const QDateTime& effectiveF
             return QVariant(QVariant::Double);
         return range.isAbsolute() ? bound.getValue(unit) : bound.getRelativeValue(unit);
     };
+    // A bound of another kind than the signal's unit (or a signal nobody knows) converts to NaN,
+    // which the engine would store as NULL: refused instead. A bound not given stays NULL.
+    for (const UnitValue& bound : {range.getLowerBound(), range.getUpperBound()}) {
+        bool isNumber = false;
+        bound.getValue().toDouble(&isNumber);
+        if (bound.isValid() && range.isValid() && (!isNumber || !std::isfinite(stored(bound).toFloat()))) {
+            qCWarning(SQLCHAMBERDATABASECONNECTION).noquote()
+                << QStringLiteral("Tolerance range of signal %1 of chamber %2 cannot be stored in the signal's unit")
+                       .arg(signal.getId())
+                       .arg(id.getId());
+            emit error(DatabaseConnectionError::EXECUTION_FAILED);
+            return false;
+        }
+    }
     return sql_
         ->execute(SqlQuery()
                       .insertTable(SchemaNames::lookupToleranceRangeTableName())

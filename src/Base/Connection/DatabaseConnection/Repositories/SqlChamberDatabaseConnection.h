@@ -113,7 +113,9 @@ private:
     QMap<domain::types::SignalId, domain::types::ToleranceRange>
     readToleranceRangesAt(const QDateTime& at, const domain::types::ChamberId& id,
                           const QMap<int, domain::types::ChamberSignal>& signalMap);
-    domain::types::ToleranceRangeHistory readToleranceRangeHistory(const domain::types::RecordingId& id);
+    // The chamber a recording records now; 0 when there is none.
+    int chamberOfRecording(const domain::types::RecordingId& id);
+    domain::types::ToleranceRangeHistory readToleranceRangeHistory(int chamberId);
     // Runs the statements as one transaction; a failure is reported as EXECUTION_FAILED.
     bool changeSubscriptions(const QList<QSharedPointer<domain::api::ISqlQuery>>& statements);
 

@@ -3,6 +3,9 @@
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
 #include "Base/Connection/DatabaseConnection/Access/Savepoint.h"
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
+#include "Base/Connection/DatabaseConnection/Repositories/BoundValue.h"
+
+#include <limits>
 
 namespace quorin::base::connection::databaseconnection {
 
@@ -93,6 +96,37 @@ QVariant textOrNull(const QString& text)
 QVariant timeOrNull(const QDateTime& time)
 {
     return time.isNull() ? QVariant(QVariant::DateTime) : QVariant(time.toUTC());
+}
+
+// The value setRecordingProperty binds, in the form the whole-recording writes give it; false
+// when it cannot be stored as given.
+bool boundRecordingValue(RecordingProperty property, QVariant& value)
+{
+    constexpr qlonglong intMin = std::numeric_limits<int>::min();
+    constexpr qlonglong intMax = std::numeric_limits<int>::max();
+    switch (property) {
+    case RecordingProperty::START_TIME:
+    case RecordingProperty::END_TIME:
+        return boundvalue::toTime(value);
+    case RecordingProperty::IS_ACTIVE:
+    case RecordingProperty::IS_ARCHIVED:
+    case RecordingProperty::IS_START_RECONDING_ALLOWED:
+        return boundvalue::toFlag(value);
+    case RecordingProperty::ID:
+    case RecordingProperty::CHAMBER_ID:
+    case RecordingProperty::SECONDS_INTERVAL:
+        return boundvalue::toWholeNumber(value, intMin, intMax);
+    case RecordingProperty::AUTOMATICALLY_CREATE_REPORT:
+        return boundvalue::toWholeNumber(value, 0, std::numeric_limits<unsigned int>::max());
+    case RecordingProperty::USER_ID:
+    case RecordingProperty::NUMBER_OF_RECORDSETS:
+        return boundvalue::toWholeNumber(value, 0, std::numeric_limits<qlonglong>::max());
+    case RecordingProperty::RECORDING_NAME:
+    case RecordingProperty::ADDITIONAL_INFO:
+    case RecordingProperty::FREE_TEXT:
+        return true;
+    }
+    return false;
 }
 
 QSharedPointer<ISqlQuery> statement(const SqlQuery& query)
@@ -366,19 +400,45 @@ bool SqlRecordingDatabaseConnection::setRecordingProperty(const RecordingId& id,
 {
     if (!checkDependencies())
         return false;
+    QVariant bound = value;
+    if (!boundRecordingValue(property, bound)) {
+        qCWarning(SQLRECORDINGDATABASECONNECTION)
+            << "Recording" << id.getId() << "cannot store" << value << "as" << recordingColumn(property);
+        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+        return false;
+    }
+    // An UPDATE of no row succeeds in the engine; a recording that is not there is a failure here.
+    if (!recordingExists(id)) {
+        qCWarning(SQLRECORDINGDATABASECONNECTION) << "No recording" << id.getId() << "to change";
+        return false;
+    }
     return sql_
         ->execute(SqlQuery()
                       .updateTable(recordingTable)
-                      .setColumnValuePair({recordingColumn(property), value})
+                      .setColumnValuePair({recordingColumn(property), bound})
                       .whereColumn(recordingColumn(RecordingProperty::ID))
                       .equals(id.getId()))
         .success;
+}
+
+bool SqlRecordingDatabaseConnection::recordingExists(const RecordingId& id)
+{
+    const QVariant count = sql_->fetchSingleValue(SqlQuery()
+                                                      .selectCount(SqlQuery::ALL, QString())
+                                                      .fromTable(recordingTable)
+                                                      .whereColumn(recordingColumn(RecordingProperty::ID))
+                                                      .equals(id.getId()));
+    return isSqlValueValid(count) && count.toLongLong() == 1;
 }
 
 bool SqlRecordingDatabaseConnection::updateRecordingProperties(const RecordingData& recording)
 {
     if (!checkDependencies())
         return false;
+    if (!recordingExists(recording.getId())) {
+        qCWarning(SQLRECORDINGDATABASECONNECTION) << "No recording" << recording.getId().getId() << "to change";
+        return false;
+    }
     QList<SqlQuery::ColumnValuePair> pairs;
     for (const RecordingPropertyValuePair& pair : createPropertyValuePairs(recording))
         pairs.append({recordingColumn(pair.first), pair.second});

@@ -80,6 +80,7 @@ private:
     RelatedData readRelatedData(const domain::types::RecordingId& id, int chamberId);
     RelatedData readAllRelatedData();
     QSharedPointer<domain::api::ISqlQuery> deleteMembersStatement(const domain::types::RecordingId& id) const;
+    bool recordingExists(const domain::types::RecordingId& id);
 
     domain::api::ISqlConnection* sql_ = nullptr;
     domain::api::IChamberDatabaseConnection* chamber_ = nullptr;

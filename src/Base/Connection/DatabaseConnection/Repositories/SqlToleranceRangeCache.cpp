@@ -2,15 +2,15 @@
 
 namespace quorin::base::connection::databaseconnection {
 
-domain::types::ToleranceRangeHistory SqlToleranceRangeCache::get(int recordingId)
+domain::types::ToleranceRangeHistory SqlToleranceRangeCache::get(int chamberId)
 {
-    const domain::types::ToleranceRangeHistory* history = histories_.object(recordingId);
+    const domain::types::ToleranceRangeHistory* history = histories_.object(chamberId);
     return history != nullptr ? *history : domain::types::ToleranceRangeHistory();
 }
 
-void SqlToleranceRangeCache::add(int recordingId, const domain::types::ToleranceRangeHistory& history)
+void SqlToleranceRangeCache::add(int chamberId, const domain::types::ToleranceRangeHistory& history)
 {
-    histories_.insert(recordingId, new domain::types::ToleranceRangeHistory(history), 1);
+    histories_.insert(chamberId, new domain::types::ToleranceRangeHistory(history), 1);
 }
 
 } // namespace quorin::base::connection::databaseconnection

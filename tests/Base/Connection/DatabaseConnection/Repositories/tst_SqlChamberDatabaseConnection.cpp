@@ -79,6 +79,9 @@ private slots:
     void toleranceRangesOfARecording();
     void moreSignalsAfterAFirstCall();
     void settingARangeEmptiesTheCache();
+    void historyFollowsTheRecordingsChamber();
+    void rangeThatCannotBeStoredIsRefused_data();
+    void rangeThatCannotBeStoredIsRefused();
     void toleranceRangesAtAMoment();
     void addChamberFailureIsLogged();
     void withoutDependencies();
@@ -551,6 +554,57 @@ void tst_SqlChamberDatabaseConnection::settingARangeEmptiesTheCache()
     QCOMPARE(converted.getLowerBound().getValue().toFloat(), 15.0f);
     QCOMPARE(converted.getUpperBound().getValue().toFloat(), 30.0f);
     QCOMPARE(chambers.getToleranceRangeHistory(RecordingId(1)).getRanges().value(SignalId(1)).size(), 3);
+}
+
+void tst_SqlChamberDatabaseConnection::historyFollowsTheRecordingsChamber()
+{
+    writeRangeHistory();
+    auto& chambers = fixture_->chambers;
+    QVERIFY(chambers.setToleranceRange(today(10), ChamberId(2), SignalId(1), absolute(40, 50)));
+    QCOMPARE(chambers.getToleranceRanges(today(13), RecordingId(1), signalsOf({1})).value(SignalId(1)), absolute(22, 28));
+    // The recording moves to chamber 2 behind the repository's back.
+    QVERIFY(fixture_->exec(QStringLiteral("UPDATE recording SET chamber_id = 2 WHERE id = 1")));
+    QCOMPARE(chambers.getToleranceRanges(today(13), RecordingId(1), signalsOf({1})).value(SignalId(1)), absolute(40, 50));
+    QCOMPARE(chambers.getToleranceRangeHistory(RecordingId(1)).getRanges().value(SignalId(1)).size(), 1);
+    // A new recording under a reused id reads its own chamber's history.
+    QVERIFY(fixture_->exec(QStringLiteral("PRAGMA foreign_keys = OFF")));
+    QVERIFY(fixture_->exec(QStringLiteral("DELETE FROM recording WHERE id = 1")));
+    QVERIFY(fixture_->exec(QStringLiteral("INSERT INTO recording (id, recording_name, chamber_id) VALUES (1, 'reused', 1)")));
+    QCOMPARE(chambers.getToleranceRanges(today(13), RecordingId(1), signalsOf({1})).value(SignalId(1)), absolute(22, 28));
+    // A recording that does not exist has no history.
+    QVERIFY(chambers.getToleranceRangeHistory(RecordingId(999999)).getRanges().isEmpty());
+}
+
+void tst_SqlChamberDatabaseConnection::rangeThatCannotBeStoredIsRefused_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("upper");
+    // Signal 1 is measured in Celsius; signal 3's unit text is none the layer knows.
+    QTest::newRow("humidity for a temperature") << 1 << int(ToleranceRange::ABSOLUTE_RANGE) << int(Unit::RELATIVE_HUMIDITY_RH) << 5.0;
+    QTest::newRow("relative humidity for a temperature") << 1 << int(ToleranceRange::RELATIVE_RANGE) << int(Unit::RELATIVE_HUMIDITY_RH) << 5.0;
+    QTest::newRow("known unit for an unknown one") << 3 << int(ToleranceRange::RELATIVE_RANGE) << int(Unit::RELATIVE_HUMIDITY_RH) << 5.0;
+    QTest::newRow("signal the configuration does not know") << 99 << int(ToleranceRange::ABSOLUTE_RANGE) << int(Unit::DEGREE_CELSIUS) << 5.0;
+    QTest::newRow("beyond the column's numbers") << 1 << int(ToleranceRange::ABSOLUTE_RANGE) << int(Unit::DEGREE_CELSIUS) << 1e300;
+}
+
+void tst_SqlChamberDatabaseConnection::rangeThatCannotBeStoredIsRefused()
+{
+    QFETCH(int, signal);
+    QFETCH(int, type);
+    QFETCH(int, unit);
+    QFETCH(double, upper);
+    auto& chambers = fixture_->chambers;
+    const QVariant before = fixture_->value(QStringLiteral("SELECT count(*) FROM tolerance_range"));
+    QSignalSpy errors(&chambers, &SqlChamberDatabaseConnection::error);
+    const ToleranceRange range(static_cast<ToleranceRange::Type>(type), UnitValue(static_cast<Unit::UnitId>(unit), 1.0),
+                               UnitValue(static_cast<Unit::UnitId>(unit), upper));
+    QVERIFY(!chambers.setToleranceRange(today(10), ChamberId(1), SignalId(signal), range));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(fixture_->value(QStringLiteral("SELECT count(*) FROM tolerance_range")), before);
+    // An invalid range carries no bounds and is stored as such.
+    QVERIFY(chambers.setToleranceRange(today(11), ChamberId(1), SignalId(signal), ToleranceRange()));
 }
 
 void tst_SqlChamberDatabaseConnection::toleranceRangesAtAMoment()

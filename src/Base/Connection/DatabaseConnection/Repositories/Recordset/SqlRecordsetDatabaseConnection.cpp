@@ -1,6 +1,7 @@
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/SqlRecordsetDatabaseConnection.h"
 
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
+#include "Base/Connection/DatabaseConnection/Repositories/BoundValue.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetThinning.h"
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quorin::base::connection::databaseconnection {
 
@@ -26,6 +28,7 @@ using domain::types::RecordsetProperty;
 using domain::types::SignalId;
 using domain::types::SignalValuePair;
 using domain::types::TimeSpan;
+using domain::types::UnitValue;
 using domain::types::UserId;
 using sqlhelper::isSqlValueValid;
 using sqlhelper::readIntSqlValue;
@@ -105,6 +108,62 @@ QVector<int> toRows(const QVector<qint64>& positions, const QVector<int>& rows)
 QVector<int> thinnedOf(const QVector<int>& rows, long long maxCount)
 {
     return toRows(thinnedRowIndices(rows.size(), maxCount), rows);
+}
+
+// What a value column holds for a pair: the value in the unit of the column's signal, a digital
+// value as 0 or 1, a missing value as NULL. False when the value cannot be expressed that way (a
+// unit of another kind, no number, beyond a float), which the engine would otherwise store as NULL.
+bool storedValue(const SignalValuePair& pair, const RecordingSignalColumns& mapping, QVariant& stored)
+{
+    const UnitValue given = pair.getValue();
+    if (!given.isValid()) {
+        stored = QVariant(QVariant::Double);
+        return true;
+    }
+    bool isNumber = false;
+    const double number = given.getValue().toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(number))
+        return false;
+    const auto signal = mapping.signalMap.constFind(pair.getSignalId().getId());
+    // Digital values arrive as bools (as the reads give them) whatever the signal's unit says.
+    if (signal != mapping.signalMap.cend() && signal->isDigitalSignal()) {
+        stored = number != 0.0 ? 1.0 : 0.0;
+        return true;
+    }
+    const QVariant converted = pair.getValue(signal == mapping.signalMap.cend() ? pair.getUnitId() : signal->getUnit());
+    if (!std::isfinite(converted.toFloat()))
+        return false;
+    stored = converted;
+    return true;
+}
+
+// The value setProperty binds for a property, in the form the inserts write it; false when the
+// value cannot be stored as given.
+bool boundPropertyValue(RecordsetProperty property, QVariant& value)
+{
+    constexpr qlonglong intMin = std::numeric_limits<int>::min();
+    constexpr qlonglong intMax = std::numeric_limits<int>::max();
+    switch (property) {
+    case RecordsetProperty::RECORD_TIME:
+        return boundvalue::toTime(value);
+    case RecordsetProperty::CAMERA_IMAGE_PATH:
+        // An empty path is no image, as the inserts write it.
+        if (!value.isNull() && value.toString().isEmpty())
+            value = QVariant(QVariant::String);
+        return true;
+    case RecordsetProperty::IS_RETRIEVED_FROM_CHAMBER:
+        return boundvalue::toFlag(value);
+    case RecordsetProperty::ID:
+        return boundvalue::toWholeNumber(value, 1, std::numeric_limits<qlonglong>::max());
+    case RecordsetProperty::RECORDING_ID:
+        return boundvalue::toWholeNumber(value, 1, intMax);
+    case RecordsetProperty::ALARM_TYPE:
+    case RecordsetProperty::CHAMBER_MODE:
+        return boundvalue::toWholeNumber(value, intMin, intMax);
+    case RecordsetProperty::SIGNAL_N:
+        return false;
+    }
+    return false;
 }
 
 QVector<int> stretch(int first, int end)
@@ -403,9 +462,10 @@ bool SqlRecordsetDatabaseConnection::createColumnValueLists(const Recordset& rec
 }
 
 bool SqlRecordsetDatabaseConnection::valueColumnsOf(const Recordset& recordset, const RecordingSignalColumns& mapping,
-                                                    QVector<int>& columnNumbers)
+                                                    QVector<int>& columnNumbers) const
 {
     columnNumbers.clear();
+    QVariant stored;
     for (const SignalValuePair& pair : recordset.getValues()) {
         const int signal = pair.getSignalId().getId();
         const int column = mapping.columnOfSignal.value(signal, 0);
@@ -415,12 +475,11 @@ bool SqlRecordsetDatabaseConnection::valueColumnsOf(const Recordset& recordset, 
                 << (column == 0 ? "which is not mapped for the recording" : "twice");
             return false;
         }
-        // NaN would be stored as NULL, a missing value.
-        const QVariant value = columnValue(pair, mapping);
-        if (value.isValid() && std::isnan(value.toDouble())) {
+        if (!storedValue(pair, mapping, stored)) {
             qCWarning(SQLRECORDSETDATABASECONNECTION)
                 << "Record set of recording" << recordset.getRecordingId().getId() << "has a value for signal" << signal
-                << "that cannot be stored in the signal's unit";
+                << "that cannot be stored in the signal's unit:" << pair.getValue().getValue();
+            emit error(DatabaseConnectionError::EXECUTION_FAILED);
             return false;
         }
         columnNumbers.append(column);
@@ -456,22 +515,9 @@ void SqlRecordsetDatabaseConnection::writeValues(const Recordset& recordset, con
     values[first + 4] = nullOr(imagePath.isEmpty(), QVariant::String, imagePath);
     values[first + 5] = static_cast<int>(recordset.getChamberMode());
     int at = first + fixedWriteColumnCount;
-    for (const SignalValuePair& pair : recordset.getValues()) {
-        const QVariant value = columnValue(pair, mapping);
-        values[at++] = value.isValid() ? value : QVariant(QVariant::Double);
-    }
-}
-
-QVariant SqlRecordsetDatabaseConnection::columnValue(const SignalValuePair& pair, const RecordingSignalColumns& mapping)
-{
-    if (!pair.getValue().isValid())
-        return QVariant();
-    // A flag has no unit to convert from, whatever unit its signal names.
-    if (pair.getUnitId() == domain::types::Unit::BOOLEAN)
-        return QVariant(pair.getValue().getValue().toBool() ? 1.0f : 0.0f);
-    // Stored in the unit of the signal the column belongs to, which is how it is read back.
-    const auto known = mapping.signalMap.constFind(pair.getSignalId().getId());
-    return pair.getValue(known == mapping.signalMap.cend() ? pair.getUnitId() : known->getUnit());
+    // Every value was checked by valueColumnsOf before anything is written.
+    for (const SignalValuePair& pair : recordset.getValues())
+        storedValue(pair, mapping, values[at++]);
 }
 
 QList<QVariant> SqlRecordsetDatabaseConnection::readLayoutRow(const Recordset& recordset,
@@ -590,7 +636,8 @@ QList<Recordset> SqlRecordsetDatabaseConnection::getLatestNRecordsets(const Reco
         const int end = bound == RecordsetRows::nullTime ? held->size() : held->firstRowAtOrAfter(bound);
         QVector<int> newestFirst;
         // A row without a time is never before a moment, as in the database.
-        for (int row = end - 1; row >= 0 && newestFirst.size() < n; --row)
+        // A negative count is no limit, as LIMIT takes it in the database.
+        for (int row = end - 1; row >= 0 && (n < 0 || newestFirst.size() < n); --row)
             if (bound == RecordsetRows::nullTime || held->getTime(row) != RecordsetRows::nullTime)
                 newestFirst.append(row);
         return convert(id, mapping, *held, newestFirst);
@@ -692,7 +739,8 @@ QList<Recordset> SqlRecordsetDatabaseConnection::getRecordsets(const RecordingId
     const QSharedPointer<RecordsetRows> rows = recordingRows(id, mapping);
     if (rows.isNull() || start >= rows->size())
         return {};
-    const qint64 end = count < 1 ? rows->size() : std::min<qint64>(rows->size(), start + count);
+    // Compared before adding: start + count may lie beyond long long.
+    const qint64 end = count < 1 || count >= rows->size() - start ? rows->size() : start + count;
     const QVector<int> page = stretch(static_cast<int>(start), static_cast<int>(end));
     // Only a read from the first row is thinned; a later page is taken as it is.
     return convert(id, mapping, *rows, thinned ? thinnedOf(page, maxCount) : page);
@@ -969,13 +1017,27 @@ bool SqlRecordsetDatabaseConnection::setProperty(const RecordsetId& id, Recordse
     if (property == RecordsetProperty::SIGNAL_N)
         return false;
     const RecordingId recording = recordingOf(id);
+    if (recording.getId() == 0) {
+        qCWarning(SQLRECORDSETDATABASECONNECTION) << "No record set" << id.getId() << "to change";
+        return false;
+    }
+    QVariant bound = value;
+    if (!boundPropertyValue(property, bound)) {
+        qCWarning(SQLRECORDSETDATABASECONNECTION)
+            << "Record set" << id.getId() << "cannot store" << value << "as" << recordsetColumn(property);
+        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+        return false;
+    }
     const bool updated = sql_->execute(SqlQuery()
                                            .updateTable(recordsetTable)
-                                           .setColumnValuePair({recordsetColumn(property), value})
+                                           .setColumnValuePair({recordsetColumn(property), bound})
                                            .whereColumn(recordsetColumn(RecordsetProperty::ID))
                                            .equals(QVariant::fromValue<qint64>(id.getId())))
                              .success;
     dropRows(recording.getId());
+    // A record set moved to another recording changes that recording's rows as well.
+    if (property == RecordsetProperty::RECORDING_ID)
+        dropRows(static_cast<int>(bound.toLongLong()));
     return updated;
 }
 

@@ -134,13 +134,14 @@ private:
                                 QStringList& columns, QList<QVariant>& values) const;
     static constexpr int fixedWriteColumnCount = 6;
     // The value columns of a record set's pairs, in the pairs' order; false when a pair's signal
-    // is not mapped for the recording or appears twice.
-    static bool valueColumnsOf(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
-                               QVector<int>& columnNumbers);
+    // is not mapped for the recording or appears twice, or when a value cannot be stored in its
+    // signal's unit (reported as an error).
+    bool valueColumnsOf(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
+                        QVector<int>& columnNumbers) const;
     static QStringList writeColumnNames(const QVector<int>& columnNumbers);
     // The value as its column holds it: in the unit of the column's signal, a digital value as 0
     // or 1; invalid for a missing value, NaN for one that cannot be expressed in that unit.
-    static QVariant columnValue(const domain::types::SignalValuePair& pair, const RecordingSignalColumns& mapping);
+
     // Writes the record set's values in write-column order into values[first ...].
     static void writeValues(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
                             QList<QVariant>& values, int first);

@@ -42,6 +42,8 @@ QList<Recordset> readAll(RecordingLayer& layer, const RecordingId& id, ReadPath 
 } // namespace
 
 Q_DECLARE_METATYPE(ReadPath)
+Q_DECLARE_METATYPE(quorin::domain::types::RecordsetProperty)
+Q_DECLARE_METATYPE(quorin::domain::types::RecordingProperty)
 
 class tst_SqlRecordsetDatabaseConnection : public QObject
 {
@@ -76,6 +78,18 @@ private slots:
     void poolEqualsCallingThread();
 
     void bulkInsertStatementsAndFailure();
+    void valueThatCannotBeStoredIsRefused_data();
+    void valueThatCannotBeStoredIsRefused();
+    void digitalValuesSurviveARoundTrip();
+    void movedRecordsetReachesItsNewRecording();
+    void propertyValuesAreStoredAsInsertsWriteThem_data();
+    void propertyValuesAreStoredAsInsertsWriteThem();
+    void rangesFollowTheRecordingsChamber();
+    void recordingPropertiesAreStoredAsWritten_data();
+    void recordingPropertiesAreStoredAsWritten();
+    void negativeLatestCountSameColdAndWarm_data();
+    void negativeLatestCountSameColdAndWarm();
+    void positionsNearTheLimitOfLongLong();
     void commentsAndImagePaths();
     void withoutDependencies();
 
@@ -632,6 +646,262 @@ void tst_SqlRecordsetDatabaseConnection::bulkInsertStatementsAndFailure()
     QCOMPARE(layer_->recordsets.getRecordsetLenght(id), 130LL);
     QList<Recordset> none;
     QVERIFY(layer_->recordsets.addRecordsToQuery(none));
+}
+
+void tst_SqlRecordsetDatabaseConnection::valueThatCannotBeStoredIsRefused_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("bulk");
+    const QList<QPair<const char*, QPair<QVariant, int>>> values = {
+        {"celsius for mbar", {QVariant(5.0f), int(Unit::DEGREE_CELSIUS)}},
+        {"beyond float", {QVariant(1e300), int(Unit::MILLIBAR)}},
+        {"text that is no number", {QVariant(QStringLiteral("high")), int(Unit::MILLIBAR)}},
+    };
+    for (const auto& value : values)
+        for (const bool bulk : {false, true})
+            QTest::addRow("%s%s", value.first, bulk ? " bulk" : "") << value.second.first << value.second.second << bulk;
+}
+
+void tst_SqlRecordsetDatabaseConnection::valueThatCannotBeStoredIsRefused()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, unit);
+    QFETCH(bool, bulk);
+    // Signal 7 is measured in mbar.
+    const RecordingId id = layer_->addRecording({3, 7});
+    Recordset good = layer_->recordset(id, testTime(0), {{3, 1.0f}, {7, 2.0f}});
+    Recordset bad(RecordsetId(), id, testTime(1),
+                  {SignalValuePair(SignalId(3), 1.0f, Unit::INVALID_UNIT),
+                   SignalValuePair(SignalId(7), UnitValue(static_cast<Unit::UnitId>(unit), value))},
+                  false, {}, quorin::domain::types::RecordsetAlarm::NO_ALARM, QString(),
+                  quorin::domain::types::ChamberOperationMode::UNKNOWN_MODE);
+    QSignalSpy errors(&layer_->recordsets, &SqlRecordsetDatabaseConnection::error);
+    if (bulk) {
+        // The whole batch, not only the record set that cannot be stored.
+        QList<Recordset> batch = {good, bad};
+        QVERIFY(!layer_->recordsets.addRecordsToQuery(batch));
+    } else {
+        QVERIFY(!layer_->recordsets.addRecordset(bad));
+    }
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(layer_->recordsets.getRecordsetLenght(id), 0LL);
+}
+
+void tst_SqlRecordsetDatabaseConnection::digitalValuesSurviveARoundTrip()
+{
+    // Signal 6 is a switch without a unit; its reads give bool pairs.
+    QVERIFY(layer_->signal(6).isDigitalSignal());
+    const RecordingId id = layer_->addRecording({1, 6});
+    QList<Recordset> written;
+    for (int i = 0; i < 4; ++i)
+        written.append(Recordset(RecordsetId(), id, testTime(i),
+                                 {SignalValuePair(SignalId(1), float(i), Unit::DEGREE_CELSIUS),
+                                  SignalValuePair(SignalId(6), i % 2 == 1)},
+                                 false, {}, quorin::domain::types::RecordsetAlarm::NO_ALARM, QString(),
+                                 quorin::domain::types::ChamberOperationMode::UNKNOWN_MODE));
+    QVERIFY(layer_->recordsets.addRecordset(written[0]));
+    QList<Recordset> rest = written.mid(1);
+    QVERIFY(layer_->recordsets.addRecordsToQuery(rest));
+    QStringList stored;
+    for (const QVariantList& row : layer_->base.rows(
+             QStringLiteral("SELECT quote(signal_2) FROM record_set WHERE recording_id = %1 ORDER BY id").arg(id.getId())))
+        stored.append(row.first().toString());
+    QCOMPARE(stored, (QStringList{"0.0", "1.0", "0.0", "1.0"}));
+
+    // Read, written back into a second recording, read again: every value is kept.
+    const RecordingId copy = layer_->addRecording({1, 6});
+    QList<Recordset> read = layer_->recordsets.getRecordsets(id, TimeSpan(), -1);
+    QCOMPARE(read.size(), 4);
+    QList<Recordset> copies;
+    for (const Recordset& recordset : read)
+        copies.append(Recordset(RecordsetId(), copy, recordset.getRecordTime(), recordset.getValues(), false, {},
+                                quorin::domain::types::RecordsetAlarm::NO_ALARM, QString(),
+                                quorin::domain::types::ChamberOperationMode::UNKNOWN_MODE));
+    Recordset single = copies.takeFirst();
+    QVERIFY(layer_->recordsets.addRecordset(single));
+    QVERIFY(layer_->recordsets.addRecordsToQuery(copies));
+    const QList<Recordset> again = layer_->recordsets.getRecordsets(copy, TimeSpan(), -1);
+    QCOMPARE(again.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(valueOf(again.at(i), 6), QVariant(i % 2 == 1));
+        QCOMPARE(valueOf(again.at(i), 1).toFloat(), float(i));
+    }
+}
+
+void tst_SqlRecordsetDatabaseConnection::movedRecordsetReachesItsNewRecording()
+{
+    const RecordingId from = layer_->addRecording({3});
+    const RecordingId to = layer_->addRecording({3});
+    Recordset moved = layer_->recordset(from, testTime(0), {{3, 1.0f}});
+    QVERIFY(layer_->recordsets.addRecordset(moved));
+    Recordset staying = layer_->recordset(to, testTime(1), {{3, 2.0f}});
+    QVERIFY(layer_->recordsets.addRecordset(staying));
+    // Both recordings held.
+    QCOMPARE(layer_->recordsets.getRecordsets(from, TimeSpan(), -1).size(), 1);
+    QCOMPARE(layer_->recordsets.getRecordsets(to, TimeSpan(), -1).size(), 1);
+    QVERIFY(layer_->recordsets.setProperty(moved.getId(), quorin::domain::types::RecordsetProperty::RECORDING_ID,
+                                           to.getId()));
+    QVERIFY(layer_->recordsets.getRecordsets(from, TimeSpan(), -1).isEmpty());
+    QCOMPARE(layer_->recordsets.getRecordsets(to, TimeSpan(), -1).size(), 2);
+    QCOMPARE(layer_->recordsets.getLatestNRecordsets(to, 5, QDateTime()).size(), 2);
+    // A record set that does not exist changes nothing and says so.
+    QVERIFY(!layer_->recordsets.setProperty(RecordsetId(999999), quorin::domain::types::RecordsetProperty::CHAMBER_MODE, 1));
+}
+
+void tst_SqlRecordsetDatabaseConnection::propertyValuesAreStoredAsInsertsWriteThem_data()
+{
+    using quorin::domain::types::RecordsetProperty;
+    QTest::addColumn<RecordsetProperty>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("local time") << RecordsetProperty::RECORD_TIME << QVariant(testTime(30)) << true;
+    QTest::newRow("time that is none") << RecordsetProperty::RECORD_TIME << QVariant(QStringLiteral("soon")) << false;
+    QTest::newRow("mode beyond int") << RecordsetProperty::CHAMBER_MODE << QVariant(4294967296LL) << false;
+    QTest::newRow("alarm as text") << RecordsetProperty::ALARM_TYPE << QVariant(QStringLiteral("high")) << false;
+    QTest::newRow("flag as text") << RecordsetProperty::IS_RETRIEVED_FROM_CHAMBER << QVariant(QStringLiteral("garbage")) << false;
+    QTest::newRow("flag") << RecordsetProperty::IS_RETRIEVED_FROM_CHAMBER << QVariant(true) << true;
+    QTest::newRow("recording beyond int") << RecordsetProperty::RECORDING_ID << QVariant(4294967297LL) << false;
+}
+
+void tst_SqlRecordsetDatabaseConnection::propertyValuesAreStoredAsInsertsWriteThem()
+{
+    using quorin::domain::types::RecordsetProperty;
+    QFETCH(RecordsetProperty, property);
+    QFETCH(QVariant, value);
+    QFETCH(bool, stored);
+    const RecordingId id = layer_->addRecording({3});
+    Recordset written = layer_->recordset(id, testTime(0), {{3, 1.0f}});
+    QVERIFY(layer_->recordsets.addRecordset(written));
+    const QList<QVariantList> before = layer_->base.rows(QStringLiteral("SELECT * FROM record_set"));
+    QCOMPARE(layer_->recordsets.setProperty(written.getId(), property, value), stored);
+    if (!stored) {
+        QCOMPARE(layer_->base.rows(QStringLiteral("SELECT * FROM record_set")), before);
+        return;
+    }
+    const Recordset read = layer_->recordsets.getRecordset(written.getId());
+    if (property == RecordsetProperty::RECORD_TIME) {
+        QCOMPARE(read.getRecordTime(), value.toDateTime());
+        // The same text an insert at that time stores.
+        Recordset inserted = layer_->recordset(id, value.toDateTime(), {{3, 2.0f}});
+        QVERIFY(layer_->recordsets.addRecordset(inserted));
+        const QString storedTime = QStringLiteral("SELECT record_time FROM record_set WHERE id = %1");
+        QCOMPARE(layer_->base.value(storedTime.arg(written.getId().getId())).toString(),
+                 layer_->base.value(storedTime.arg(inserted.getId().getId())).toString());
+    } else {
+        QCOMPARE(read.isRetrievedFromChamber(), value.toBool());
+    }
+}
+
+void tst_SqlRecordsetDatabaseConnection::rangesFollowTheRecordingsChamber()
+{
+    QVERIFY(layer_->base.exec(QStringLiteral("DELETE FROM tolerance_range")));
+    const auto range = [](float lower, float upper) {
+        return ToleranceRange(ToleranceRange::ABSOLUTE_RANGE, UnitValue(Unit::DEGREE_CELSIUS, lower),
+                              UnitValue(Unit::DEGREE_CELSIUS, upper));
+    };
+    QVERIFY(layer_->chamber.setToleranceRange(testTime(-100), ChamberId(1), SignalId(1), range(10, 20)));
+    QVERIFY(layer_->chamber.setToleranceRange(testTime(-100), ChamberId(2), SignalId(1), range(30, 40)));
+    const RecordingId id = layer_->addRecording({1});
+    Recordset written = layer_->recordset(id, testTime(0), {{1, 15.0f}});
+    QVERIFY(layer_->recordsets.addRecordset(written));
+    QCOMPARE(layer_->recordsets.getRecordsets(id, TimeSpan(), -1).first().getToleranceRange(SignalId(1)), range(10, 20));
+    QVERIFY(layer_->recordings.setRecordingProperty(id, quorin::domain::types::RecordingProperty::CHAMBER_ID, 2));
+    QCOMPARE(layer_->recordsets.getRecordsets(id, TimeSpan(), -1).first().getToleranceRange(SignalId(1)), range(30, 40));
+    QCOMPARE(layer_->recordsets.getRecordset(written.getId()).getToleranceRange(SignalId(1)), range(30, 40));
+    layer_->recordsets.forgetRecording(id);
+    QCOMPARE(layer_->recordsets.getLatestNRecordsets(id, 1, QDateTime()).first().getToleranceRange(SignalId(1)),
+             range(30, 40));
+}
+
+void tst_SqlRecordsetDatabaseConnection::recordingPropertiesAreStoredAsWritten_data()
+{
+    using quorin::domain::types::RecordingProperty;
+    QTest::addColumn<RecordingProperty>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("local start time") << RecordingProperty::START_TIME << QVariant(testTime(60)) << true << true;
+    QTest::newRow("time that is none") << RecordingProperty::END_TIME << QVariant(QStringLiteral("soon")) << true << false;
+    QTest::newRow("chamber beyond int") << RecordingProperty::CHAMBER_ID << QVariant(4294967298LL) << true << false;
+    QTest::newRow("interval as text") << RecordingProperty::SECONDS_INTERVAL << QVariant(QStringLiteral("often")) << true << false;
+    QTest::newRow("flag as text") << RecordingProperty::IS_ACTIVE << QVariant(QStringLiteral("garbage")) << true << false;
+    QTest::newRow("no such recording") << RecordingProperty::IS_ARCHIVED << QVariant(1) << false << false;
+}
+
+void tst_SqlRecordsetDatabaseConnection::recordingPropertiesAreStoredAsWritten()
+{
+    using quorin::domain::types::RecordingProperty;
+    QFETCH(RecordingProperty, property);
+    QFETCH(QVariant, value);
+    QFETCH(bool, existing);
+    QFETCH(bool, stored);
+    const RecordingId id = existing ? layer_->addRecording({3}) : RecordingId(999999);
+    const QList<QVariantList> before = layer_->base.rows(QStringLiteral("SELECT * FROM recording"));
+    QCOMPARE(layer_->recordings.setRecordingProperty(id, property, value), stored);
+    if (!stored) {
+        QCOMPARE(layer_->base.rows(QStringLiteral("SELECT * FROM recording")), before);
+        return;
+    }
+    // The same text the whole-recording write stores: a time in UTC.
+    const QString text =
+        layer_->base.value(QStringLiteral("SELECT start_time FROM recording WHERE id = %1").arg(id.getId())).toString();
+    const QSharedPointer<quorin::domain::types::RecordingData> recording = layer_->recordings.getRecordingData(id);
+    QVERIFY(!recording.isNull());
+    QCOMPARE(recording->getStartTime(), value.toDateTime());
+    QVERIFY(layer_->recordings.setRecordingProperty(*recording, RecordingProperty::START_TIME));
+    QCOMPARE(layer_->base.value(QStringLiteral("SELECT start_time FROM recording WHERE id = %1").arg(id.getId())).toString(),
+             text);
+}
+
+void tst_SqlRecordsetDatabaseConnection::negativeLatestCountSameColdAndWarm_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("-1 is no limit") << -1 << 5;
+    QTest::newRow("-7 is no limit") << -7 << 5;
+    QTest::newRow("0 is none") << 0 << 0;
+    QTest::newRow("2") << 2 << 2;
+}
+
+void tst_SqlRecordsetDatabaseConnection::negativeLatestCountSameColdAndWarm()
+{
+    QFETCH(int, n);
+    QFETCH(int, expected);
+    const RecordingId id = layer_->addRecording({3});
+    QList<Recordset> rows;
+    for (int i = 0; i < 5; ++i)
+        rows.append(layer_->recordset(id, testTime(i), {{3, float(i)}}));
+    QVERIFY(layer_->recordsets.addRecordsToQuery(rows));
+    for (const QDateTime& before : {QDateTime(), testTime(10)}) {
+        const QList<Recordset> cold = layer_->recordsets.getLatestNRecordsets(id, n, before);
+        QCOMPARE(cold.size(), expected);
+        QCOMPARE(layer_->recordsets.getRecordsets(id, TimeSpan(), -1).size(), 5);
+        QCOMPARE(layer_->recordsets.getLatestNRecordsets(id, n, before), cold);
+        layer_->recordsets.forgetRecording(id);
+    }
+}
+
+void tst_SqlRecordsetDatabaseConnection::positionsNearTheLimitOfLongLong()
+{
+    const RecordingId id = layer_->addRecording({3});
+    QList<Recordset> rows;
+    for (int i = 0; i < 20; ++i)
+        rows.append(layer_->recordset(id, testTime(i), {{3, float(i)}}));
+    QVERIFY(layer_->recordsets.addRecordsToQuery(rows));
+    const long long most = std::numeric_limits<long long>::max();
+    // Held and paged in the database alike.
+    SqlRecordsetDatabaseConnection small(nullptr, 10);
+    QVERIFY(small.setDependencies(&layer_->base.main(), &layer_->base.configuration, &layer_->chamber));
+    small.getRecordsets(id, 0, 0, -1);
+    for (SqlRecordsetDatabaseConnection* repository : {&layer_->recordsets, &small}) {
+        const QList<Recordset> tail = repository->getRecordsets(id, 15, most, -1);
+        QCOMPARE(tail.size(), 5);
+        QCOMPARE(valueOf(tail.first(), 3).toFloat(), 15.0f);
+        QCOMPARE(repository->getRecordsets(id, 1, most - 1, -1).size(), 19);
+        QVERIFY(repository->getRecordsets(id, most, most, -1).isEmpty());
+        QVERIFY(repository->getRecordsets(id, most, 1, -1).isEmpty());
+    }
 }
 
 void tst_SqlRecordsetDatabaseConnection::commentsAndImagePaths()
