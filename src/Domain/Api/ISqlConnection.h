@@ -23,6 +23,8 @@ public:
     {
         bool success = false;
         quint64 lastInsertId = 0;
+        // Rows the statement inserted, changed or deleted: an UPDATE that met no row stored nothing.
+        qint64 rowsAffected = 0;
     };
 
     // One result row in column order, and the result size as the driver reports it (-1 for SQLite).

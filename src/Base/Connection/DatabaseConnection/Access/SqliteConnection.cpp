@@ -2,6 +2,7 @@
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherConnectionState.h"
 
 #include <QSqlDriver>
@@ -253,7 +254,7 @@ int SqliteConnection::getDatabaseVersionInfo()
     const QList<QList<QVariant>> rows =
         fetch(SqlQuery().selectColumns({QStringLiteral("version")}).fromTable(databaseVersionInfoString));
     for (const QList<QVariant>& row : rows) {
-        const int rowVersion = row.isEmpty() ? 0 : row.first().toInt();
+        const int rowVersion = row.isEmpty() ? 0 : sqlhelper::readIntSqlValue(row.first(), 0);
         version = std::max(version, rowVersion);
     }
     return version;
@@ -332,11 +333,12 @@ domain::api::ISqlConnection::ExecuteResult SqliteConnection::execute(const ISqlQ
         return {false, 0};
     }
     const QVariant insertId = statement->lastInsertId();
+    const qint64 rowsAffected = statement->numRowsAffected();
     // A kept statement must not hold a read lock or a pending row until its next use; a
     // statement without rows has finished already.
     if (statement->isSelect())
         statement->finish();
-    return {true, insertId.isValid() ? insertId.toULongLong() : 0};
+    return {true, insertId.isValid() ? insertId.toULongLong() : 0, rowsAffected};
 }
 
 bool SqliteConnection::executeTransaction(const QList<QSharedPointer<ISqlQuery>>& queries)

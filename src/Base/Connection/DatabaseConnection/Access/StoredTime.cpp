@@ -65,6 +65,23 @@ QDateTime StoredTime::fromStored(const QVariant& value)
     return time.toLocalTime();
 }
 
+QString StoredTime::comparable(const QString& column)
+{
+    return QStringLiteral("strftime('%Y-%m-%dT%H:%M:%f', %1)").arg(column);
+}
+
+QVariant StoredTime::toComparable(const QDateTime& time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+// A day covers every zone offset a stored form may carry and the forms whose text sorts apart from
+// the same time with "T" and "Z".
+QVariant StoredTime::toWidenedStored(const QDateTime& time, Side side)
+{
+    return toStored(time.addDays(side == Side::START ? -1 : 1));
+}
+
 // The zone is looked up once per process: reading the zone data costs more than a whole day of the
 // log, and a change of the computer's zone while the application runs is not followed.
 StoredTimeReader::StoredTimeReader() : zone_(systemZone()) {}

@@ -19,6 +19,15 @@ public:
     // Text without a zone (older files) is taken as UTC, as all stored times are; an invalid time
     // for NULL.
     static QDateTime fromStored(const QVariant& value);
+
+    // Stored times compared as times, not as texts: older files hold UTC text without "Z", which
+    // sorts before the same time with "Z". `comparable(column)` is the column's time in one form,
+    // UTC without a zone, to be compared with `toComparable(time)`; the column compared as text
+    // with `toWidenedStored()`, a day wider on the given side, keeps its index in use.
+    static QString comparable(const QString& column);
+    static QVariant toComparable(const QDateTime& time);
+    enum class Side { START, END };
+    static QVariant toWidenedStored(const QDateTime& time, Side side);
 };
 
 // Reads many stored times at the cost of a few hundred nanoseconds each: the stored form is parsed

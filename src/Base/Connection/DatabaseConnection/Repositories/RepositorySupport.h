@@ -56,6 +56,13 @@ protected:
         return true;
     }
 
+    // An UPDATE or DELETE that met no row stored nothing: that is a failure, not a success.
+    static bool executeChangingRows(domain::api::ISqlConnection& connection, const domain::api::ISqlQuery& query)
+    {
+        const domain::api::ISqlConnection::ExecuteResult result = connection.execute(query);
+        return result.success && result.rowsAffected > 0;
+    }
+
     template <typename Query>
     static QSharedPointer<domain::api::ISqlQuery> shared(Query&& query)
     {

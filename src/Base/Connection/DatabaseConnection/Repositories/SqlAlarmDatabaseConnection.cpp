@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace quorin::base::connection::databaseconnection {
 
@@ -56,6 +57,14 @@ enum Column {
     FIRST_ARGUMENT_COLUMN,
 };
 
+// Times with "Z" are UTC and shown in local time; older rows without a zone were written in local
+// time and are read as such.
+QDateTime readTimestamp(const QVariant& value)
+{
+    const QDateTime time = StoredTime::parse(value);
+    return time.isValid() ? time.toLocalTime() : time;
+}
+
 } // namespace
 
 SqlAlarmDatabaseConnection::SqlAlarmDatabaseConnection(QObject* parent) : QObject(parent) {}
@@ -91,8 +100,9 @@ QList<SqlQuery::ColumnValuePair> SqlAlarmDatabaseConnection::createColumnValuePa
     const quint32 user = static_cast<quint32>(alarm.getUserId().getId());
     const qint32 chamber = alarm.getChamberId().getId();
     return {
-        {alarmColumn(P::ALARM_TIMESTAMP),
-         alarm.getTimestamp().isValid() ? QVariant(alarm.getTimestamp()) : QVariant(QVariant::DateTime)},
+        // UTC with its zone, as the log stores times: local text would store both passes of the
+        // repeated autumn hour alike.
+        {alarmColumn(P::ALARM_TIMESTAMP), StoredTime::toStored(alarm.getTimestamp())},
         {alarmColumn(P::ALARM_TYPE), static_cast<int>(alarm.getType())},
         {alarmColumn(P::IS_ACTIVE), alarm.isActive()},
         {alarmColumn(P::ALARM_STATUS), static_cast<int>(alarm.getStatus())},
@@ -155,6 +165,11 @@ bool SqlAlarmDatabaseConnection::addAlarm(Alarm& alarm)
             SqlQuery().insertTableColumnValuePairs(Names::lookupAlarmTableName(), createInsertColumnValuePairs(alarm)));
         if (!inserted.success)
             return false;
+        // An id beyond the id type would be handed back as a negative one.
+        if (inserted.lastInsertId > quint64(std::numeric_limits<qint32>::max())) {
+            qCWarning(SQLALARMDATABASECONNECTION) << "The new alarm's id is beyond the range of alarm ids";
+            return false;
+        }
         newId = AlarmId(static_cast<qint32>(inserted.lastInsertId));
         return addAlarmSignals(newId, alarm.getSignalIds());
     });
@@ -170,14 +185,17 @@ bool SqlAlarmDatabaseConnection::updateAlarm(const Alarm& alarm)
 {
     if (!checkDependencies())
         return false;
-    // The argument columns keep what was stored when the alarm was added.
-    Statements statements = signalDeletion(alarm.getId()) + signalInserts(alarm.getId(), alarm.getSignalIds());
-    statements.append(QSharedPointer<SqlQuery>::create(SqlQuery()
-                                                           .updateTable(Names::lookupAlarmTableName())
-                                                           .setColumnValuePairs(createColumnValuePairs(alarm))
-                                                           .whereColumn(alarmColumn(P::ID))
-                                                           .equals(alarm.getId().getId())));
-    return connection_->executeTransaction(statements);
+    // The argument columns keep what was stored when the alarm was added. An alarm that is not
+    // there gets no signal rows either.
+    return Savepoint::run(*connection_, [&] {
+        return executeChangingRows(*connection_, SqlQuery()
+                                                     .updateTable(Names::lookupAlarmTableName())
+                                                     .setColumnValuePairs(createColumnValuePairs(alarm))
+                                                     .whereColumn(alarmColumn(P::ID))
+                                                     .equals(alarm.getId().getId()))
+            && connection_->executeTransaction(signalDeletion(alarm.getId())
+                                               + signalInserts(alarm.getId(), alarm.getSignalIds()));
+    });
 }
 
 bool SqlAlarmDatabaseConnection::deleteAlarm(const AlarmId& id)
@@ -201,7 +219,7 @@ QList<SignalId> SqlAlarmDatabaseConnection::getAlarmSignals(const AlarmId& id)
                                                                      .fromTable(Names::lookupAlarmHasSignalTableName())
                                                                      .whereColumn(alarmIdColumn())
                                                                      .equals(id.getId())))
-        signalIds.append(SignalId(signal.toInt()));
+        signalIds.append(SignalId(readIntSqlValue(signal, -1)));
     return signalIds;
 }
 
@@ -245,7 +263,7 @@ bool SqlAlarmDatabaseConnection::readSignalsOfAlarms(const ChamberId& chamber,
     }
     return connection_->fetch(query, [&signalsByAlarm](const QList<QVariant>& row, int) {
         if (row.size() == 2)
-            signalsByAlarm[row.at(0).toInt()].append(SignalId(row.at(1).toInt()));
+            signalsByAlarm[readIntSqlValue(row.at(0), -1)].append(SignalId(readIntSqlValue(row.at(1), -1)));
     });
 }
 
@@ -284,7 +302,7 @@ QList<Alarm> SqlAlarmDatabaseConnection::getAlarmsImpl(const ChamberId& chamber)
         for (int i = 0; i < count; ++i)
             arguments.append(row.at(FIRST_ARGUMENT_COLUMN + i));
         alarms.append(Alarm(AlarmId(readIntSqlValue(row.at(ID_COLUMN), -1)),
-                            StoredTime::parse(row.at(TIMESTAMP_COLUMN)),
+                            readTimestamp(row.at(TIMESTAMP_COLUMN)),
                             static_cast<AlarmType::TypeId>(readIntSqlValue(row.at(TYPE_COLUMN), 0)),
                             readBoolSqlValue(row.at(IS_ACTIVE_COLUMN), true),
                             static_cast<AlarmStatus::StatusId>(readIntSqlValue(row.at(STATUS_COLUMN), 0)),
@@ -339,7 +357,7 @@ int SqlAlarmDatabaseConnection::getSignalAlarmDelay(const AlarmId& alarm, const 
             .fromTable(Names::lookupChamberTableName())
             .whereColumn(Names::lookupChamberColumnName(ChamberProperty::ID))
             .equals(chamber.getId()));
-    return configuration_->getChamberSignalDelay(ChamberTypeId(type.toUInt(), 0), signal, second);
+    return configuration_->getChamberSignalDelay(ChamberTypeId(readUIntSqlValue(type, 0), 0), signal, second);
 }
 
 } // namespace quorin::base::connection::databaseconnection

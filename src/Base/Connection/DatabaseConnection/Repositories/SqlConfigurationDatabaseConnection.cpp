@@ -678,7 +678,7 @@ QList<ChamberProtocol> SqlConfigurationDatabaseConnection::getSupportedProtocols
                                      .fromTable(SchemaNames::lookupChamberTypeHasProtocolTableName())
                                      .whereColumn(column(ChamberTypeHasProtocolProperty::CHAMBER_TYPE_ID))
                                      .equals(typeIdValue(id))))
-        protocols.append(ChamberProtocol(value.toInt()));
+        protocols.append(ChamberProtocol(sqlhelper::readIntSqlValue(value, 0)));
     return protocols;
 }
 

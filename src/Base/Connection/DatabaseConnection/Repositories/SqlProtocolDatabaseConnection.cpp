@@ -133,14 +133,27 @@ SqlProtocolDatabaseConnection::prepareProtocolEntrySelectQuery(const TimeSpan& s
                          + entryColumn(ProtocolEntryProperty::CREATION_TIME);
     const bool hasStart = span.getStart().isValid();
     const bool hasEnd = span.getEnd().isValid();
-    if (hasStart && hasEnd)
-        query.whereColumn(time).between(StoredTime::toStored(span.getStart()), StoredTime::toStored(span.getEnd()));
-    else if (hasStart)
-        query.whereColumn(time).isGreaterEqual(StoredTime::toStored(span.getStart()));
-    else if (hasEnd)
-        query.whereColumn(time).isLessEqual(StoredTime::toStored(span.getEnd()));
-    else
+    using Side = StoredTime::Side;
+    const QString comparable = StoredTime::comparable(time);
+    if (hasStart && hasEnd) {
+        query.whereColumn(time)
+            .between(StoredTime::toWidenedStored(span.getStart(), Side::START),
+                     StoredTime::toWidenedStored(span.getEnd(), Side::END))
+            .andColumn(comparable)
+            .between(StoredTime::toComparable(span.getStart()), StoredTime::toComparable(span.getEnd()));
+    } else if (hasStart) {
+        query.whereColumn(time)
+            .isGreaterEqual(StoredTime::toWidenedStored(span.getStart(), Side::START))
+            .andColumn(comparable)
+            .isGreaterEqual(StoredTime::toComparable(span.getStart()));
+    } else if (hasEnd) {
+        query.whereColumn(time)
+            .isLessEqual(StoredTime::toWidenedStored(span.getEnd(), Side::END))
+            .andColumn(comparable)
+            .isLessEqual(StoredTime::toComparable(span.getEnd()));
+    } else {
         query.whereColumn(QStringLiteral("1")).equals(1);
+    }
     return {query, static_cast<int>(columns.size())};
 }
 
@@ -211,7 +224,7 @@ ProtocolEntry SqlProtocolDatabaseConnection::parseRow(const QList<QVariant>& row
         userName += tr(" (deleted)");
     return ProtocolEntry(times.read(row.at(CREATION_TIME_COLUMN)),
                          sqlhelper::readStringSqlValue(row.at(DESCRIPTION_COLUMN), QString()), arguments,
-                         UserId(static_cast<qint32>(sqlhelper::readUIntSqlValue(row.at(USER_ID_COLUMN), 0))),
+                         UserId(sqlhelper::readIntSqlValue(row.at(USER_ID_COLUMN), 0)),
                          userName);
 }
 

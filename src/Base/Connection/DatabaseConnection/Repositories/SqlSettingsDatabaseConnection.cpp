@@ -1,9 +1,12 @@
 #include "Base/Connection/DatabaseConnection/Repositories/SqlSettingsDatabaseConnection.h"
 
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
+#include "Base/Connection/DatabaseConnection/Access/Savepoint.h"
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 
 #include <QHostAddress>
+
+#include <limits>
 
 namespace quorin::base::connection::databaseconnection {
 
@@ -37,19 +40,18 @@ QVariant addressValue(const QHostAddress& address)
     return address.isNull() ? QVariant(QVariant::String) : QVariant(address.toString());
 }
 
-// A number that is not stored, or stored as something else, is answered with its default.
+// A number that is not stored, stored as something else or out of the type's range is answered
+// with its default.
 int readIntSetting(const QVariant& value, int defaultValue)
 {
-    bool isNumber = false;
-    const int number = value.toInt(&isNumber);
-    return isSqlValueValid(value) && isNumber ? number : defaultValue;
+    return static_cast<int>(readIntegerSqlValue(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+                                .value_or(defaultValue));
 }
 
 unsigned int readUIntSetting(const QVariant& value, unsigned int defaultValue)
 {
-    bool isNumber = false;
-    const unsigned int number = value.toUInt(&isNumber);
-    return isSqlValueValid(value) && isNumber ? number : defaultValue;
+    return static_cast<unsigned int>(
+        readIntegerSqlValue(value, 0, std::numeric_limits<unsigned int>::max()).value_or(defaultValue));
 }
 
 const QString defaultNameTemplate = QStringLiteral("RECORDING_%USERNAME%_%DATE%_%TIME%");
@@ -84,22 +86,28 @@ bool SqlSettingsDatabaseConnection::initializeTableEntry()
 {
     if (!checkDependencies())
         return false;
-    // Inserts the row only when it is missing, so that running this twice is harmless.
-    const QString table = Names::lookupGlobalSettingsTableName();
-    const QString id = settingsColumn(P::ID);
     // Even an insert that adds nothing needs the write lock; a complete database is only read, so
     // that it opens beside another program that reads it.
-    const QVariant present =
-        connection_->fetchSingleValue(SqlQuery().selectOne().fromTable(table).whereColumn(id).equals(getSettingsId()));
+    const QVariant present = connection_->fetchSingleValue(SqlQuery()
+                                                               .selectOne()
+                                                               .fromTable(Names::lookupGlobalSettingsTableName())
+                                                               .whereColumn(settingsColumn(P::ID))
+                                                               .equals(getSettingsId()));
     if (present.isValid())
         return true;
-    return connection_
-        ->execute(SqlQuery()
-                      .insertTable(table)
-                      .column(id)
-                      .selectValue(getSettingsId())
-                      .whereNotExists(SqlQuery().selectOne().fromTable(table).whereColumn(id).equals(getSettingsId())))
-        .success;
+    return connection_->execute(tableEntryInsert()).success;
+}
+
+// Inserts the row only when it is missing, so that running this twice is harmless.
+SqlQuery SqlSettingsDatabaseConnection::tableEntryInsert()
+{
+    const QString table = Names::lookupGlobalSettingsTableName();
+    const QString id = settingsColumn(P::ID);
+    return SqlQuery()
+        .insertTable(table)
+        .column(id)
+        .selectValue(getSettingsId())
+        .whereNotExists(SqlQuery().selectOne().fromTable(table).whereColumn(id).equals(getSettingsId()));
 }
 
 QVariant SqlSettingsDatabaseConnection::getSettingsProperty(P property) const
@@ -126,17 +134,30 @@ QVariantList SqlSettingsDatabaseConnection::getSettingsRow(const QList<P>& prope
     return row.size() == properties.size() ? row : missing;
 }
 
+// The row is made first when it is missing, in the same transaction; an update that still meets no
+// row (a trigger skipped it) stored nothing and fails.
 bool SqlSettingsDatabaseConnection::setSettingsColumnValuePairs(const QList<SqlQuery::ColumnValuePair>& pairs)
 {
     if (!checkDependencies())
         return false;
-    return connection_
-        ->execute(SqlQuery()
-                      .updateTable(Names::lookupGlobalSettingsTableName())
-                      .setColumnValuePairs(pairs)
-                      .whereColumn(settingsColumn(P::ID))
-                      .equals(getSettingsId()))
-        .success;
+    const bool stored = Savepoint::run(*connection_, [&] {
+        if (!connection_->execute(tableEntryInsert()).success)
+            return false;
+        return executeChangingRows(*connection_, SqlQuery()
+                                                      .updateTable(Names::lookupGlobalSettingsTableName())
+                                                      .setColumnValuePairs(pairs)
+                                                      .whereColumn(settingsColumn(P::ID))
+                                                      .equals(getSettingsId()));
+    });
+    if (!stored) {
+        // Only the column names: some of the values are passwords.
+        QStringList columns;
+        for (const SqlQuery::ColumnValuePair& pair : pairs)
+            columns.append(pair.column);
+        qCWarning(SQLSETTINGSDATABASECONNECTION) << "Failed to store the settings" << columns.join(QLatin1String(", "));
+        emit error(DatabaseConnectionError::EXECUTION_FAILED);
+    }
+    return stored;
 }
 
 bool SqlSettingsDatabaseConnection::setSettingsProperty(P property, const QVariant& value)

@@ -94,6 +94,7 @@ protected:
     friend class RepositorySupport<SqlSettingsDatabaseConnection>;
     bool areDependenciesSet() const;
     bool initializeTableEntry();
+    static SqlQuery tableEntryInsert();
     // An invalid value when the row or the connection is missing or the read failed.
     QVariant getSettingsProperty(domain::types::GlobalSettingsProperty property) const;
     // One value per property, in the order given; all invalid when the row cannot be read.

@@ -7,6 +7,9 @@
 
 #include <QLocale>
 
+#include <limits>
+#include <optional>
+
 namespace quorin::base::connection::databaseconnection {
 
 Q_LOGGING_CATEGORY(SQLUSERDATABASECONNECTION, "quorin.SqlUserDatabaseConnection")
@@ -105,6 +108,13 @@ QVariant idOrNull(qint32 id, qint32 none)
     return id == none ? QVariant(QVariant::Int) : QVariant(id);
 }
 
+// A level outside the enumeration would be stored, but read back as another level.
+bool isStorableLevel(UserLevel level)
+{
+    return static_cast<int>(level) >= static_cast<int>(UserLevel::NO_USER_LEVEL)
+        && static_cast<int>(level) <= static_cast<int>(UserLevel::SUPERUSER);
+}
+
 QByteArray readBytes(const QVariant& value)
 {
     return isSqlValueValid(value) ? value.toByteArray() : QByteArray();
@@ -137,9 +147,14 @@ bool SqlUserDatabaseConnection::initialize()
 
 void SqlUserDatabaseConnection::runReportedWrite(const Statements& statements, const char* what)
 {
+    runReportedChange([&] { return connection_->executeTransaction(statements); }, what);
+}
+
+void SqlUserDatabaseConnection::runReportedChange(const std::function<bool()>& steps, const char* what)
+{
     if (!checkDependencies())
         return;
-    if (connection_->executeTransaction(statements))
+    if (Savepoint::run(*connection_, steps))
         return;
     // Lock-out counters and the banned flag go through here: a lost write must be noticed.
     qCWarning(SQLUSERDATABASECONNECTION) << "Failed to" << what;
@@ -303,8 +318,17 @@ QSharedPointer<UserData> SqlUserDatabaseConnection::parseUserDataTableRow(const 
             emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
         return {};
     }
-    const UserId id(static_cast<qint32>(readUIntSqlValue(row.at(ID_COLUMN), 0)));
-    int level = readIntSqlValue(row.at(USER_LEVEL_COLUMN), static_cast<int>(UserLevel::BASIC));
+    const UserId id(readIntSqlValue(row.at(ID_COLUMN), 0));
+    int level = static_cast<int>(UserLevel::BASIC);
+    if (isSqlValueValid(row.at(USER_LEVEL_COLUMN))) {
+        // A value that is no level gives the lowest level, never level 0 or one cut from 64 bits.
+        const std::optional<qint64> stored = readIntegerSqlValue(row.at(USER_LEVEL_COLUMN), 0,
+                                                                 static_cast<int>(UserLevel::SUPERUSER));
+        if (stored)
+            level = static_cast<int>(*stored);
+        else
+            qCWarning(SQLUSERDATABASECONNECTION) << "A user's stored level is not a level; the lowest is used";
+    }
     if (flag_ && level == static_cast<int>(UserLevel::ADVANCED))
         level = static_cast<int>(UserLevel::BASIC);
     const QSharedPointer<UserData> user = QSharedPointer<UserData>::create(
@@ -337,7 +361,7 @@ QList<SignalId> SqlUserDatabaseConnection::getVisibleChamberSignalIds(const User
         query.orderBy(visibleColumn(VisibleP::POSITION), SqlQuery::ASC);
     QList<SignalId> ids;
     for (const QVariant& id : connection_->fetchSingleColumn(query))
-        ids.append(SignalId(id.toInt()));
+        ids.append(SignalId(readIntSqlValue(id, -1)));
     return ids;
 }
 
@@ -366,7 +390,7 @@ QMap<int, QString> SqlUserDatabaseConnection::getUserRecordingConfig(const UserI
                                 .whereColumn(recordingConfigUserColumn)
                                 .equals(user.getId()))) {
         if (row.size() == 2)
-            configs.insert(row.at(0).toInt(), readStringSqlValue(row.at(1), QString()));
+            configs.insert(readIntSqlValue(row.at(0), -1), readStringSqlValue(row.at(1), QString()));
     }
     return configs;
 }
@@ -420,6 +444,10 @@ bool SqlUserDatabaseConnection::addUser(UserData& user)
 {
     if (!checkDependencies())
         return false;
+    if (!isStorableLevel(user.getUserLevel())) {
+        qCWarning(SQLUSERDATABASECONNECTION) << "Failed to add user: the level is not a level";
+        return false;
+    }
     // The user and his preferences are stored together or not at all.
     UserId newId;
     const bool added = Savepoint::run(*connection_, [&] {
@@ -427,6 +455,11 @@ bool SqlUserDatabaseConnection::addUser(UserData& user)
             SqlQuery().insertTableColumnValuePairs(Names::lookupUserTableName(), createUserColumnValuePairs(user, true)));
         if (!inserted.success)
             return false;
+        // An id beyond the id type would be handed back as a negative one.
+        if (inserted.lastInsertId > quint64(std::numeric_limits<qint32>::max())) {
+            qCWarning(SQLUSERDATABASECONNECTION) << "The new user's id is beyond the range of user ids";
+            return false;
+        }
         newId = UserId(static_cast<qint32>(inserted.lastInsertId));
         return !user.getPreferences()
             || connection_->execute(preferencesStatement(newId, *user.getPreferences(), false)).success;
@@ -455,33 +488,46 @@ void SqlUserDatabaseConnection::updateUser(const UserData& user)
     const QString idColumn = userColumn(P::ID);
     // With the flag, level 1 may have been read from a stored 2; that 2 stays as it is.
     const bool levelMayBeMapped = flag_ && user.getUserLevel() == UserLevel::BASIC;
-    Statements statements{shared(SqlQuery()
-                                     .updateTable(table)
-                                     .setColumnValuePairs(createUserColumnValuePairs(user, !levelMayBeMapped))
-                                     .whereColumn(idColumn)
-                                     .equals(user.getId().getId()))};
-    if (levelMayBeMapped) {
-        statements.append(shared(SqlQuery()
-                                     .updateTable(table)
-                                     .setColumnValuePair({userColumn(P::USER_LEVEL), static_cast<int>(UserLevel::BASIC)})
-                                     .whereColumn(idColumn)
-                                     .equals(user.getId().getId())
-                                     .andColumn(userColumn(P::USER_LEVEL))
-                                     .isNotEqual(static_cast<int>(UserLevel::ADVANCED))));
-    }
-    if (user.getPreferences())
-        statements.append(shared(preferencesStatement(user.getId(), *user.getPreferences(), true)));
-    runReportedWrite(statements, "update user");
+    runReportedChange(
+        [&] {
+            if (!isStorableLevel(user.getUserLevel()))
+                return false;
+            // The user's row must be there: preferences of a missing user are not written either.
+            if (!executeChangingRows(*connection_,
+                                     SqlQuery()
+                                         .updateTable(table)
+                                         .setColumnValuePairs(createUserColumnValuePairs(user, !levelMayBeMapped))
+                                         .whereColumn(idColumn)
+                                         .equals(user.getId().getId())))
+                return false;
+            if (levelMayBeMapped
+                && !connection_
+                        ->execute(SqlQuery()
+                                      .updateTable(table)
+                                      .setColumnValuePair({userColumn(P::USER_LEVEL), static_cast<int>(UserLevel::BASIC)})
+                                      .whereColumn(idColumn)
+                                      .equals(user.getId().getId())
+                                      .andColumn(userColumn(P::USER_LEVEL))
+                                      .isNotEqual(static_cast<int>(UserLevel::ADVANCED)))
+                        .success)
+                return false;
+            return !user.getPreferences()
+                || connection_->execute(preferencesStatement(user.getId(), *user.getPreferences(), true)).success;
+        },
+        "update user");
 }
 
 void SqlUserDatabaseConnection::setUserPropertyValue(const UserId& id, P property, const QVariant& value)
 {
-    runReportedWrite({shared(SqlQuery()
-                                 .updateTable(Names::lookupUserTableName())
-                                 .setColumnValuePair({userColumn(property), value})
-                                 .whereColumn(userColumn(P::ID))
-                                 .equals(id.getId()))},
-                     "set a user property");
+    runReportedChange(
+        [&] {
+            return executeChangingRows(*connection_, SqlQuery()
+                                                         .updateTable(Names::lookupUserTableName())
+                                                         .setColumnValuePair({userColumn(property), value})
+                                                         .whereColumn(userColumn(P::ID))
+                                                         .equals(id.getId()));
+        },
+        "set a user property");
 }
 
 SqlQuery SqlUserDatabaseConnection::answerInsert(const UserId& id, const SecurityQuestionAnswer& answer)

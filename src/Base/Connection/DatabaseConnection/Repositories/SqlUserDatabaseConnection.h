@@ -11,6 +11,8 @@
 #include <QLoggingCategory>
 #include <QObject>
 
+#include <functional>
+
 namespace quorin::base::connection::databaseconnection {
 
 Q_DECLARE_LOGGING_CATEGORY(SQLUSERDATABASECONNECTION)
@@ -84,6 +86,8 @@ private:
     using Statements = QList<QSharedPointer<domain::api::ISqlQuery>>;
 
     // Runs a write whose interface has no result; a failure is reported, without any value.
+    // Runs `steps` in one transaction; a failure is logged and reported through the error signal.
+    void runReportedChange(const std::function<bool()>& steps, const char* what);
     void runReportedWrite(const Statements& statements, const char* what);
     SqlQuery selectUsers() const;
     QSharedPointer<domain::types::UserData> readOneUser(const SqlQuery& query) const;

@@ -1,6 +1,6 @@
 // Readers of possibly-missing column values: a value counts as missing when it has no type or is an
 // empty text (how the driver hands over NULL); a present value that does not convert gives the
-// conversion's zero, never the default.
+// conversion's zero, a number beyond the type's range and a text that is no flag the default.
 
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
@@ -97,6 +97,13 @@ void tst_sqlhelper::readIntSqlValue_data()
     QTest::newRow("integer") << QVariant(-3) << 5 << -3;
     QTest::newRow("zero is a value") << QVariant(0) << 5 << 0;
     QTest::newRow("64-bit integer") << QVariant(qlonglong(123)) << 5 << 123;
+    // A value cut to 32 bits would be another value: 2^32 would read as 0.
+    QTest::newRow("beyond int gives the default") << QVariant(qlonglong(4294967296LL)) << 5 << 5;
+    QTest::newRow("2^32 + 7 gives the default") << QVariant(qlonglong(4294967303LL)) << 5 << 5;
+    QTest::newRow("below int gives the default") << QVariant(qlonglong(-2147483649LL)) << 5 << 5;
+    QTest::newRow("largest int") << QVariant(qlonglong(2147483647LL)) << 5 << 2147483647;
+    QTest::newRow("numeric text beyond int gives the default") << QVariant(QString("4294967296")) << 5 << 5;
+    QTest::newRow("real beyond int gives the default") << QVariant(1e12) << 5 << 5;
 }
 
 void tst_sqlhelper::readIntSqlValue()
@@ -117,6 +124,8 @@ void tst_sqlhelper::readUIntSqlValue_data()
     QTest::newRow("NULL gives the default") << sqlNull << 9u << 9u;
     QTest::newRow("value") << QVariant(qlonglong(4000000000LL)) << 9u << 4000000000u;
     QTest::newRow("non-numeric text gives 0") << QVariant(QString("x")) << 9u << 0u;
+    QTest::newRow("beyond 32 bits gives the default") << QVariant(qlonglong(4294967296LL)) << 9u << 9u;
+    QTest::newRow("negative gives the default") << QVariant(qlonglong(-1)) << 9u << 9u;
 }
 
 void tst_sqlhelper::readUIntSqlValue()
@@ -180,6 +189,12 @@ void tst_sqlhelper::readBoolSqlValue_data()
     QTest::newRow("0 is false, not the default") << QVariant(0) << true << false;
     QTest::newRow("1") << QVariant(qlonglong(1)) << false << true;
     QTest::newRow("text false") << QVariant(QString("false")) << true << false;
+    QTest::newRow("text true") << QVariant(QString("true")) << false << true;
+    QTest::newRow("text 1") << QVariant(QString("1")) << false << true;
+    QTest::newRow("text 0") << QVariant(QString("0")) << true << false;
+    // Any other text is no flag: it must not read as true.
+    QTest::newRow("unreadable text gives the default false") << QVariant(QString("garbage")) << false << false;
+    QTest::newRow("unreadable text gives the default true") << QVariant(QString("garbage")) << true << true;
 }
 
 void tst_sqlhelper::readBoolSqlValue()

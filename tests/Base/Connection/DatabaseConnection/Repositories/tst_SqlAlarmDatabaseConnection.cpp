@@ -15,9 +15,10 @@ using namespace quorin::domain::types;
 
 namespace {
 
-Alarm newAlarm(int chamber, const QList<QVariant>& arguments, const QList<SignalId>& signalIds, int user = 1)
+Alarm newAlarm(int chamber, const QList<QVariant>& arguments, const QList<SignalId>& signalIds, int user = 1,
+               const QDateTime& time = QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6), Qt::UTC))
 {
-    return Alarm(AlarmId(), QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6), Qt::UTC), AlarmType::UNDEFINED, true,
+    return Alarm(AlarmId(), time, AlarmType::UNDEFINED, true,
                  AlarmStatus::UNKNOWN_STATUS, UserId(user), QStringLiteral("Door open"),
                  ShortDescription(QStringLiteral("Door %1 open for %2"), arguments), QStringLiteral("The door is open"),
                  ChamberId(chamber), QString(), signalIds, {});
@@ -78,6 +79,11 @@ private slots:
     void signalDelay_data();
     void signalDelay();
     void withoutDependencies();
+    void bothPassesOfTheRepeatedHourKeepTheirTimes();
+    void olderTimesWithoutAZoneReadAsLocalTime();
+    void aNewIdBeyondIntIsRefused();
+    void updatingAMissingAlarmFails();
+    void aStatusBeyondIntReadsAsTheDefault();
 
 private:
     std::unique_ptr<LayerDatabase> database_;
@@ -292,6 +298,64 @@ void tst_SqlAlarmDatabaseConnection::withoutDependencies()
     QCOMPARE(unwired.getSignalAlarmDelay(AlarmId(1), SignalId(1), false), 0);
     QVERIFY(unwired.getAllAlarms().isEmpty());
     QCOMPARE(errors.count(), 3);
+}
+
+// In Berlin, 00:30 and 01:30 UTC of that day are both 02:30 local time.
+void tst_SqlAlarmDatabaseConnection::bothPassesOfTheRepeatedHourKeepTheirTimes()
+{
+    const QDateTime first(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC);
+    const QDateTime second = first.addSecs(3600);
+    for (const QDateTime& time : {first, second}) {
+        Alarm alarm = newAlarm(1, {}, {}, 1, time.toLocalTime());
+        QVERIFY(alarms_->addAlarm(alarm));
+    }
+    QList<Alarm> read = alarms_->getAllAlarms();
+    std::sort(read.begin(), read.end(),
+              [](const Alarm& a, const Alarm& b) { return a.getId().getId() < b.getId().getId(); });
+    QCOMPARE(read.size(), 2);
+    QCOMPARE(read.at(0).getTimestamp().toMSecsSinceEpoch(), first.toMSecsSinceEpoch());
+    QCOMPARE(read.at(1).getTimestamp().toMSecsSinceEpoch(), second.toMSecsSinceEpoch());
+    QCOMPARE(database_->main().rows(QStringLiteral("SELECT alarm_timestamp FROM application_alarm ORDER BY id")),
+             (QList<QVariantList>{{QStringLiteral("2026-10-25T00:30:00.000Z")}, {QStringLiteral("2026-10-25T01:30:00.000Z")}}));
+}
+
+void tst_SqlAlarmDatabaseConnection::olderTimesWithoutAZoneReadAsLocalTime()
+{
+    QVERIFY(database_->main().exec(QStringLiteral("INSERT INTO application_alarm (alarm_timestamp, user_id, "
+                                                  "num_short_desc_args) VALUES ('2026-06-01T12:00:00.000', 1, 0)")));
+    const QList<Alarm> read = alarms_->getAllAlarms();
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first().getTimestamp().toMSecsSinceEpoch(),
+             QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::LocalTime).toMSecsSinceEpoch());
+}
+
+void tst_SqlAlarmDatabaseConnection::aNewIdBeyondIntIsRefused()
+{
+    QVERIFY(database_->main().exec(
+        QStringLiteral("INSERT INTO application_alarm (id, user_id, num_short_desc_args) VALUES (2147483647, 1, 0)")));
+    // Without signals: a signal row for the cut id would be refused by its key and hide the fault.
+    Alarm alarm = newAlarm(1, {}, {});
+    QVERIFY(!alarms_->addAlarm(alarm));
+    QCOMPARE(alarm.getId(), AlarmId());
+    QCOMPARE(database_->main().value(QStringLiteral("SELECT COUNT(*) FROM application_alarm")).toInt(), 1);
+    QCOMPARE(database_->main().value(QStringLiteral("SELECT COUNT(*) FROM alarm_has_signal")).toInt(), 0);
+}
+
+void tst_SqlAlarmDatabaseConnection::updatingAMissingAlarmFails()
+{
+    Alarm alarm = newAlarm(1, {}, {SignalId(3)});
+    alarm.setId(AlarmId(77));
+    QVERIFY(!alarms_->updateAlarm(alarm));
+    QCOMPARE(database_->main().value(QStringLiteral("SELECT COUNT(*) FROM alarm_has_signal")).toInt(), 0);
+}
+
+void tst_SqlAlarmDatabaseConnection::aStatusBeyondIntReadsAsTheDefault()
+{
+    Alarm alarm = newAlarm(1, {}, {});
+    QVERIFY(alarms_->addAlarm(alarm));
+    // 2^32 + 2 would read as status 2 when cut to 32 bits.
+    QVERIFY(database_->main().exec(QStringLiteral("UPDATE application_alarm SET alarm_status = 4294967298")));
+    QCOMPARE(alarms_->getAllAlarms().first().getStatus(), AlarmStatus::UNKNOWN_STATUS);
 }
 
 QTEST_GUILESS_MAIN(tst_SqlAlarmDatabaseConnection)

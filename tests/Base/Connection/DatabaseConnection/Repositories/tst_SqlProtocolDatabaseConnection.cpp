@@ -57,6 +57,8 @@ private slots:
     void deletedUsersAreMarked();
     void hasProtocolEntries();
     void aFailedWriteIsReported();
+    void olderRowsWithoutAZoneAreComparedAsTimes_data();
+    void olderRowsWithoutAZoneAreComparedAsTimes();
     void readsUseTheIndexes_data();
     void readsUseTheIndexes();
 
@@ -258,12 +260,43 @@ void tst_SqlProtocolDatabaseConnection::aFailedWriteIsReported()
     QVERIFY(!log.events().join(QLatin1Char('\n')).contains(QStringLiteral("secret-argument")));
 }
 
+// Older files hold UTC text without "Z", which sorts before the same time with "Z" as text.
+void tst_SqlProtocolDatabaseConnection::olderRowsWithoutAZoneAreComparedAsTimes_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<QList<int>>("hours");
+    QTest::newRow("start at the row") << hour(8) << QDateTime() << QList<int>{8};
+    QTest::newRow("span of the row alone") << hour(8) << hour(8) << QList<int>{8};
+    QTest::newRow("end at the row") << hour(7) << hour(8) << QList<int>{8};
+    QTest::newRow("a millisecond after the row") << hour(8).addMSecs(1) << QDateTime() << QList<int>{};
+    QTest::newRow("ending a millisecond before") << hour(7) << hour(8).addMSecs(-1) << QList<int>{};
+}
+
+void tst_SqlProtocolDatabaseConnection::olderRowsWithoutAZoneAreComparedAsTimes()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    QFETCH(QList<int>, hours);
+    QString stored = hour(8).toString(Qt::ISODateWithMs);
+    stored.chop(1);
+    QVERIFY(database_->main().exec(QStringLiteral("INSERT INTO log_entry (creation_time, event_description, user_id, "
+                                                  "num_args) VALUES ('%1', 'Older', 1, 0)")
+                                       .arg(stored)));
+    QCOMPARE(hoursOf(protocol_->getProtocolEntries(TimeSpan(start, end), static_cast<UserLevel>(0))), hours);
+    QCOMPARE(hoursOf(protocol_->getProtocolEntries(TimeSpan(start, end), UserId(1))), hours);
+}
+
 void tst_SqlProtocolDatabaseConnection::readsUseTheIndexes_data()
 {
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("index");
     QTest::newRow("by time") << QStringLiteral("log_entry.creation_time BETWEEN '2026' AND '2027'")
                              << QStringLiteral("log_entry_creation_time");
+    QTest::newRow("by time, compared as times")
+        << QStringLiteral("log_entry.creation_time BETWEEN '2026' AND '2027' AND "
+                          "strftime('%Y-%m-%dT%H:%M:%f', log_entry.creation_time) BETWEEN '2026' AND '2027'")
+        << QStringLiteral("log_entry_creation_time");
     QTest::newRow("by user") << QStringLiteral("log_entry.user_id = 1")
                              << QStringLiteral("log_entry_user_creation_time");
 }

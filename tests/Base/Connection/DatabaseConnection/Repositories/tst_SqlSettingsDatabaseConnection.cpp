@@ -7,6 +7,8 @@
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QHostAddress>
+
+#include <functional>
 #include <QtTest>
 
 using namespace quorin::tests;
@@ -30,6 +32,10 @@ private slots:
     void singleValuesRoundTrip();
     void mailRecipients();
     void noPasswordInAnyLogLine();
+    void unreadableOrOutOfRangeValuesReadAsDefaults_data();
+    void unreadableOrOutOfRangeValuesReadAsDefaults();
+    void aSetterWithoutTheRowStoresIt();
+    void aSetterThatChangesNoRowFails();
 
 private:
     std::unique_ptr<LayerDatabase> database_;
@@ -219,6 +225,82 @@ void tst_SqlSettingsDatabaseConnection::noPasswordInAnyLogLine()
     const QString all = log.events().join(QLatin1Char('\n'));
     for (const char* secret : {"smtp-pw-81f2", "backup-pw-7c3a", "smtp-pw-99d0"})
         QVERIFY2(!all.contains(QLatin1String(secret)), secret);
+}
+
+void tst_SqlSettingsDatabaseConnection::unreadableOrOutOfRangeValuesReadAsDefaults_data()
+{
+    QTest::addColumn<QString>("assignment");
+    QTest::addColumn<QString>("getter");
+    QTest::addColumn<int>("expected");
+    // 2^32 + 7 cut to 32 bits is 7; 2^32 + 45 is 45.
+    QTest::newRow("failed logins 2^32 + 7") << "max_number_of_allowed_failed_logins = 4294967303" << "failedLogins" << 3;
+    QTest::newRow("failed logins 2^32") << "max_number_of_allowed_failed_logins = 4294967296" << "failedLogins" << 3;
+    QTest::newRow("validity 2^32 + 45") << "password_validity_period = 4294967341" << "validity" << 30;
+    QTest::newRow("smtp port below 0") << "smtp_port = -1" << "smtpPort" << 0;
+    QTest::newRow("smtp port 2^32 + 25") << "smtp_port = 4294967321" << "smtpPort" << 0;
+    QTest::newRow("resume 'garbage'") << "resume_recordings_on_startup = 'garbage'" << "resume" << 0;
+    QTest::newRow("resume 'true'") << "resume_recordings_on_startup = 'true'" << "resume" << 1;
+    QTest::newRow("resume 1") << "resume_recordings_on_startup = 1" << "resume" << 1;
+    QTest::newRow("access control 'garbage'") << "access_control_active = 'garbage'" << "accessControl" << 1;
+    QTest::newRow("access control 0") << "access_control_active = 0" << "accessControl" << 0;
+}
+
+void tst_SqlSettingsDatabaseConnection::unreadableOrOutOfRangeValuesReadAsDefaults()
+{
+    QFETCH(QString, assignment);
+    QFETCH(QString, getter);
+    QFETCH(int, expected);
+    const QHash<QString, std::function<int(const SqlSettingsDatabaseConnection&)>> getters{
+        {QStringLiteral("failedLogins"), [](const auto& s) { return s.getAllowedNumberOfFailedLogins(); }},
+        {QStringLiteral("validity"), [](const auto& s) { return s.getPasswordValidityPeriod(); }},
+        {QStringLiteral("smtpPort"), [](const auto& s) { return int(s.getSmtpConfiguration().getPort()); }},
+        {QStringLiteral("resume"), [](const auto& s) { return int(s.isRecordingResumptionOnStartupEnabled()); }},
+        {QStringLiteral("accessControl"), [](const auto& s) { return int(s.isAccessControlActive()); }},
+    };
+    QVERIFY(database_->main().exec(QStringLiteral("UPDATE global_settings SET ") + assignment));
+    QCOMPARE(getters.value(getter)(*settings_), expected);
+}
+
+void tst_SqlSettingsDatabaseConnection::aSetterWithoutTheRowStoresIt()
+{
+    QVERIFY(database_->main().exec(QStringLiteral("DELETE FROM global_settings")));
+    QVERIFY(settings_->setPasswordValidityPeriod(45));
+    QCOMPARE(settings_->getPasswordValidityPeriod(), 45);
+    QCOMPARE(database_->main().value(QStringLiteral("SELECT COUNT(*) FROM global_settings")).toInt(), 1);
+}
+
+// Every setter: a write that stores nothing (here a trigger skips it) answers false.
+void tst_SqlSettingsDatabaseConnection::aSetterThatChangesNoRowFails()
+{
+    QVERIFY(database_->main().exec(QStringLiteral("CREATE TRIGGER skip BEFORE UPDATE ON global_settings "
+                                                  "BEGIN SELECT RAISE(IGNORE); END")));
+    SqlSettingsDatabaseConnection& s = *settings_;
+    const QList<QPair<const char*, std::function<bool()>>> setters{
+        {"name template", [&] { return s.setQuickRecordingNameTemplate(QStringLiteral("x")); }},
+        {"interval", [&] { return s.setQuickRecordingSecondsInterval(5); }},
+        {"resume", [&] { return s.setRecordingResumptionOnStartupEnabled(true); }},
+        {"access control", [&] { return s.setAccessControlActive(false); }},
+        {"questions", [&] { return s.setSecurityQuestionsActive(true); }},
+        {"validity", [&] { return s.setPasswordValidityPeriod(45); }},
+        {"screen lock", [&] { return s.setScreenLockTimeout(9); }},
+        {"smtp", [&] { return s.setSmtpConfiguration(SmtpConfiguration()); }},
+        {"report", [&] { return s.setReportConfiguration(ReportConfiguration()); }},
+        {"repetition", [&] { return s.setAlarmRepetitionEnabled(false); }},
+        {"repetition interval", [&] { return s.setAlarmRepetitionIntervalInSeconds(9); }},
+        {"pre-alarm", [&] { return s.setPreAlarmDelayInSeconds(9); }},
+        {"backup schedule", [&] { return s.setBackupScheduleConfiguration(BackupScheduleConfiguration()); }},
+        {"backup cleanup", [&] { return s.setBackupCleanupSettings(BackupCleanupSettings()); }},
+        {"failed logins", [&] { return s.setAllowedNumberOfFailedLogins(9); }},
+        {"network", [&] { return s.setQuorinNetworkConfiguration(QuorinNetworkConfiguration()); }},
+        {"attempts", [&] { return s.setQuorinNumConnectionAttempts(9); }},
+        {"active", [&] { return s.setQuorinConnectionActive(true); }},
+        {"other network", [&] { return s.setRodovOzeNetworkConfiguration(RodovOzeNetworkConfiguration()); }},
+        {"other attempts", [&] { return s.setRodovOzeNumConnectionAttempts(9); }},
+        {"other active", [&] { return s.setRodovOzeActive(true); }},
+    };
+    for (const auto& setter : setters)
+        QVERIFY2(!setter.second(), setter.first);
+    QCOMPARE(settings_->getPasswordValidityPeriod(), 30);
 }
 
 QTEST_GUILESS_MAIN(tst_SqlSettingsDatabaseConnection)

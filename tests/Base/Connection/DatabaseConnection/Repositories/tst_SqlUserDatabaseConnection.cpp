@@ -60,6 +60,12 @@ private slots:
     void showingASignalTwiceLeavesOneRow();
     void recordingConfig();
     void noPreferencesIsNoError();
+    void storedValuesOutOfRangeReadAsDefaults_data();
+    void storedValuesOutOfRangeReadAsDefaults();
+    void aNewIdBeyondIntIsRefused();
+    void writesToAMissingUserAreReported_data();
+    void writesToAMissingUserAreReported();
+    void aLevelThatIsNoLevelIsNotStored();
 
 private:
     UserId addUser(const QString& name, UserLevel level = UserLevel::ADMINISTRATOR);
@@ -368,6 +374,86 @@ void tst_SqlUserDatabaseConnection::noPreferencesIsNoError()
     QSignalSpy errors(users_.get(), &SqlUserDatabaseConnection::error);
     QVERIFY(!users_->getUserPreferences(UserId(5)));
     QCOMPARE(errors.count(), 0);
+}
+
+// A 64-bit value cut to 32 bits is another value: 2^32 would be level 0 or no failed login.
+void tst_SqlUserDatabaseConnection::storedValuesOutOfRangeReadAsDefaults_data()
+{
+    QTest::addColumn<QString>("assignment");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("failedLogins");
+    QTest::newRow("level 2^32") << "user_level = 4294967296" << int(UserLevel::BASIC) << 0;
+    QTest::newRow("level 2^32 + 3") << "user_level = 4294967299" << int(UserLevel::BASIC) << 0;
+    QTest::newRow("level 42, no level") << "user_level = 42" << int(UserLevel::BASIC) << 0;
+    QTest::newRow("failed logins 2^32") << "number_failed_login_attempts = 4294967296" << int(UserLevel::ADMINISTRATOR)
+                                        << -1;
+}
+
+void tst_SqlUserDatabaseConnection::storedValuesOutOfRangeReadAsDefaults()
+{
+    QFETCH(QString, assignment);
+    QFETCH(int, level);
+    QFETCH(int, failedLogins);
+    const UserId id = addUser(QStringLiteral("ada"));
+    QVERIFY(database_->main().exec(QStringLiteral("UPDATE application_user SET %1").arg(assignment)));
+    EventLog log;
+    const QSharedPointer<UserData> user = users_->getUserData(id);
+    QVERIFY(user);
+    QCOMPARE(static_cast<int>(user->getUserLevel()), level);
+    QCOMPARE(user->getFailedLoginCount(), failedLogins);
+    QVERIFY(log.countLevel(QStringLiteral("warning")) >= 1);
+}
+
+void tst_SqlUserDatabaseConnection::aNewIdBeyondIntIsRefused()
+{
+    QVERIFY(database_->addUser(2147483647, QStringLiteral("last"), 1));
+    // Without preferences: their row for the cut id would be refused by its key and hide the fault.
+    UserData user = newUser(QStringLiteral("ada"), UserLevel::BASIC);
+    user.setPreferences({});
+    EventLog log;
+    QVERIFY(!users_->addUser(user));
+    QCOMPARE(user.getId(), UserId());
+    QCOMPARE(database_->main().value(QStringLiteral("SELECT COUNT(*) FROM application_user")).toInt(), 1);
+    QCOMPARE(database_->main().value(QStringLiteral("SELECT COUNT(*) FROM user_preferences")).toInt(), 0);
+    QVERIFY(log.countLevel(QStringLiteral("warning")) >= 1);
+}
+
+void tst_SqlUserDatabaseConnection::writesToAMissingUserAreReported_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("setUserPropertyValue") << QStringLiteral("property");
+    QTest::newRow("updateUser") << QStringLiteral("update");
+}
+
+// An UPDATE that meets no row stored nothing: that is reported, as a refused write is.
+void tst_SqlUserDatabaseConnection::writesToAMissingUserAreReported()
+{
+    QFETCH(QString, operation);
+    UserData user = newUser(QStringLiteral("ghost"), UserLevel::BASIC);
+    user.setId(UserId(77));
+    QSignalSpy errors(users_.get(), &SqlUserDatabaseConnection::error);
+    if (operation == QLatin1String("property"))
+        users_->setUserPropertyValue(UserId(77), UserProperty::IS_BANNED, true);
+    else
+        users_->updateUser(user);
+    QCOMPARE(errorCodes(errors), errorCodes({DatabaseConnectionError::EXECUTION_FAILED}));
+    QCOMPARE(database_->main().value(QStringLiteral("SELECT COUNT(*) FROM application_user")).toInt(), 0);
+    QCOMPARE(database_->main().value(QStringLiteral("SELECT COUNT(*) FROM user_preferences")).toInt(), 0);
+}
+
+void tst_SqlUserDatabaseConnection::aLevelThatIsNoLevelIsNotStored()
+{
+    UserData user = newUser(QStringLiteral("ada"), static_cast<UserLevel>(42));
+    QVERIFY(!users_->addUser(user));
+    QCOMPARE(database_->main().value(QStringLiteral("SELECT COUNT(*) FROM application_user")).toInt(), 0);
+
+    const UserId id = addUser(QStringLiteral("grace"), UserLevel::SERVICE);
+    UserData changed = *users_->getUserData(id);
+    changed.setUserLevel(static_cast<UserLevel>(42));
+    QSignalSpy errors(users_.get(), &SqlUserDatabaseConnection::error);
+    users_->updateUser(changed);
+    QCOMPARE(errorCodes(errors), errorCodes({DatabaseConnectionError::EXECUTION_FAILED}));
+    QCOMPARE(users_->getUserData(id)->getUserLevel(), UserLevel::SERVICE);
 }
 
 QTEST_GUILESS_MAIN(tst_SqlUserDatabaseConnection)

@@ -11,6 +11,8 @@
 
 #include <QSharedPointer>
 
+#include <limits>
+
 namespace quorin::base::connection::databaseconnection {
 
 Q_LOGGING_CATEGORY(SQLPROGRAMDATABASECONNECTION, "quorin.SqlProgramDatabaseConnection")
@@ -525,7 +527,11 @@ bool SqlProgramDatabaseConnection::deleteUnusedProgramSteps(ISqlConnection& conn
         return false;
     Savepoint change(connection);
     for (const QList<QVariant>& row : rows) {
-        if (!change.isOpen() || row.isEmpty() || !deleteProgramStep(connection, ProgramStepId(row.first().toInt())))
+        // A step id cut to 32 bits would delete another step.
+        const std::optional<qint64> step =
+            row.isEmpty() ? std::nullopt
+                          : sqlhelper::readIntegerSqlValue(row.first(), 0, std::numeric_limits<qint32>::max());
+        if (!change.isOpen() || !step || !deleteProgramStep(connection, ProgramStepId(static_cast<qint32>(*step))))
             return false;
     }
     return change.commit();

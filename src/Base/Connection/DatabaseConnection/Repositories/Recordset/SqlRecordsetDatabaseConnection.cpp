@@ -431,7 +431,7 @@ RecordingId SqlRecordsetDatabaseConnection::recordingOf(const RecordsetId& id)
                                                           .fromTable(recordsetTable)
                                                           .whereColumn(recordsetColumn(RecordsetProperty::ID))
                                                           .equals(QVariant::fromValue<qint64>(id.getId())));
-    return RecordingId(isSqlValueValid(recording) ? recording.toInt() : 0);
+    return RecordingId(readIntSqlValue(recording, 0));
 }
 
 void SqlRecordsetDatabaseConnection::dropRows(int recordingId)

@@ -139,9 +139,6 @@ private:
     bool valueColumnsOf(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
                         QVector<int>& columnNumbers) const;
     static QStringList writeColumnNames(const QVector<int>& columnNumbers);
-    // The value as its column holds it: in the unit of the column's signal, a digital value as 0
-    // or 1; invalid for a missing value, NaN for one that cannot be expressed in that unit.
-
     // Writes the record set's values in write-column order into values[first ...].
     static void writeValues(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
                             QList<QVariant>& values, int first);
