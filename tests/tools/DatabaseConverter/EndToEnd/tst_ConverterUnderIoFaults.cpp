@@ -111,12 +111,13 @@ void tst_ConverterUnderIoFaults::everyFaultPointLeavesOldOrNew()
                                                        .fromTable(QStringLiteral("pragma_integrity_check"))).toString();
             state = quorin::tests::databaseContent(*reopened);
         }
-        // A run that went through leaves nothing beside the file. One that failed may leave a
-        // journal it could not remove, but never a hot one: the open above played that back.
+        // Nothing may be left beside the file but a journal whose removal the fault itself refused,
+        // which SQLite leaves behind with its header zeroed; never a hot one (the open above would
+        // have played that back), never a WAL or shared-memory file.
         QStringList beside;
         for (const char* suffix : {"-journal", "-wal", "-shm"}) {
             QFile companion(path("quorin.db") + QLatin1String(suffix));
-            const bool harmless = run.exitCode != 0 && QByteArray(suffix) == "-journal" && companion.open(QIODevice::ReadOnly)
+            const bool harmless = QByteArray(suffix) == "-journal" && companion.open(QIODevice::ReadOnly)
                 && companion.read(8) != QByteArray::fromHex("d9d505f920a163d7");
             if (companion.exists() && !harmless)
                 beside.append(QLatin1String(suffix));

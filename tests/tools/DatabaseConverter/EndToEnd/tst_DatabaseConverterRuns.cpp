@@ -3,6 +3,7 @@
 #include "ConverterTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/FixedSqlStatement.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
@@ -604,6 +605,16 @@ void tst_DatabaseConverterRuns::killedRunLeavesOldOrNewDatabase()
             continue;
         }
         auto converted = openDatabase(database);
+        // A journal played back restores the old pages, re-encrypted: the old database whole, if not
+        // the same bytes.
+        if (converted->getDatabaseVersionInfo() == 2) {
+            QCOMPARE(converted->fetchSingleValue(FixedSqlStatement(QStringLiteral("PRAGMA quick_check"))).toString(),
+                     QStringLiteral("ok"));
+            QCOMPARE(converted->fetchSingleValue(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(QStringLiteral("record_set"))).toInt(),
+                     40000);
+            ++oldSeen;
+            continue;
+        }
         QCOMPARE(converted->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
         QCOMPARE(converted->fetchSingleValue(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(QStringLiteral("record_set"))).toInt(),
                  40000);

@@ -581,7 +581,7 @@ void tst_SqlChamberDatabaseConnection::rangeThatCannotBeStoredIsRefused_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("unit");
     QTest::addColumn<double>("upper");
-    // Signal 1 is measured in Celsius; signal 3's unit text is none the layer knows.
+    // Signal 1 is measured in Celsius; signal 3 gets a unit text that is none the layer knows.
     QTest::newRow("humidity for a temperature") << 1 << int(ToleranceRange::ABSOLUTE_RANGE) << int(Unit::RELATIVE_HUMIDITY_RH) << 5.0;
     QTest::newRow("relative humidity for a temperature") << 1 << int(ToleranceRange::RELATIVE_RANGE) << int(Unit::RELATIVE_HUMIDITY_RH) << 5.0;
     QTest::newRow("known unit for an unknown one") << 3 << int(ToleranceRange::RELATIVE_RANGE) << int(Unit::RELATIVE_HUMIDITY_RH) << 5.0;
@@ -596,6 +596,8 @@ void tst_SqlChamberDatabaseConnection::rangeThatCannotBeStoredIsRefused()
     QFETCH(int, unit);
     QFETCH(double, upper);
     auto& chambers = fixture_->chambers;
+    // The sample's units are all known; signal 3 gets a unit text the layer does not know.
+    QVERIFY(fixture_->execConfiguration(QStringLiteral("UPDATE signal SET unit = 'no such unit' WHERE id = 3")));
     const QVariant before = fixture_->value(QStringLiteral("SELECT count(*) FROM tolerance_range"));
     QSignalSpy errors(&chambers, &SqlChamberDatabaseConnection::error);
     const ToleranceRange range(static_cast<ToleranceRange::Type>(type), UnitValue(static_cast<Unit::UnitId>(unit), 1.0),

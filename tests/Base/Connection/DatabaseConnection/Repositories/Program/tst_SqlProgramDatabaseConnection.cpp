@@ -211,6 +211,12 @@ void tst_SqlProgramDatabaseConnection::initTestCase()
                      samples_.filePath(QStringLiteral("config.db")), samples_.filePath(QStringLiteral("main.db"))});
     QVERIFY(generator.waitForFinished(120000));
     QCOMPARE(generator.exitCode(), 0);
+    // The sample's units are all known; one signal gets a unit text the system does not know.
+    bool updated = false;
+    readWithKey(samples_.filePath(QStringLiteral("config.db")), databasePassphrase(),
+                QStringLiteral("UPDATE signal SET unit = 'no such unit' WHERE id = %1").arg(unknownUnitSignal.getId()),
+                &updated);
+    QVERIFY(updated);
 }
 
 void tst_SqlProgramDatabaseConnection::init()
