@@ -294,10 +294,11 @@ bool SqlProgramDatabaseConnection::hasSubPrograms(ISqlConnection& connection, co
 
 bool SqlProgramDatabaseConnection::updateOneRow(ISqlConnection& connection, const ISqlQuery& update)
 {
-    if (!connection.execute(update).success)
+    const ISqlConnection::ExecuteResult result = connection.execute(update);
+    if (!result.success)
         return false;
     // An UPDATE that finds no row succeeds all the same; nothing was stored then.
-    if (sqlhelper::readIntSqlValue(connection.fetchSingleValue(FixedSqlStatement(QStringLiteral("SELECT changes()"))), 0) > 0)
+    if (result.rowsAffected > 0)
         return true;
     qCWarning(SQLPROGRAMDATABASECONNECTION) << "Nothing to update: the row is not there";
     emit error(DatabaseConnectionError::EXECUTION_FAILED);
