@@ -15,9 +15,16 @@ double BenchmarkClock::seconds(const std::function<void()>& call)
 
 double BenchmarkClock::best(int runs, const std::function<void()>& call)
 {
+    return best(runs, call, [] {});
+}
+
+double BenchmarkClock::best(int runs, const std::function<void()>& call, const std::function<void()>& before)
+{
     double fastest = 1e300;
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < runs; ++run) {
+        before();
         fastest = std::min(fastest, seconds(call));
+    }
     return fastest;
 }
 

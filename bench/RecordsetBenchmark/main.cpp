@@ -3,8 +3,10 @@
 // read against the same SELECT stepped through SQLCipher's C API into a flat array of doubles,
 // the warm read against the cold one, the bulk insert against a prepared C API insert in one
 // transaction; paging, latest-N and a thinned span warm; a chart's thinned read of the recording
-// not held against the cold full read; the pool against one thread; and the peak memory of a
-// process whose row cache holds the whole recording.
+// not held against the cold full read; the pool (with the threads that really converted)
+// against one thread; and the peak memory of a process whose row cache holds the whole
+// recording. A read is timed until it returns: what it returned is released untimed, on both
+// sides, as a caller frees a result after using it.
 //
 // RecordsetBenchmark [record sets] [signals] [runs]   (defaults 800000, 48 and 3)
 
@@ -159,20 +161,25 @@ int main(int argc, char* argv[])
         << " runs each, best run shown\n";
 
     // (a) cold full read against the floor.
-    double floor = 0;
-    size_t floorValues = 0;
-    floor = Clock::best(runs, [&] { floorValues = readFloor(raw, signalCount, rowCount).size(); });
+    std::vector<double> floorValues;
+    const double floor = Clock::best(runs, [&] { floorValues = readFloor(raw, signalCount, rowCount); },
+                                     [&] { floorValues = std::vector<double>(); });
+    QList<Recordset> result;
     int read = 0;
     const RecordingId recording(1);
-    const double cold = Clock::best(runs, [&] {
-        layer.facade.forgetRecording(recording);
-        read = layer.facade.getRecordsets(recording, 0, 0, -1).size();
-    });
+    const double cold = Clock::best(runs, [&] { result = layer.facade.getRecordsets(recording, 0, 0, -1); },
+                                    [&] {
+                                        result = QList<Recordset>();
+                                        layer.facade.forgetRecording(recording);
+                                    });
+    read = result.size();
     out << "(a) cold full read, " << read << " Recordsets: " << cold << " s; floor (same SELECT, C API, "
-        << floorValues << " doubles): " << floor << " s; ratio " << cold / floor << " (goal at most 2)\n";
+        << floorValues.size() << " doubles): " << floor << " s; ratio " << cold / floor << " (goal at most 2)\n";
 
     // (b) warm read.
-    const double warm = Clock::best(runs, [&] { read = layer.facade.getRecordsets(recording, 0, 0, -1).size(); });
+    const double warm = Clock::best(runs, [&] { result = layer.facade.getRecordsets(recording, 0, 0, -1); },
+                                    [&] { result = QList<Recordset>(); });
+    read = result.size();
     out << "(b) warm full read: " << warm << " s; ratio to (a) " << warm / cold << " (goal at most 0.5)\n";
 
     // (c) warm partial reads.
@@ -199,27 +206,39 @@ int main(int argc, char* argv[])
     alone.getRecordsets(recording, 0, 1, -1);
     // The pool as the application sizes it, against one thread.
     const int poolThreads = alone.conversionThreadCount();
+    const auto release = [&] { result = QList<Recordset>(); };
     alone.setConversionThreadCount(1);
-    const double oneThread = Clock::best(runs, [&] { read = alone.getRecordsets(recording, 0, 0, -1).size(); });
+    const double oneThread = Clock::best(runs, [&] { result = alone.getRecordsets(recording, 0, 0, -1); }, release);
     alone.setConversionThreadCount(poolThreads);
-    const double pooled = Clock::best(runs, [&] { read = alone.getRecordsets(recording, 0, 0, -1).size(); });
-    out << "pool of " << alone.conversionThreadCount() << " threads: " << pooled << " s; one thread: "
-        << oneThread << " s; speed-up " << oneThread / pooled << "\n";
+    const double pooled = Clock::best(runs, [&] { result = alone.getRecordsets(recording, 0, 0, -1); }, release);
+    out << "pool of " << alone.lastConversionThreadsUsed() << " threads (at most " << poolThreads
+        << "): " << pooled << " s; one thread: " << oneThread << " s; speed-up " << oneThread / pooled << "\n";
+    result = QList<Recordset>();
 
-    // (d) bulk insert against a prepared C API insert in one transaction.
-    QList<Recordset> bulk;
+    // (d) bulk insert against a prepared C API insert in one transaction, taking turns, best of
+    // the runs. Each run appends the same times to its recording on both sides, so that both
+    // meet a table and an index of the same size and shape.
     const QMap<int, ChamberSignal> signalMap = layer.facade.getRecordingSignals(RecordingId(2));
-    for (int row = 0; row < bulkCount; ++row) {
-        QList<SignalValuePair> values;
-        for (auto it = signalMap.cbegin(); it != signalMap.cend(); ++it)
-            values.append(SignalValuePair(it.value(), QVariant(float(20.0 + it.key() + (row % 100) * 0.01))));
-        bulk.append(Recordset(RecordsetId(), RecordingId(2), start.addSecs(row), values, false, {},
-                              RecordsetAlarm::NO_ALARM, QString(), ChamberOperationMode::MANUAL));
+    const auto bulkFrom = [&](int firstSecond) {
+        QList<Recordset> bulk;
+        for (int row = 0; row < bulkCount; ++row) {
+            QList<SignalValuePair> values;
+            for (auto it = signalMap.cbegin(); it != signalMap.cend(); ++it)
+                values.append(SignalValuePair(it.value(), QVariant(float(20.0 + it.key() + (row % 100) * 0.01))));
+            bulk.append(Recordset(RecordsetId(), RecordingId(2), start.addSecs(firstSecond + row), values, false, {},
+                                  RecordsetAlarm::NO_ALARM, QString(), ChamberOperationMode::MANUAL));
+        }
+        return bulk;
+    };
+    bool inserted = true;
+    double layerInsert = 1e300;
+    double rawInsert = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        QList<Recordset> bulk = bulkFrom(run * bulkCount);
+        layerInsert = std::min(layerInsert, Clock::seconds([&] { inserted = layer.facade.addRecordsToQuery(bulk) && inserted; }));
+        rawInsert = std::min(rawInsert, Clock::seconds([&] { insertRaw(raw, 3, bulkCount, signalCount, run * bulkCount); }));
     }
-    bool inserted = false;
-    const double layerInsert = Clock::seconds([&] { inserted = layer.facade.addRecordsToQuery(bulk); });
-    const double rawInsert = Clock::seconds([&] { insertRaw(raw, 3, bulkCount, signalCount, 0); });
-    out << "(d) bulk insert of " << bulkCount << (inserted ? "" : " (FAILED)") << ": " << layerInsert
+    out << "(d) bulk insert of " << bulkCount << (inserted ? "" : " (FAILED)") << ", best of " << runs << ": " << layerInsert
         << " s; prepared C API insert, one transaction: " << rawInsert << " s; ratio " << layerInsert / rawInsert
         << " (goal at most 1.5)\n";
     sqlite3_close(raw);

@@ -34,7 +34,7 @@ public:
 
     SignalId getSignalId() const { return signalId_; }
     Unit::UnitId getUnitId() const { return value_.getUnit(); }
-    UnitValue getValue() const { return value_; }
+    const UnitValue& getValue() const { return value_; }
     UnitValue getOldValue() const { return oldValue_; }
     QVariant getValue(Unit::UnitId unit) const { return value_.getValue(unit); }
     QVariant getOldValue(Unit::UnitId unit) const { return oldValue_.getValue(unit); }

@@ -16,7 +16,7 @@ public:
     UnitValue(const QString& unitText, const QVariant& value);
 
     Unit::UnitId getUnit() const { return unit_; }
-    QVariant getValue() const { return value_; }
+    const QVariant& getValue() const { return value_; }
     // The value as a level in another unit (for example a temperature).
     QVariant getValue(Unit::UnitId to) const;
     // The value as a difference in another unit: a span of 10 degrees Celsius is 18 Fahrenheit.

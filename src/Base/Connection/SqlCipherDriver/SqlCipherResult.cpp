@@ -37,6 +37,42 @@ int bindText(sqlite3_stmt* statement, int index, const QString& text)
                                SQLITE_UTF16);
 }
 
+// A time as Qt's ISO form with milliseconds writes it. UTC times of four-digit years, the form
+// the layer writes for every row, are put together here: Qt's formatter costs more than the
+// rest of binding a row.
+QString isoText(const QDateTime& time)
+{
+    const QDate date = time.date();
+    if (time.timeSpec() != Qt::UTC || date.year() < 1000 || date.year() > 9999 || !time.time().isValid())
+        return time.toString(Qt::ISODateWithMs);
+    const QTime clock = time.time();
+    QString text(24, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto put = [&out](int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            out[i] = QLatin1Char(char('0' + value % 10));
+            value /= 10;
+        }
+        out += digits;
+    };
+    const auto mark = [&out](char c) { *out++ = QLatin1Char(c); };
+    put(date.year(), 4);
+    mark('-');
+    put(date.month(), 2);
+    mark('-');
+    put(date.day(), 2);
+    mark('T');
+    put(clock.hour(), 2);
+    mark(':');
+    put(clock.minute(), 2);
+    mark(':');
+    put(clock.second(), 2);
+    mark('.');
+    put(clock.msec(), 3);
+    mark('Z');
+    return text;
+}
+
 // Casting a double outside the target's range is undefined behaviour, so such values saturate.
 template <typename Integer> Integer truncated(double value)
 {
@@ -436,7 +472,7 @@ int SqlCipherResult::bindParameter(int index, const QVariant& value)
         return sqlite3_bind_blob64(statement_, index, bytes.constData(), quint64(bytes.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime:
-        return bindText(statement_, index, value.toDateTime().toString(Qt::ISODateWithMs));
+        return bindText(statement_, index, isoText(*static_cast<const QDateTime*>(value.constData())));
     case QMetaType::QDate:
         return bindText(statement_, index, value.toDate().toString(Qt::ISODate));
     case QMetaType::QTime:

@@ -71,6 +71,8 @@ private slots:
 
     void bindingRoundTrip_data();
     void bindingRoundTrip();
+    void dateTimesAreStoredAsQtWritesThem_data();
+    void dateTimesAreStoredAsQtWritesThem();
     void precisionPolicy_data();
     void precisionPolicy();
     void transactions_data();
@@ -228,6 +230,42 @@ void tst_SqlCipherDriver::bindingRoundTrip()
     QCOMPARE(value.isNull(), expected.isNull());
     QCOMPARE(query.isNull(0), expected.isNull());
     QCOMPARE(value, expected);
+}
+
+// UTC times are written without Qt's general formatter (a bulk insert writes one per row); every
+// time must still read exactly as Qt writes it.
+void tst_SqlCipherDriver::dateTimesAreStoredAsQtWritesThem_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    const auto utc = [](int y, int mo, int d, int h, int mi, int s, int ms) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
+    };
+    QTest::newRow("utc") << utc(2026, 3, 1, 10, 15, 0, 250);
+    QTest::newRow("utc midnight") << utc(2026, 1, 1, 0, 0, 0, 0);
+    QTest::newRow("utc last ms of a leap year") << utc(2024, 12, 31, 23, 59, 59, 999);
+    QTest::newRow("utc leap day") << utc(2000, 2, 29, 12, 0, 0, 1);
+    QTest::newRow("utc year 1000") << utc(1000, 1, 1, 0, 0, 0, 0);
+    QTest::newRow("utc year 9999") << utc(9999, 12, 31, 23, 59, 59, 999);
+    QTest::newRow("utc year 999") << utc(999, 6, 15, 1, 2, 3, 4);
+    QTest::newRow("utc before the common era") << utc(-44, 3, 15, 12, 0, 0, 0);
+    QTest::newRow("utc year 10000") << utc(10000, 1, 1, 0, 0, 0, 0);
+    QTest::newRow("local") << QDateTime(QDate(2026, 7, 1), QTime(8, 30, 0, 5), Qt::LocalTime);
+    QTest::newRow("offset") << QDateTime(QDate(2026, 7, 1), QTime(8, 30), Qt::OffsetFromUTC, 5400);
+    QTest::newRow("zone") << QDateTime(QDate(2026, 7, 1), QTime(8, 30), QTimeZone("Europe/Berlin"));
+}
+
+void tst_SqlCipherDriver::dateTimesAreStoredAsQtWritesThem()
+{
+    QFETCH(QDateTime, time);
+
+    QSqlQuery query(db_);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (v)")));
+    QVERIFY(query.prepare(QStringLiteral("INSERT INTO t (v) VALUES (?)")));
+    query.addBindValue(time);
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    QVERIFY(query.exec(QStringLiteral("SELECT v FROM t")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), time.toString(Qt::ISODateWithMs));
 }
 
 void tst_SqlCipherDriver::precisionPolicy_data()

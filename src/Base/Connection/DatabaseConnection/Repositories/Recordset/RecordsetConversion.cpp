@@ -1,6 +1,8 @@
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetConversion.h"
 
 #include <QDateTime>
+#include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -40,10 +42,20 @@ RecordsetConversion::RecordsetConversion(const QVector<ChamberSignal>& valueSign
     }
 }
 
-QSharedPointer<const ToleranceRange> RecordsetConversion::rangeAt(const ValueColumn& column, qint64 time) const
+RecordsetConversion RecordsetConversion::withOwnRanges() const
 {
+    RecordsetConversion copy(*this);
+    for (ValueColumn& column : copy.columns_)
+        for (QSharedPointer<const ToleranceRange>& range : column.ranges)
+            range = QSharedPointer<const ToleranceRange>::create(*range);
+    return copy;
+}
+
+const QSharedPointer<const ToleranceRange>& RecordsetConversion::rangeAt(const ValueColumn& column, qint64 time) const
+{
+    static const QSharedPointer<const ToleranceRange> none;
     if (column.ranges.isEmpty())
-        return {};
+        return none;
     // The latest range that began at or before the time, else the earliest one.
     const auto after = std::upper_bound(column.rangeStarts.cbegin(), column.rangeStarts.cend(), time);
     const int index = after == column.rangeStarts.cbegin() ? 0 : int(after - column.rangeStarts.cbegin()) - 1;
@@ -61,15 +73,14 @@ Recordset RecordsetConversion::convert(const RecordsetRows& rows, int row) const
     for (int i = 0; i < columns_.size(); ++i) {
         const ValueColumn& column = columns_.at(i);
         const SignalId signalId = column.signal.getId();
-        SignalValuePair pair;
+        // Made in the list and given its range there: a pair copied in would count the range twice.
         if (std::isnan(values[i]))
-            pair = SignalValuePair(column.signal, QVariant());
+            pairs.append(SignalValuePair(column.signal, QVariant()));
         else if (column.digital)
-            pair = SignalValuePair(signalId, values[i] != 0.0f);
+            pairs.append(SignalValuePair(signalId, values[i] != 0.0f));
         else
-            pair = SignalValuePair(signalId, values[i], column.signal.getUnit());
-        pair.shareToleranceRange(rangeAt(column, time));
-        pairs.append(pair);
+            pairs.append(SignalValuePair(signalId, values[i], column.signal.getUnit()));
+        pairs.last().shareToleranceRange(rangeAt(column, time));
     }
     return Recordset(RecordsetId(rows.getId(row)), RecordingId(rows.getRecordingId()), recordTime, pairs,
                      rows.isRetrieved(row), rows.getComment(row),
@@ -85,7 +96,7 @@ QList<Recordset> RecordsetConversion::convertAll(const RecordsetRows& rows, QThr
 }
 
 QList<Recordset> RecordsetConversion::convertRows(const RecordsetRows& rows, const QVector<int>& indices,
-                                                  QThreadPool* pool) const
+                                                  QThreadPool* pool, int* threadsUsed) const
 {
     QList<Recordset> result;
     const int count = indices.size();
@@ -94,6 +105,8 @@ QList<Recordset> RecordsetConversion::convertRows(const RecordsetRows& rows, con
     if (count < parallelThreshold || threads == 1) {
         for (const int row : indices)
             result.append(convert(rows, row));
+        if (threadsUsed != nullptr)
+            *threadsUsed = 1;
         return result;
     }
     // The result slots are made here, before any worker starts; each worker fills its own stretch.
@@ -103,16 +116,21 @@ QList<Recordset> RecordsetConversion::convertRows(const RecordsetRows& rows, con
         targets[i] = &result[i];
     }
     const int blockSize = (count + threads - 1) / threads;
-    for (int first = 0; first < count; first += blockSize) {
+    QVector<Qt::HANDLE> blockThreads((count + blockSize - 1) / blockSize);
+    for (int first = 0, block = 0; first < count; first += blockSize, ++block) {
         const int size = std::min(blockSize, count - first);
-        pool->start(new RecordsetConverter(*this, rows, indices.constData() + first, targets.constData() + first, size));
+        pool->start(new RecordsetConverter(*this, rows, indices.constData() + first, targets.constData() + first, size,
+                                           &blockThreads[block]));
     }
     pool->waitForDone();
+    if (threadsUsed != nullptr)
+        *threadsUsed = QSet<Qt::HANDLE>(blockThreads.cbegin(), blockThreads.cend()).size();
     return result;
 }
 
 void RecordsetConverter::run()
 {
+    *thread_ = QThread::currentThreadId();
     for (int i = 0; i < count_; ++i)
         *targets_[i] = conversion_.convert(rows_, indices_[i]);
 }

@@ -29,10 +29,14 @@ public:
 
     // The given rows in the given order; large results are converted on `pool` in contiguous
     // blocks, each record set landing at its own index, so the result equals a conversion on
-    // the calling thread.
+    // the calling thread. `threadsUsed`, if given, receives how many threads did the work.
     QList<domain::types::Recordset> convertRows(const RecordsetRows& rows, const QVector<int>& indices,
-                                                QThreadPool* pool) const;
+                                                QThreadPool* pool, int* threadsUsed = nullptr) const;
     QList<domain::types::Recordset> convertAll(const RecordsetRows& rows, QThreadPool* pool) const;
+
+    // A copy whose ranges are its own. Every value shares its range by reference count; a worker
+    // that counts on ranges no other worker touches keeps the cores from contending for them.
+    RecordsetConversion withOwnRanges() const;
 
     // Below this many rows one thread is faster than handing blocks to a pool.
     static constexpr int parallelThreshold = 2000;
@@ -48,7 +52,7 @@ private:
         QVector<QSharedPointer<const domain::types::ToleranceRange>> ranges;
     };
 
-    QSharedPointer<const domain::types::ToleranceRange> rangeAt(const ValueColumn& column, qint64 time) const;
+    const QSharedPointer<const domain::types::ToleranceRange>& rangeAt(const ValueColumn& column, qint64 time) const;
 
     QVector<ValueColumn> columns_;
     // A row's local time without asking the C library, which re-reads the zone file for every
@@ -61,19 +65,22 @@ class RecordsetConverter : public QRunnable
 {
 public:
     RecordsetConverter(const RecordsetConversion& conversion, const RecordsetRows& rows, const int* indices,
-                       domain::types::Recordset* const* targets, int count)
-        : conversion_(conversion), rows_(rows), indices_(indices), targets_(targets), count_(count)
+                       domain::types::Recordset* const* targets, int count, Qt::HANDLE* thread)
+        : conversion_(conversion.withOwnRanges()), rows_(rows), indices_(indices), targets_(targets), count_(count),
+          thread_(thread)
     {
     }
 
     void run() override;
 
 private:
-    const RecordsetConversion& conversion_;
+    const RecordsetConversion conversion_;
     const RecordsetRows& rows_;
     const int* indices_;
     domain::types::Recordset* const* targets_;
     int count_;
+    // Where the block notes the thread that converted it.
+    Qt::HANDLE* thread_;
 };
 
 } // namespace quorin::base::connection::databaseconnection

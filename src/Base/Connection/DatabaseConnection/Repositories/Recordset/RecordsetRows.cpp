@@ -65,9 +65,18 @@ qint64 parseUtcIsoWithMs(const QString& text)
     return ((days * 24 + hour) * 60 + minute) * 60000LL + second * 1000LL + ms;
 }
 
+// Millions of values pass here: the two forms the driver gives numbers in are read directly,
+// anything else as the rest of the layer reads it.
 float valueOrNaN(const QVariant& value)
 {
-    return isSqlValueValid(value) ? value.toFloat() : std::numeric_limits<float>::quiet_NaN();
+    switch (value.userType()) {
+    case QMetaType::Double:
+        return static_cast<float>(*static_cast<const double*>(value.constData()));
+    case QMetaType::LongLong:
+        return static_cast<float>(*static_cast<const qlonglong*>(value.constData()));
+    default:
+        return isSqlValueValid(value) ? value.toFloat() : std::numeric_limits<float>::quiet_NaN();
+    }
 }
 
 } // namespace
@@ -108,8 +117,11 @@ bool RecordsetRows::appendRow(const QList<QVariant>& row)
                                               RecordsetId(id),
                                               sqlhelper::readStringSqlValue(row.at(COMMENT_TEXT), QString())));
     }
+    const int first = values_.size();
+    values_.resize(first + valueCount_);
+    float* const values = values_.data() + first;
     for (int i = 0; i < valueCount_; ++i)
-        values_.append(valueOrNaN(row.at(fixedColumnCount + i)));
+        values[i] = valueOrNaN(row.at(fixedColumnCount + i));
     return true;
 }
 

@@ -28,6 +28,7 @@ using domain::types::RecordsetProperty;
 using domain::types::SignalId;
 using domain::types::SignalValuePair;
 using domain::types::TimeSpan;
+using domain::types::Unit;
 using domain::types::UnitValue;
 using domain::types::UserId;
 using sqlhelper::isSqlValueValid;
@@ -110,28 +111,51 @@ QVector<int> thinnedOf(const QVector<int>& rows, long long maxCount)
     return toRows(thinnedRowIndices(rows.size(), maxCount), rows);
 }
 
-// What a value column holds for a pair: the value in the unit of the column's signal, a digital
-// value as 0 or 1, a missing value as NULL. False when the value cannot be expressed that way (a
-// unit of another kind, no number, beyond a float), which the engine would otherwise store as NULL.
-bool storedValue(const SignalValuePair& pair, const RecordingSignalColumns& mapping, QVariant& stored)
+// A number that a value of a record set carries, if it carries one: the forms values are made in
+// are read directly, for they pass here millions of times in a bulk insert.
+bool numberOf(const QVariant& value, double& number, float& asFloat)
 {
-    const UnitValue given = pair.getValue();
+    switch (value.userType()) {
+    case QMetaType::Float:
+        asFloat = *static_cast<const float*>(value.constData());
+        number = asFloat;
+        return true;
+    case QMetaType::Double:
+        number = *static_cast<const double*>(value.constData());
+        asFloat = static_cast<float>(number);
+        return true;
+    default: {
+        bool isNumber = false;
+        number = value.toDouble(&isNumber);
+        asFloat = value.toFloat();
+        return isNumber;
+    }
+    }
+}
+
+// What a value column holds for a pair: the value in the unit of the column's signal, a digital
+// value as 0 or 1, a missing value as NULL (NaN here). False when the value cannot be expressed
+// that way (a unit of another kind, no number, beyond a float), which the engine would otherwise
+// store as NULL.
+// `known` says whether the configuration knows the signal, `digital` and `unit` what it is then.
+bool storedValue(const SignalValuePair& pair, bool known, bool digital, Unit::UnitId unit, double& stored)
+{
+    const UnitValue& given = pair.getValue();
     if (!given.isValid()) {
-        stored = QVariant(QVariant::Double);
+        stored = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
-    bool isNumber = false;
-    const double number = given.getValue().toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(number))
+    double number = 0;
+    float asFloat = 0;
+    if (!numberOf(given.getValue(), number, asFloat) || !std::isfinite(number))
         return false;
-    const auto signal = mapping.signalMap.constFind(pair.getSignalId().getId());
     // Digital values arrive as bools (as the reads give them) whatever the signal's unit says.
-    if (signal != mapping.signalMap.cend() && signal->isDigitalSignal()) {
+    if (known && digital) {
         stored = number != 0.0 ? 1.0 : 0.0;
         return true;
     }
-    const QVariant converted = pair.getValue(signal == mapping.signalMap.cend() ? pair.getUnitId() : signal->getUnit());
-    if (!std::isfinite(converted.toFloat()))
+    const float converted = Unit::convert(given.getUnit(), known ? unit : given.getUnit(), asFloat);
+    if (!std::isfinite(converted))
         return false;
     stored = converted;
     return true;
@@ -351,7 +375,7 @@ QList<Recordset> SqlRecordsetDatabaseConnection::convert(const RecordingId& id, 
 {
     if (indices.isEmpty())
         return {};
-    return conversionFor(id, mapping).convertRows(rows, indices, &pool_);
+    return conversionFor(id, mapping).convertRows(rows, indices, &pool_, &lastConversionThreads_);
 }
 
 QList<Recordset> SqlRecordsetDatabaseConnection::readAndConvert(const SqlQuery& query, const RecordingId& id,
@@ -446,36 +470,59 @@ void SqlRecordsetDatabaseConnection::forgetRecording(const RecordingId& id)
     signalCache_.remove(id.getId());
 }
 
+SqlRecordsetDatabaseConnection::ValueTargets SqlRecordsetDatabaseConnection::valueTargetsOf(
+    const RecordingSignalColumns& mapping)
+{
+    ValueTargets targets;
+    for (auto it = mapping.columnOfSignal.cbegin(); it != mapping.columnOfSignal.cend(); ++it) {
+        ValueTarget& target = targets[it.key()];
+        target.column = it.value();
+        const auto signal = mapping.signalMap.constFind(it.key());
+        target.known = signal != mapping.signalMap.cend();
+        if (target.known) {
+            target.digital = signal->isDigitalSignal();
+            target.unit = signal->getUnit();
+        }
+    }
+    return targets;
+}
+
 bool SqlRecordsetDatabaseConnection::createColumnValueLists(const Recordset& recordset,
                                                             const RecordingSignalColumns& mapping,
                                                             QStringList& columns, QList<QVariant>& values) const
 {
     QVector<int> columnNumbers;
-    if (!valueColumnsOf(recordset, mapping, columnNumbers))
+    QVector<double> stored;
+    if (!checkValues(recordset, valueTargetsOf(mapping), columnNumbers, stored))
         return false;
     columns = writeColumnNames(columnNumbers);
     values.clear();
     for (int i = 0; i < fixedWriteColumnCount + columnNumbers.size(); ++i)
         values.append(QVariant());
-    writeValues(recordset, mapping, values, 0);
+    writeValues(recordset, stored.constData(), values, 0);
     return true;
 }
 
-bool SqlRecordsetDatabaseConnection::valueColumnsOf(const Recordset& recordset, const RecordingSignalColumns& mapping,
-                                                    QVector<int>& columnNumbers) const
+bool SqlRecordsetDatabaseConnection::checkValues(const Recordset& recordset, const ValueTargets& targets,
+                                                 QVector<int>& columnNumbers, QVector<double>& stored) const
 {
     columnNumbers.clear();
-    QVariant stored;
-    for (const SignalValuePair& pair : recordset.getValues()) {
+    const QList<SignalValuePair> pairs = recordset.getValues();
+    const int first = stored.size();
+    stored.resize(first + pairs.size());
+    double* const values = stored.data() + first;
+    for (int i = 0; i < pairs.size(); ++i) {
+        const SignalValuePair& pair = pairs.at(i);
         const int signal = pair.getSignalId().getId();
-        const int column = mapping.columnOfSignal.value(signal, 0);
+        const auto target = targets.constFind(signal);
+        const int column = target == targets.cend() ? 0 : target->column;
         if (column == 0 || columnNumbers.contains(column)) {
             qCWarning(SQLRECORDSETDATABASECONNECTION)
                 << "Record set of recording" << recordset.getRecordingId().getId() << "has a value for signal" << signal
                 << (column == 0 ? "which is not mapped for the recording" : "twice");
             return false;
         }
-        if (!storedValue(pair, mapping, stored)) {
+        if (!storedValue(pair, target->known, target->digital, target->unit, values[i])) {
             qCWarning(SQLRECORDSETDATABASECONNECTION)
                 << "Record set of recording" << recordset.getRecordingId().getId() << "has a value for signal" << signal
                 << "that cannot be stored in the signal's unit:" << pair.getValue().getValue();
@@ -501,7 +548,7 @@ QStringList SqlRecordsetDatabaseConnection::writeColumnNames(const QVector<int>&
     return columns;
 }
 
-void SqlRecordsetDatabaseConnection::writeValues(const Recordset& recordset, const RecordingSignalColumns& mapping,
+void SqlRecordsetDatabaseConnection::writeValues(const Recordset& recordset, const double* stored,
                                                  QList<QVariant>& values, int first)
 {
     const quint64 recordingId = static_cast<quint64>(recordset.getRecordingId().getId());
@@ -514,10 +561,10 @@ void SqlRecordsetDatabaseConnection::writeValues(const Recordset& recordset, con
     // An empty path is no image: NULL, so that the reads of images never meet it.
     values[first + 4] = nullOr(imagePath.isEmpty(), QVariant::String, imagePath);
     values[first + 5] = static_cast<int>(recordset.getChamberMode());
-    int at = first + fixedWriteColumnCount;
-    // Every value was checked by valueColumnsOf before anything is written.
-    for (const SignalValuePair& pair : recordset.getValues())
-        storedValue(pair, mapping, values[at++]);
+    const int count = recordset.getValues().size();
+    for (int i = 0; i < count; ++i)
+        values[first + fixedWriteColumnCount + i] =
+            std::isnan(stored[i]) ? QVariant(QVariant::Double) : QVariant(stored[i]);
 }
 
 QList<QVariant> SqlRecordsetDatabaseConnection::readLayoutRow(const Recordset& recordset,
@@ -928,16 +975,21 @@ bool SqlRecordsetDatabaseConnection::addRecordsToQuery(QList<Recordset>& records
     // Every record set is checked through its own recording's mapping before anything is
     // written; consecutive record sets with the same columns share statements, as many rows as
     // the limit of bound values lets one statement hold.
-    QHash<int, RecordingSignalColumns> mappings;
+    // What the value columns store is worked out once, here, and bound from there.
+    QHash<int, ValueTargets> targets;
     QList<BulkInsertRows> groups;
     QVector<int> columnNumbers;
+    const auto checked = QSharedPointer<CheckedValues>::create();
+    checked->start.reserve(recordsets.size() + 1);
+    // Sized from the first record set: a bulk insert's rows usually carry the same signals.
+    checked->stored.reserve(recordsets.size() * recordsets.first().getValues().size());
     for (int index = 0; index < recordsets.size(); ++index) {
         const Recordset& recordset = recordsets.at(index);
         const int recordingId = recordset.getRecordingId().getId();
-        if (!mappings.contains(recordingId))
-            mappings.insert(recordingId, getRecordingSignalsAndColumnNames(recordset.getRecordingId()));
-        const RecordingSignalColumns& mapping = mappings[recordingId];
-        if (!valueColumnsOf(recordset, mapping, columnNumbers))
+        if (!targets.contains(recordingId))
+            targets.insert(recordingId, valueTargetsOf(getRecordingSignalsAndColumnNames(recordset.getRecordingId())));
+        checked->start.append(checked->stored.size());
+        if (!checkValues(recordset, targets[recordingId], columnNumbers, checked->stored))
             return false;
         if (groups.isEmpty() || groups.last().recordingId != recordingId || groups.last().columnNumbers != columnNumbers)
             groups.append({recordingId, columnNumbers, index, index});
@@ -961,24 +1013,24 @@ bool SqlRecordsetDatabaseConnection::addRecordsToQuery(QList<Recordset>& records
                 // Full statements share one text, which the connection prepares once.
                 if (rows == rowsPerStatement)
                     fullText = text.getPreparedQueryString();
-                statements.append(QSharedPointer<BulkInsertStatement>::create(
-                    text.getPreparedQueryString(), recordsets, first, rows, mappings.value(group.recordingId), buffer));
+                statements.append(QSharedPointer<BulkInsertStatement>::create(text.getPreparedQueryString(),
+                                                                              recordsets, first, rows, checked, buffer));
             } else {
-                statements.append(QSharedPointer<BulkInsertStatement>::create(
-                    fullText, recordsets, first, rows, mappings.value(group.recordingId), buffer));
+                statements.append(
+                    QSharedPointer<BulkInsertStatement>::create(fullText, recordsets, first, rows, checked, buffer));
             }
         }
     }
     const bool inserted = sql_->executeTransaction(statements);
-    for (auto it = mappings.cbegin(); it != mappings.cend(); ++it)
+    for (auto it = targets.cbegin(); it != targets.cend(); ++it)
         dropRows(it.key());
     return inserted;
 }
 
 SqlRecordsetDatabaseConnection::BulkInsertStatement::BulkInsertStatement(
     const QString& text, const QList<Recordset>& recordsets, int first, int count,
-    const RecordingSignalColumns& mapping, const QSharedPointer<QList<QVariant>>& buffer)
-    : text_(text), recordsets_(recordsets), first_(first), count_(count), mapping_(mapping), buffer_(buffer)
+    const QSharedPointer<const CheckedValues>& checked, const QSharedPointer<QList<QVariant>>& buffer)
+    : text_(text), recordsets_(recordsets), first_(first), count_(count), checked_(checked), buffer_(buffer)
 {
 }
 
@@ -992,7 +1044,8 @@ const QList<QVariant>& SqlRecordsetDatabaseConnection::BulkInsertStatement::getB
     while (buffer_->size() < size)
         buffer_->append(QVariant());
     for (int row = 0; row < count_; ++row)
-        writeValues(recordsets_.at(first_ + row), mapping_, *buffer_, row * width);
+        writeValues(recordsets_.at(first_ + row), checked_->stored.constData() + checked_->start.at(first_ + row),
+                    *buffer_, row * width);
     return *buffer_;
 }
 

@@ -92,6 +92,8 @@ public:
     // At most this many workers convert (1 to 10); for measuring what the pool gains.
     void setConversionThreadCount(int threads);
     int conversionThreadCount() const { return pool_.maxThreadCount(); }
+    // How many threads converted the rows of the last read (1 when it was small).
+    int lastConversionThreadsUsed() const { return lastConversionThreads_; }
 
     // How many rows the row cache holds now, for callers that watch its size.
     int cachedRowCount() const { return rowCache_.totalRows(); }
@@ -133,16 +135,35 @@ private:
     bool createColumnValueLists(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
                                 QStringList& columns, QList<QVariant>& values) const;
     static constexpr int fixedWriteColumnCount = 6;
-    // The value columns of a record set's pairs, in the pairs' order; false when a pair's signal
-    // is not mapped for the recording or appears twice, or when a value cannot be stored in its
-    // signal's unit (reported as an error).
-    bool valueColumnsOf(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
-                        QVector<int>& columnNumbers) const;
+    // How a mapped signal's value is written: its column, and whether the configuration knows
+    // the signal, as digital or in which unit.
+    struct ValueTarget
+    {
+        int column = 0;
+        bool known = false;
+        bool digital = false;
+        domain::types::Unit::UnitId unit = domain::types::Unit::INVALID_UNIT;
+    };
+    using ValueTargets = QHash<int, ValueTarget>;
+    static ValueTargets valueTargetsOf(const RecordingSignalColumns& mapping);
+    // The value columns of a record set's pairs, in the pairs' order, and what each stores (NaN
+    // for NULL) appended to `stored`; false when a pair's signal is not mapped for the recording
+    // or appears twice, or when a value cannot be stored in its signal's unit (reported as an
+    // error).
+    bool checkValues(const domain::types::Recordset& recordset, const ValueTargets& targets,
+                     QVector<int>& columnNumbers, QVector<double>& stored) const;
     static QStringList writeColumnNames(const QVector<int>& columnNumbers);
-    // Writes the record set's values in write-column order into values[first ...].
-    static void writeValues(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
+    // Writes the record set's fixed values, then its checked values, in write-column order into
+    // values[first ...].
+    static void writeValues(const domain::types::Recordset& recordset, const double* stored,
                             QList<QVariant>& values, int first);
 
+    // The checked values of every record set of a bulk insert; record set i starts at start[i].
+    struct CheckedValues
+    {
+        QVector<double> stored;
+        QVector<int> start;
+    };
     // Consecutive record sets of a bulk insert with the same recording and columns.
     struct BulkInsertRows
     {
@@ -151,15 +172,15 @@ private:
         int first;
         int end;
     };
-    // Rows of a bulk insert whose values are made only when the connection binds them, into a
-    // buffer that all statements of the insert share: the connection binds and runs one
-    // statement before it asks the next for its values, so the insert holds the values of one
-    // statement at a time.
+    // Rows of a bulk insert whose bound values are made only when the connection binds them, into
+    // a buffer that all statements of the insert share: the connection binds and runs one
+    // statement before it asks the next for its values, so the insert holds the variants of one
+    // statement at a time (and the checked values as plain numbers).
     class BulkInsertStatement : public domain::api::ISqlQuery
     {
     public:
         BulkInsertStatement(const QString& text, const QList<domain::types::Recordset>& recordsets, int first,
-                            int count, const RecordingSignalColumns& mapping,
+                            int count, const QSharedPointer<const CheckedValues>& checked,
                             const QSharedPointer<QList<QVariant>>& buffer);
         const QString& getPreparedQueryString() const override { return text_; }
         const QList<QVariant>& getBindValues() const override;
@@ -169,7 +190,7 @@ private:
         const QList<domain::types::Recordset>& recordsets_;
         int first_;
         int count_;
-        RecordingSignalColumns mapping_;
+        QSharedPointer<const CheckedValues> checked_;
         QSharedPointer<QList<QVariant>> buffer_;
     };
 
@@ -187,6 +208,7 @@ private:
     // Recordings found too large for the row cache: their pages are read with bounded queries.
     QSet<int> oversizedRecordings_;
     QThreadPool pool_;
+    int lastConversionThreads_ = 0;
 };
 
 } // namespace quorin::base::connection::databaseconnection
