@@ -460,34 +460,44 @@ bool SqliteConnection::fetch(const ISqlQuery& query, RowCallback callback)
     return executeForReading(statement, query) && parseQueryResult(statement, std::move(callback));
 }
 
-bool SqliteConnection::forEachRow(QSqlQueryWrapper& statement, const RowCallback& callback) const
+bool SqliteConnection::fetchRows(const ISqlQuery& query, const RowReader& reader)
+{
+    QSqlQueryWrapper statement(getDatabase());
+    return executeForReading(statement, query) && forEachRow(statement, reader);
+}
+
+bool SqliteConnection::forEachRow(QSqlQueryWrapper& statement, const RowReader& reader) const
 {
     if (!statement.isActive()) {
         emit error(DatabaseConnectionError::RESULT_NOT_ACTIVE);
         return false;
     }
-    // The width of a result does not change from row to row: the record is asked once, and the
-    // row list is refilled in place, so a row costs no list allocation unless a caller kept it.
-    QList<QVariant> row;
-    bool widthKnown = false;
-    while (statement.next()) {
-        if (!widthKnown) {
-            widthKnown = true;
-            const int columnCount = statement.record().count();
-            row.reserve(columnCount);
-            for (int i = 0; i < columnCount; ++i)
-                row.append(QVariant());
-        }
-        for (int i = 0; i < row.size(); ++i)
-            row[i] = statement.value(i);
-        callback(row, statement.size());
-    }
+    const ResultRow current(statement);
+    while (statement.next())
+        reader(current);
     // next() answers false both at the end of the rows and when a step failed; only the error tells.
     if (statement.lastError().isValid()) {
         reportFailure(statement.lastError(), DatabaseConnectionError::EXECUTION_FAILED);
         return false;
     }
     return true;
+}
+
+bool SqliteConnection::forEachRow(QSqlQueryWrapper& statement, const RowCallback& callback) const
+{
+    // The width of a result does not change from row to row: the record is asked once, and the
+    // row list is refilled in place, so a row costs no list allocation unless a caller kept it.
+    QList<QVariant> row;
+    return forEachRow(statement, RowReader([&](const ResultRow& current) {
+        if (row.isEmpty()) {
+            row.reserve(current.columnCount());
+            for (int i = 0; i < current.columnCount(); ++i)
+                row.append(QVariant());
+        }
+        for (int i = 0; i < row.size(); ++i)
+            row[i] = current.value(i);
+        callback(row, statement.size());
+    }));
 }
 
 QList<QList<QVariant>> SqliteConnection::parseQueryResult(QSqlQueryWrapper& statement) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Connection/DatabaseConnection/Access/QSqlQueryWrapper.h"
+#include "Base/Connection/DatabaseConnection/Access/ResultRow.h"
 #include "Domain/Api/ISqlConnection.h"
 #include "Domain/Types/DatabaseConnectionError.h"
 
@@ -18,7 +19,7 @@ Q_DECLARE_LOGGING_CATEGORY(SQLITECONNECTION)
 
 // One named connection to an SQLCipher-encrypted file. All state but the name lives in Qt's
 // connection registry, so every call fetches the connection afresh.
-class SqliteConnection : public QObject, public domain::api::ISqlConnection
+class SqliteConnection : public QObject, public domain::api::ISqlConnection, public ResultRowReading
 {
     Q_OBJECT
     Q_INTERFACES(quorin::domain::api::ISqlConnection)
@@ -38,6 +39,7 @@ public:
     virtual bool executeTransaction(const QList<QSharedPointer<domain::api::ISqlQuery>>& queries) override;
     virtual QList<QList<QVariant>> fetch(const domain::api::ISqlQuery& query) const override;
     virtual bool fetch(const domain::api::ISqlQuery& query, RowCallback callback) override;
+    bool fetchRows(const domain::api::ISqlQuery& query, const RowReader& reader) override;
     virtual QVariantList fetchSingleColumn(const domain::api::ISqlQuery& query) const override;
     virtual QVariantList fetchSingleRow(const domain::api::ISqlQuery& query) const override;
     virtual QVariant fetchSingleValue(const domain::api::ISqlQuery& query) const override;
@@ -71,6 +73,8 @@ protected:
     // Hands every row of an active result to the callback. False when the result was not active
     // or the row stream broke off (a damaged page, an I/O error); both are reported.
     bool forEachRow(QSqlQueryWrapper& statement, const RowCallback& callback) const;
+    // The same for a reader of ResultRows; both read through here.
+    bool forEachRow(QSqlQueryWrapper& statement, const RowReader& reader) const;
 
 private:
     // Prepares and runs one statement for reading; false when it failed (already reported).

@@ -79,6 +79,28 @@ float valueOrNaN(const QVariant& value)
     }
 }
 
+// A row's cells, the same way from a list of variants and from a running result.
+const QVariant& cell(const QList<QVariant>& row, int column)
+{
+    return row.at(column);
+}
+
+QVariant cell(const ResultRow& row, int column)
+{
+    return row.value(column);
+}
+
+float valueCell(const QList<QVariant>& row, int column)
+{
+    return valueOrNaN(row.at(column));
+}
+
+float valueCell(const ResultRow& row, int column)
+{
+    float number = 0;
+    return row.floatValue(column, number) ? number : valueOrNaN(row.value(column));
+}
+
 } // namespace
 
 qint64 RecordsetRows::parseTime(const QVariant& value)
@@ -97,31 +119,46 @@ qint64 RecordsetRows::parseTime(const QVariant& value)
 
 bool RecordsetRows::appendRow(const QList<QVariant>& row)
 {
-    if (row.size() != fixedColumnCount + valueCount_)
+    return append(row, row.size());
+}
+
+bool RecordsetRows::appendRow(const ResultRow& row)
+{
+    return append(row, row.columnCount());
+}
+
+template <typename Row> bool RecordsetRows::append(const Row& row, int width)
+{
+    if (width != fixedColumnCount + valueCount_)
         return false;
-    const qint64 id = row.at(ID).toLongLong();
-    const qint64 time = parseTime(row.at(RECORD_TIME));
+    const auto idCell = cell(row, ID);
+    const auto timeCell = cell(row, RECORD_TIME);
+    const auto creationCell = cell(row, COMMENT_CREATION_TIME);
+    const auto userCell = cell(row, COMMENT_USER_ID);
+    const auto textCell = cell(row, COMMENT_TEXT);
+    const qint64 id = idCell.toLongLong();
+    const qint64 time = parseTime(timeCell);
     if (!times_.isEmpty() && RecordingTimeline::comesBefore(time, id, times_.constLast(), ids_.constLast()))
         timeOrdered_ = false;
-    ids_.append(isSqlValueValid(row.at(ID)) ? id : -1);
+    ids_.append(isSqlValueValid(idCell) ? id : -1);
     times_.append(time);
-    retrieved_.append(sqlhelper::readBoolSqlValue(row.at(IS_RETRIEVED), false) ? 1 : 0);
-    alarms_.append(readIntSqlValue(row.at(ALARM_TYPE), 0));
-    imagePaths_.append(sqlhelper::readStringSqlValue(row.at(CAMERA_IMAGE_PATH), QString()));
-    modes_.append(readIntSqlValue(row.at(CHAMBER_MODE), 0));
-    if (isSqlValueValid(row.at(COMMENT_CREATION_TIME)) || isSqlValueValid(row.at(COMMENT_USER_ID))
-        || isSqlValueValid(row.at(COMMENT_TEXT))) {
-        comments_.insert(id, RecordsetComment(sqlhelper::readDateTimeSqlValue(row.at(COMMENT_CREATION_TIME), {})
+    retrieved_.append(sqlhelper::readBoolSqlValue(cell(row, IS_RETRIEVED), false) ? 1 : 0);
+    alarms_.append(readIntSqlValue(cell(row, ALARM_TYPE), 0));
+    imagePaths_.append(sqlhelper::readStringSqlValue(cell(row, CAMERA_IMAGE_PATH), QString()));
+    modes_.append(readIntSqlValue(cell(row, CHAMBER_MODE), 0));
+    if (isSqlValueValid(creationCell) || isSqlValueValid(userCell)
+        || isSqlValueValid(textCell)) {
+        comments_.insert(id, RecordsetComment(sqlhelper::readDateTimeSqlValue(creationCell, {})
                                                   .toLocalTime(),
-                                              UserId(sqlhelper::readUIntSqlValue(row.at(COMMENT_USER_ID), 0)),
+                                              UserId(sqlhelper::readUIntSqlValue(userCell, 0)),
                                               RecordsetId(id),
-                                              sqlhelper::readStringSqlValue(row.at(COMMENT_TEXT), QString())));
+                                              sqlhelper::readStringSqlValue(textCell, QString())));
     }
     const int first = values_.size();
     values_.resize(first + valueCount_);
     float* const values = values_.data() + first;
     for (int i = 0; i < valueCount_; ++i)
-        values[i] = valueOrNaN(row.at(fixedColumnCount + i));
+        values[i] = valueCell(row, fixedColumnCount + i);
     return true;
 }
 

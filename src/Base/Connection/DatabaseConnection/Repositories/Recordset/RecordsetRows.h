@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Connection/DatabaseConnection/Access/ResultRow.h"
 #include "Domain/Types/RecordEnumerations.h"
 #include "Domain/Types/RecordsetComment.h"
 
@@ -34,6 +35,9 @@ public:
     // Takes one result row laid out as fixedColumnCount fixed columns (the record-set columns,
     // then the comment columns) followed by the value columns; false for a row of another width.
     bool appendRow(const QList<QVariant>& row);
+    // The same from a running result: the value columns are taken as numbers where they hold
+    // numbers, without a variant each.
+    bool appendRow(const ResultRow& row);
     // Puts the rows into record-time order unless they arrived in it.
     void sortByTime();
     bool isTimeOrdered() const { return timeOrdered_; }
@@ -63,6 +67,7 @@ public:
     static constexpr int fixedColumnCount = 10;
 
 private:
+    template <typename Row> bool append(const Row& row, int width);
     void reorder(const QVector<int>& order);
 
     int recordingId_ = 0;

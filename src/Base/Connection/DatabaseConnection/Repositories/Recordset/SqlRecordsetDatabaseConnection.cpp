@@ -329,12 +329,18 @@ QSharedPointer<RecordsetRows> SqlRecordsetDatabaseConnection::readRows(const Sql
 {
     auto rows = QSharedPointer<RecordsetRows>::create(id.getId(), mapping.readSignals.size());
     bool widthReported = false;
-    const bool complete = sql_->fetch(query, [&](const QList<QVariant>& row, int) {
-        if (!rows->appendRow(row) && !widthReported) {
+    const auto reportWidth = [&](bool appended) {
+        if (!appended && !widthReported) {
             widthReported = true;
             emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
         }
-    });
+    };
+    // A connection that hands typed rows spares every value of a recording its variant.
+    auto* const typed = dynamic_cast<ResultRowReading*>(sql_);
+    const bool complete =
+        typed != nullptr
+            ? typed->fetchRows(query, [&](const ResultRow& row) { reportWidth(rows->appendRow(row)); })
+            : sql_->fetch(query, [&](const QList<QVariant>& row, int) { reportWidth(rows->appendRow(row)); });
     // Half a recording is no recording: a broken row stream yields nothing.
     if (!complete)
         return {};

@@ -57,6 +57,8 @@ private slots:
     void valuesStayWithTheirSignals_data();
     void valuesStayWithTheirSignals();
     void unknownSignalShiftsNothing();
+    void oddCellsReadAlikeOnBothRowForms_data();
+    void oddCellsReadAlikeOnBothRowForms();
     void unmappedValueIsRefused();
     void valuesStoredAsGivenOrRefused_data();
     void valuesStoredAsGivenOrRefused();
@@ -186,6 +188,48 @@ void tst_SqlRecordsetDatabaseConnection::unknownSignalShiftsNothing()
         QCOMPARE(valueOf(read.first(), 3).toFloat(), 1.5f);
         QCOMPARE(valueOf(read.first(), 7).toFloat(), 3.5f);
     }
+}
+
+// The layer's own connection hands typed rows, whose numbers skip the variant; any other
+// connection hands rows of variants. Cells nobody writes on purpose must read the same either way.
+void tst_SqlRecordsetDatabaseConnection::oddCellsReadAlikeOnBothRowForms_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("real") << QStringLiteral("21.5") << QVariant(21.5f);
+    QTest::newRow("integer") << QStringLiteral("-7") << QVariant(-7.0f);
+    QTest::newRow("integer beyond a float's exact range") << QStringLiteral("9007199254740993")
+                                                          << QVariant(float(9007199254740993LL));
+    QTest::newRow("null") << QStringLiteral("NULL") << QVariant();
+    QTest::newRow("number as text") << QStringLiteral("'12.25'") << QVariant(12.25f);
+    QTest::newRow("text") << QStringLiteral("'abc'") << QVariant(0.0f);
+    QTest::newRow("empty text") << QStringLiteral("''") << QVariant();
+    QTest::newRow("blob") << QStringLiteral("x'0102'") << QVariant(0.0f);
+}
+
+void tst_SqlRecordsetDatabaseConnection::oddCellsReadAlikeOnBothRowForms()
+{
+    QFETCH(QString, cell);
+    QFETCH(QVariant, expected);
+    const RecordingId id = layer_->addRecording({3, 7});
+    Recordset written = layer_->recordset(id, testTime(0), {{3, 1.0f}, {7, 2.0f}});
+    QVERIFY(layer_->recordsets.addRecordset(written));
+    QVERIFY(layer_->base.exec(
+        QStringLiteral("UPDATE record_set SET signal_1 = %1 WHERE id = %2").arg(cell).arg(written.getId().getId())));
+
+    CountingConnection variants(layer_->base.main());
+    SqlRecordsetDatabaseConnection overVariants;
+    QVERIFY(overVariants.setDependencies(&variants, &layer_->base.configuration, &layer_->chamber));
+    SqlRecordsetDatabaseConnection typed;
+    QVERIFY(typed.setDependencies(&layer_->base.main(), &layer_->base.configuration, &layer_->chamber));
+    const QList<Recordset> fromVariants = overVariants.getRecordsets(id, 0, 0, -1);
+    const QList<Recordset> fromTyped = typed.getRecordsets(id, 0, 0, -1);
+    QCOMPARE(fromTyped.size(), 1);
+    QCOMPARE(fromTyped, fromVariants);
+    QCOMPARE(valueOf(fromTyped.first(), 3).isValid(), expected.isValid());
+    if (expected.isValid())
+        QCOMPARE(valueOf(fromTyped.first(), 3).toFloat(), expected.toFloat());
+    QCOMPARE(valueOf(fromTyped.first(), 7).toFloat(), 2.0f);
 }
 
 void tst_SqlRecordsetDatabaseConnection::unmappedValueIsRefused()
