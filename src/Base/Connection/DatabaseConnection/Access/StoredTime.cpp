@@ -84,7 +84,7 @@ QVariant StoredTime::toWidenedStored(const QDateTime& time, Side side)
 
 // The zone is looked up once per process: reading the zone data costs more than a whole day of the
 // log, and a change of the computer's zone while the application runs is not followed.
-StoredTimeReader::StoredTimeReader() : zone_(systemZone()) {}
+StoredTimeReader::StoredTimeReader(ZoneLess zoneLess) : zone_(systemZone()), zoneLess_(zoneLess) {}
 
 const QTimeZone& StoredTimeReader::systemZone()
 {
@@ -94,12 +94,15 @@ const QTimeZone& StoredTimeReader::systemZone()
 
 QDateTime StoredTimeReader::read(const QVariant& value) const
 {
-    QDateTime utc = StoredTime::parse(value);
-    if (!utc.isValid())
-        return utc;
-    if (utc.timeSpec() == Qt::LocalTime)
-        utc.setTimeSpec(Qt::UTC);
-    return utc.toOffsetFromUtc(zone_.isValid() ? zone_.offsetFromUtc(utc) : 0);
+    QDateTime time = StoredTime::parse(value);
+    if (!time.isValid())
+        return time;
+    if (time.timeSpec() == Qt::LocalTime) {
+        if (zoneLess_ == ZoneLess::LOCAL_TIME)
+            return time;
+        time.setTimeSpec(Qt::UTC);
+    }
+    return time.toOffsetFromUtc(zone_.isValid() ? zone_.offsetFromUtc(time) : 0);
 }
 
 QDateTime StoredTimeReader::fromUtcMSecs(qint64 msecs) const
