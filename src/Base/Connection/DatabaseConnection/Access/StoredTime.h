@@ -47,6 +47,7 @@ public:
 
 private:
     static const QTimeZone& systemZone();
+    int offsetFromUtc(const QDateTime& utc) const;
 
     const QTimeZone& zone_;
     const ZoneLess zoneLess_;

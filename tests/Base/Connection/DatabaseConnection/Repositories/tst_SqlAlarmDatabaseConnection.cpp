@@ -347,6 +347,14 @@ void tst_SqlAlarmDatabaseConnection::storedTimesReadAsLocalTime_data()
         << QStringLiteral("'2026-10-25T01:30:00.000Z'") << QDateTime(QDate(2026, 10, 25), QTime(1, 30), Qt::UTC);
     QTest::newRow("UTC, the skipped hour") << QStringLiteral("'2026-03-29T01:30:00.000Z'")
                                            << QDateTime(QDate(2026, 3, 29), QTime(1, 30), Qt::UTC);
+    QTest::newRow("UTC, the last millisecond of summer time")
+        << QStringLiteral("'2026-10-25T00:59:59.999Z'") << QDateTime(QDate(2026, 10, 25), QTime(0, 59, 59, 999), Qt::UTC);
+    QTest::newRow("UTC, the first millisecond of winter time")
+        << QStringLiteral("'2026-10-25T01:00:00.000Z'") << QDateTime(QDate(2026, 10, 25), QTime(1, 0), Qt::UTC);
+    QTest::newRow("UTC before 1970") << QStringLiteral("'1969-07-01T12:00:00.000Z'")
+                                     << QDateTime(QDate(1969, 7, 1), QTime(12, 0), Qt::UTC);
+    QTest::newRow("UTC after 2100") << QStringLiteral("'2150-07-01T12:00:00.000Z'")
+                                    << QDateTime(QDate(2150, 7, 1), QTime(12, 0), Qt::UTC);
     QTest::newRow("UTC, leap day") << QStringLiteral("'2024-02-29T12:00:00.000Z'")
                                    << QDateTime(QDate(2024, 2, 29), QTime(12, 0), Qt::UTC);
     QTest::newRow("without a zone, summer") << QStringLiteral("'2026-06-01T12:00:00.000'")
