@@ -2,6 +2,10 @@
 
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace quorin::base::connection::databaseconnection {
 
 namespace {
@@ -33,6 +37,72 @@ QDateTime parseByPosition(const QString& text)
         return {};
     return QDateTime(date, time, utc ? Qt::UTC : Qt::LocalTime);
 }
+
+// The system zone's offsets from 1970 to 2038, listed once: asking the zone for one value builds
+// its whole description of that moment (names, abbreviations) every time. The zone's list of
+// changes is checked against its answer for single instants, at each change and weekly between,
+// and used only as far as the two agree: where the list is built from the zone's rule rather than
+// its table (always after 2037), it can lack a summer.
+class ZoneOffsets
+{
+public:
+    explicit ZoneOffsets(const QTimeZone& zone)
+    {
+        if (!zone.isValid())
+            return;
+        const QDateTime from(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime to(QDate(2038, 1, 1), QTime(0, 0), Qt::UTC);
+        from_ = from.toMSecsSinceEpoch();
+        to_ = from_;
+        initial_ = zone.offsetFromUtc(from);
+        qint64 start = from_;
+        int offset = initial_;
+        for (const QTimeZone::OffsetData& transition : zone.transitions(from, to)) {
+            const qint64 at = transition.atUtc.toMSecsSinceEpoch();
+            if (!transition.atUtc.isValid() || at < start || !holds(zone, start, at, offset))
+                return;
+            if (at == start)
+                continue;
+            starts_.push_back(at);
+            offsets_.push_back(transition.offsetFromUtc);
+            to_ = at;
+            start = at;
+            offset = transition.offsetFromUtc;
+        }
+        if (holds(zone, start, to.toMSecsSinceEpoch(), offset))
+            to_ = to.toMSecsSinceEpoch();
+    }
+
+    // Nothing for an instant outside the listed years.
+    std::optional<int> at(qint64 msecs) const
+    {
+        if (msecs < from_ || msecs >= to_)
+            return std::nullopt;
+        const auto next = std::upper_bound(starts_.begin(), starts_.end(), msecs);
+        return next == starts_.begin() ? initial_ : offsets_[std::size_t(next - starts_.begin()) - 1];
+    }
+
+private:
+    // Whether the zone gives `offset` from `start` up to `end`, checked weekly and at the end.
+    static bool holds(const QTimeZone& zone, qint64 start, qint64 end, int offset)
+    {
+        constexpr qint64 week = 7 * 24 * 3600 * qint64(1000);
+        const auto offsetAt = [&zone](qint64 msecs) {
+            return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
+        };
+        for (qint64 msecs = start; msecs < end; msecs += week) {
+            if (offsetAt(msecs) != offset)
+                return false;
+        }
+        return end <= start || offsetAt(end - 1) == offset;
+    }
+
+    qint64 from_ = 0;
+    qint64 to_ = 0;
+    int initial_ = 0;
+    std::vector<qint64> starts_;
+    std::vector<int> offsets_;
+};
 
 } // namespace
 
@@ -84,7 +154,7 @@ QVariant StoredTime::toWidenedStored(const QDateTime& time, Side side)
 
 // The zone is looked up once per process: reading the zone data costs more than a whole day of the
 // log, and a change of the computer's zone while the application runs is not followed.
-StoredTimeReader::StoredTimeReader() : zone_(systemZone()) {}
+StoredTimeReader::StoredTimeReader(ZoneLess zoneLess) : zone_(systemZone()), zoneLess_(zoneLess) {}
 
 const QTimeZone& StoredTimeReader::systemZone()
 {
@@ -94,18 +164,29 @@ const QTimeZone& StoredTimeReader::systemZone()
 
 QDateTime StoredTimeReader::read(const QVariant& value) const
 {
-    QDateTime utc = StoredTime::parse(value);
-    if (!utc.isValid())
-        return utc;
-    if (utc.timeSpec() == Qt::LocalTime)
-        utc.setTimeSpec(Qt::UTC);
-    return utc.toOffsetFromUtc(zone_.isValid() ? zone_.offsetFromUtc(utc) : 0);
+    QDateTime time = StoredTime::parse(value);
+    if (!time.isValid())
+        return time;
+    if (time.timeSpec() == Qt::LocalTime) {
+        if (zoneLess_ == ZoneLess::LOCAL_TIME)
+            return time;
+        time.setTimeSpec(Qt::UTC);
+    }
+    return time.toOffsetFromUtc(offsetFromUtc(time));
 }
 
 QDateTime StoredTimeReader::fromUtcMSecs(qint64 msecs) const
 {
     const QDateTime utc = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
-    return utc.toOffsetFromUtc(zone_.isValid() ? zone_.offsetFromUtc(utc) : 0);
+    return utc.toOffsetFromUtc(offsetFromUtc(utc));
+}
+
+int StoredTimeReader::offsetFromUtc(const QDateTime& utc) const
+{
+    static const ZoneOffsets offsets(systemZone());
+    if (const std::optional<int> listed = offsets.at(utc.toMSecsSinceEpoch()))
+        return *listed;
+    return zone_.isValid() ? zone_.offsetFromUtc(utc) : 0;
 }
 
 } // namespace quorin::base::connection::databaseconnection

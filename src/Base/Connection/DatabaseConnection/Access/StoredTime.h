@@ -36,15 +36,21 @@ public:
 class StoredTimeReader
 {
 public:
-    StoredTimeReader();
+    // How text without a zone is read: as UTC like every stored time (the log's older rows), or as
+    // the local time it was written in (older alarm rows), which asks the C library as before.
+    enum class ZoneLess { UTC, LOCAL_TIME };
+
+    explicit StoredTimeReader(ZoneLess zoneLess = ZoneLess::UTC);
     QDateTime read(const QVariant& value) const;
     // The local time of a UTC instant in milliseconds since the epoch.
     QDateTime fromUtcMSecs(qint64 msecs) const;
 
 private:
     static const QTimeZone& systemZone();
+    int offsetFromUtc(const QDateTime& utc) const;
 
     const QTimeZone& zone_;
+    const ZoneLess zoneLess_;
 };
 
 } // namespace quorin::base::connection::databaseconnection

@@ -57,14 +57,6 @@ enum Column {
     FIRST_ARGUMENT_COLUMN,
 };
 
-// Times with "Z" are UTC and shown in local time; older rows without a zone were written in local
-// time and are read as such.
-QDateTime readTimestamp(const QVariant& value)
-{
-    const QDateTime time = StoredTime::parse(value);
-    return time.isValid() ? time.toLocalTime() : time;
-}
-
 } // namespace
 
 SqlAlarmDatabaseConnection::SqlAlarmDatabaseConnection(QObject* parent) : QObject(parent) {}
@@ -291,6 +283,9 @@ QList<Alarm> SqlAlarmDatabaseConnection::getAlarmsImpl(const ChamberId& chamber)
 
     QList<Alarm> alarms;
     bool malformed = false;
+    // Times with "Z" are UTC, shown in local time; older rows without a zone were written in local
+    // time and are read as such.
+    const StoredTimeReader times(StoredTimeReader::ZoneLess::LOCAL_TIME);
     const bool read = connection_->fetch(query, [&](const QList<QVariant>& row, int) {
         if (row.size() != columns.size()) {
             malformed = true;
@@ -302,7 +297,7 @@ QList<Alarm> SqlAlarmDatabaseConnection::getAlarmsImpl(const ChamberId& chamber)
         for (int i = 0; i < count; ++i)
             arguments.append(row.at(FIRST_ARGUMENT_COLUMN + i));
         alarms.append(Alarm(AlarmId(readIntSqlValue(row.at(ID_COLUMN), -1)),
-                            readTimestamp(row.at(TIMESTAMP_COLUMN)),
+                            times.read(row.at(TIMESTAMP_COLUMN)),
                             static_cast<AlarmType::TypeId>(readIntSqlValue(row.at(TYPE_COLUMN), 0)),
                             readBoolSqlValue(row.at(IS_ACTIVE_COLUMN), true),
                             static_cast<AlarmStatus::StatusId>(readIntSqlValue(row.at(STATUS_COLUMN), 0)),

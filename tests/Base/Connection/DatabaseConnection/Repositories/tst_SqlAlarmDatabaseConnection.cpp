@@ -81,6 +81,8 @@ private slots:
     void withoutDependencies();
     void bothPassesOfTheRepeatedHourKeepTheirTimes();
     void olderTimesWithoutAZoneReadAsLocalTime();
+    void storedTimesReadAsLocalTime_data();
+    void storedTimesReadAsLocalTime();
     void aNewIdBeyondIntIsRefused();
     void updatingAMissingAlarmFails();
     void aStatusBeyondIntReadsAsTheDefault();
@@ -327,6 +329,65 @@ void tst_SqlAlarmDatabaseConnection::olderTimesWithoutAZoneReadAsLocalTime()
     QCOMPARE(read.size(), 1);
     QCOMPARE(read.first().getTimestamp().toMSecsSinceEpoch(),
              QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::LocalTime).toMSecsSinceEpoch());
+}
+
+// The stored forms, those read by position and the rest, each read as the instant it names and
+// shown on the local clock of that instant.
+void tst_SqlAlarmDatabaseConnection::storedTimesReadAsLocalTime_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QDateTime>("expected");
+    QTest::newRow("UTC in winter") << QStringLiteral("'2026-01-15T08:00:00.000Z'")
+                                   << QDateTime(QDate(2026, 1, 15), QTime(8, 0), Qt::UTC);
+    QTest::newRow("UTC in summer") << QStringLiteral("'2026-07-15T23:59:59.999Z'")
+                                   << QDateTime(QDate(2026, 7, 15), QTime(23, 59, 59, 999), Qt::UTC);
+    QTest::newRow("UTC, first pass of the repeated hour")
+        << QStringLiteral("'2026-10-25T00:30:00.000Z'") << QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC);
+    QTest::newRow("UTC, second pass of the repeated hour")
+        << QStringLiteral("'2026-10-25T01:30:00.000Z'") << QDateTime(QDate(2026, 10, 25), QTime(1, 30), Qt::UTC);
+    QTest::newRow("UTC, the skipped hour") << QStringLiteral("'2026-03-29T01:30:00.000Z'")
+                                           << QDateTime(QDate(2026, 3, 29), QTime(1, 30), Qt::UTC);
+    QTest::newRow("UTC, the last millisecond of summer time")
+        << QStringLiteral("'2026-10-25T00:59:59.999Z'") << QDateTime(QDate(2026, 10, 25), QTime(0, 59, 59, 999), Qt::UTC);
+    QTest::newRow("UTC, the first millisecond of winter time")
+        << QStringLiteral("'2026-10-25T01:00:00.000Z'") << QDateTime(QDate(2026, 10, 25), QTime(1, 0), Qt::UTC);
+    QTest::newRow("UTC before 1970") << QStringLiteral("'1969-07-01T12:00:00.000Z'")
+                                     << QDateTime(QDate(1969, 7, 1), QTime(12, 0), Qt::UTC);
+    QTest::newRow("UTC after 2100") << QStringLiteral("'2150-07-01T12:00:00.000Z'")
+                                    << QDateTime(QDate(2150, 7, 1), QTime(12, 0), Qt::UTC);
+    QTest::newRow("UTC, leap day") << QStringLiteral("'2024-02-29T12:00:00.000Z'")
+                                   << QDateTime(QDate(2024, 2, 29), QTime(12, 0), Qt::UTC);
+    QTest::newRow("without a zone, summer") << QStringLiteral("'2026-06-01T12:00:00.000'")
+                                            << QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::LocalTime);
+    QTest::newRow("without a zone, winter") << QStringLiteral("'2026-01-01T00:00:00.000'")
+                                            << QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::LocalTime);
+    QTest::newRow("UTC without milliseconds") << QStringLiteral("'2026-07-15T08:00:00Z'")
+                                              << QDateTime(QDate(2026, 7, 15), QTime(8, 0), Qt::UTC);
+    QTest::newRow("with an offset") << QStringLiteral("'2026-07-15T10:00:00+02:00'")
+                                    << QDateTime(QDate(2026, 7, 15), QTime(10, 0), Qt::OffsetFromUTC, 7200);
+    QTest::newRow("a date in the wrong places") << QStringLiteral("'2026-13-15T08:00:00.000Z'") << QDateTime();
+    QTest::newRow("no time") << QStringLiteral("'yesterday'") << QDateTime();
+    QTest::newRow("NULL") << QStringLiteral("NULL") << QDateTime();
+}
+
+void tst_SqlAlarmDatabaseConnection::storedTimesReadAsLocalTime()
+{
+    QFETCH(QString, stored);
+    QFETCH(QDateTime, expected);
+    QVERIFY(database_->main().exec(QStringLiteral("INSERT INTO application_alarm (alarm_timestamp, user_id, "
+                                                  "num_short_desc_args) VALUES (%1, 1, 0)")
+                                       .arg(stored)));
+    const QList<Alarm> read = alarms_->getAllAlarms();
+    QCOMPARE(read.size(), 1);
+    const QDateTime time = read.first().getTimestamp();
+    QCOMPARE(time.isValid(), expected.isValid());
+    if (!expected.isValid())
+        return;
+    QCOMPARE(time.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+    const QDateTime local = expected.toLocalTime();
+    QCOMPARE(time.date(), local.date());
+    QCOMPARE(time.time(), local.time());
+    QCOMPARE(time.offsetFromUtc(), local.offsetFromUtc());
 }
 
 void tst_SqlAlarmDatabaseConnection::aNewIdBeyondIntIsRefused()
