@@ -1,8 +1,10 @@
 // The floor for a conversion: SQLCipher copying the record sets of a product database into a new
-// encrypted file by itself, in one transaction. Prints the seconds it took.
+// encrypted file by itself, in one transaction, and indexing them as the current schema does
+// (after the copy, SQLite's own fastest order). Prints the seconds it took.
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Schema/TableTexts.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -45,6 +47,7 @@ int main(int argc, char* argv[])
                         && exec(target, QStringLiteral("BEGIN"))
                         && exec(target, QStringLiteral("CREATE TABLE main.record_set AS SELECT * FROM source.record_set WHERE 0"))
                         && exec(target, QStringLiteral("INSERT INTO main.record_set SELECT * FROM source.record_set"))
+                        && exec(target, TableTexts::recordSetRecordingTimeIndex())
                         && exec(target, QStringLiteral("COMMIT"));
     sqlite3_close(target);
     std::printf("%.3f\n", timer.nsecsElapsed() / 1e9);

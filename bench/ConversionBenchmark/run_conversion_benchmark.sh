@@ -48,7 +48,7 @@ median() { printf '%s\n' "$@" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1
 conv_median="$(median "${conv_times[@]}")"
 floor_median="$(median "${floor_times[@]}")"
 echo "converter (whole run):      $(summary "${conv_times[@]}"), $(awk -v n="$recordsets" -v t="$conv_median" 'BEGIN {printf "%d", n/t}') record sets/s"
-echo "floor (SQLCipher INSERT ... SELECT): $(summary "${floor_times[@]}"), $(awk -v n="$recordsets" -v t="$floor_median" 'BEGIN {printf "%d", n/t}') record sets/s"
+echo "floor (SQLCipher INSERT ... SELECT, then CREATE INDEX): $(summary "${floor_times[@]}"), $(awk -v n="$recordsets" -v t="$floor_median" 'BEGIN {printf "%d", n/t}') record sets/s"
 echo "ratio converter/floor (medians): $(awk -v a="$conv_median" -v b="$floor_median" 'BEGIN {printf "%.2f", a/b}')  (goal: at most 3)"
 echo "peak memory of the converter: $(median "${peaks[@]}") KiB"
 # The last run's result is the converted file.

@@ -116,11 +116,9 @@ bool ConversionRun::countRows(const QList<SourceTable>& tables)
     for (const SourceTable& table : tables) {
         const bool counted =
             source_.fetch(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(sqlIdentifier(table.name)),
-                          [this, &table](const QList<QVariant>& row, int) {
-                              if (row.isEmpty())
-                                  return;
-                              totalLines_ += row.first().toLongLong();
-                              sourceRows_.insert(table.name, row.first().toLongLong());
+                          [this](const QList<QVariant>& row, int) {
+                              if (!row.isEmpty())
+                                  totalLines_ += row.first().toLongLong();
                           });
         if (!counted)
             return abandon(QStringLiteral("table ") + table.name + couldNotBeRead, source_.lastError());
@@ -134,7 +132,9 @@ bool ConversionRun::convertTables(int version, const QList<SourceTable>& tables)
         // The old key counters come last, when every table that keeps them exists (below).
         if (table.name == sqliteSequenceTable)
             continue;
-        if (!createTable(version, table) || !copyRows(version, table))
+        // An index made before the rows grows with them: built afterwards it would sort them all
+        // at once, in memory, since temporary data never goes to disk unencrypted.
+        if (!createTable(version, table) || !addIndexes(table.name) || !copyRows(version, table))
             return false;
     }
     return true;
@@ -217,14 +217,11 @@ bool ConversionRun::copyKeyCounters(int version, const QList<SourceTable>& table
 }
 
 // The indexes of the current schema, so that the layer opens the converted file as it is.
-bool ConversionRun::addIndexes()
+bool ConversionRun::addIndexes(const QString& table)
 {
     for (const SchemaCatalogue::Index& index : SchemaCatalogue::indexes()) {
-        if (!target_.containsTable(index.table))
+        if ((!table.isEmpty() && index.table != table) || !target_.containsTable(index.table))
             continue;
-        // Building the index of a large table takes a while after the last row was copied.
-        if (sourceRows_.value(index.table) >= progressInterval)
-            writeToConsole(QStringLiteral("Converting ... building index ") + index.name + QStringLiteral("\r\n"));
         if (!target_.execute(CreateTableFromString(index.createStatement)).success)
             return abandon(QStringLiteral("index ") + index.name + QStringLiteral(" could not be created"), target_.lastError());
     }

@@ -46,7 +46,8 @@ private:
     bool copyRows(int version, const SourceTable& table);
     bool addNewTables(int version);
     bool copyKeyCounters(int version, const QList<SourceTable>& tables);
-    bool addIndexes();
+    // The current schema's indexes of `table` (of every table when empty) that the target lacks.
+    bool addIndexes(const QString& table = QString());
     bool recordVersion();
     bool abandon(const QString& what, const QSqlError& reason);
     void reportProgress();
@@ -60,8 +61,6 @@ private:
     Paths paths_;
     qint64 totalLines_ = 0;
     qint64 linesExecuted_ = 0;
-    // Rows per source table, as counted before the copy.
-    QHash<QString, qint64> sourceRows_;
     // Rows per table that the target refused, reported at the end.
     QMap<QString, qint64> failedRows_;
 };

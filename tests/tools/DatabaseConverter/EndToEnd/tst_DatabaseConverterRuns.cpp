@@ -99,7 +99,7 @@ private slots:
     void newTablesPerVersion_data();
     void newTablesPerVersion();
     void progressLinesForFourThousandRows();
-    void indexOfManyRecordSetsIsAnnounced();
+    void indexGrowsWithTheRows();
     void unknownAndInternalTablesAreCarriedAcross();
     void oddColumnNamesArrive();
     void failedRowsAreReported();
@@ -444,9 +444,10 @@ void tst_DatabaseConverterRuns::progressLinesForFourThousandRows()
     QCOMPARE(run.standardOutput, QByteArray("Converting ... 50.000 %\r\nConverting ... 100.000 %\r\n"));
 }
 
-void tst_DatabaseConverterRuns::indexOfManyRecordSetsIsAnnounced()
+void tst_DatabaseConverterRuns::indexGrowsWithTheRows()
 {
-    // 1. 3,999 record sets of two recordings: their index is built after the last row is copied.
+    // 1. 3,999 record sets of two recordings: their index is made with the table and grows with
+    //    its rows, so no pause after the last row needs a line of its own.
     writeHandMadeDatabase(path("quorin.db"),
                           {QStringLiteral("CREATE TABLE record_set (id INTEGER PRIMARY KEY, recording_id INTEGER NOT NULL,"
                                           " record_time TIMESTAMP, signal_1 FLOAT)"),
@@ -455,11 +456,10 @@ void tst_DatabaseConverterRuns::indexOfManyRecordSetsIsAnnounced()
                                           " SELECT 1 + i % 2, strftime('%Y-%m-%dT%H:%M:%S.000Z', i, 'unixepoch'), i FROM n")});
     QVERIFY(generateSample(path("unused.db"), path("config.db"), 18, 1));
 
-    // 2. The progress lines, then one line for the index, which the file then holds.
+    // 2. The progress lines alone; the file holds the index.
     const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.standardOutput, QByteArray("Converting ... 50.000 %\r\nConverting ... 100.000 %\r\n"
-                                            "Converting ... building index record_set_recording_time\r\n"));
+    QCOMPARE(run.standardOutput, QByteArray("Converting ... 50.000 %\r\nConverting ... 100.000 %\r\n"));
     auto converted = openDatabase(path("quorin.db"));
     QCOMPARE(converted->fetchSingleValue(SqlQuery().selectColumn(QStringLiteral("tbl_name")).fromTable(QStringLiteral("sqlite_master"))
                                              .whereColumn(QStringLiteral("name")).equals(QStringLiteral("record_set_recording_time"))).toString(),
