@@ -11,8 +11,7 @@
 
 namespace quorin::base::connection::databaseconnection {
 
-ResultRow::ResultRow(const QSqlQueryWrapper& statement)
-    : statement_(statement), columnCount_(statement.record().count())
+ResultRow::ResultRow(const QSqlQueryWrapper& statement) : statement_(statement)
 {
     const QSqlResult* const result = statement.result();
     if (result != nullptr && statement.numericalPrecisionPolicy() == QSql::LowPrecisionDouble) {
@@ -20,6 +19,13 @@ ResultRow::ResultRow(const QSqlQueryWrapper& statement)
         if (handle.isValid() && std::strcmp(handle.typeName(), "sqlite3_stmt*") == 0)
             handle_ = *static_cast<sqlite3_stmt* const*>(handle.constData());
     }
+}
+
+int ResultRow::columnCount() const
+{
+    if (columnCount_ < 0)
+        columnCount_ = statement_.record().count();
+    return columnCount_;
 }
 
 QVariant ResultRow::value(int column) const

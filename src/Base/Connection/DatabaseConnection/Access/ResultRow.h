@@ -21,7 +21,8 @@ class ResultRow
 public:
     explicit ResultRow(const QSqlQueryWrapper& statement);
 
-    int columnCount() const { return columnCount_; }
+    // Asked of the driver once, at the first row that needs it.
+    int columnCount() const;
     QVariant value(int column) const;
     // True, with the column's number as a float (as its variant would convert), when the column
     // holds an integer or a real; NULL, text and blobs are left to value().
@@ -32,7 +33,7 @@ private:
     // Null when the statement is not one of our driver's, or when its values are not read at
     // the default precision: then every column goes through value().
     sqlite3_stmt* handle_ = nullptr;
-    int columnCount_ = 0;
+    mutable int columnCount_ = -1;
 };
 
 // A connection that hands the rows of a read as ResultRows; the connection interface hands rows
