@@ -131,11 +131,12 @@ template <typename Row> bool RecordsetRows::append(const Row& row, int width)
 {
     if (width != fixedColumnCount + valueCount_)
         return false;
-    const auto idCell = cell(row, ID);
-    const auto timeCell = cell(row, RECORD_TIME);
-    const auto creationCell = cell(row, COMMENT_CREATION_TIME);
-    const auto userCell = cell(row, COMMENT_USER_ID);
-    const auto textCell = cell(row, COMMENT_TEXT);
+    // A reference into a list of variants, a value read from a running result.
+    decltype(auto) idCell = cell(row, ID);
+    decltype(auto) timeCell = cell(row, RECORD_TIME);
+    decltype(auto) creationCell = cell(row, COMMENT_CREATION_TIME);
+    decltype(auto) userCell = cell(row, COMMENT_USER_ID);
+    decltype(auto) textCell = cell(row, COMMENT_TEXT);
     const qint64 id = idCell.toLongLong();
     const qint64 time = parseTime(timeCell);
     if (!times_.isEmpty() && RecordingTimeline::comesBefore(time, id, times_.constLast(), ids_.constLast()))

@@ -988,7 +988,8 @@ bool SqlRecordsetDatabaseConnection::addRecordsToQuery(QList<Recordset>& records
     const auto checked = QSharedPointer<CheckedValues>::create();
     checked->start.reserve(recordsets.size() + 1);
     // Sized from the first record set: a bulk insert's rows usually carry the same signals.
-    checked->stored.reserve(recordsets.size() * recordsets.first().getValues().size());
+    const qint64 expected = qint64(recordsets.size()) * recordsets.first().getValues().size();
+    checked->stored.reserve(int(std::min<qint64>(expected, std::numeric_limits<int>::max() / qint64(sizeof(double)))));
     for (int index = 0; index < recordsets.size(); ++index) {
         const Recordset& recordset = recordsets.at(index);
         const int recordingId = recordset.getRecordingId().getId();
