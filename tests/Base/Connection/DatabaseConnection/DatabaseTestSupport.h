@@ -131,6 +131,13 @@ inline bool createAccessTable(TestDatabase& configuration)
         "CREATE TABLE activity_access (component_id INTEGER, activity_id INTEGER, min_user_level INTEGER)"));
 }
 
+// A main database and a configuration database with just enough for a facade to initialize.
+inline bool openFacadeFiles(TestDatabase& main, TestDatabase& configuration)
+{
+    return main.open() && configuration.open() && addConfigurationCatalogue(configuration)
+           && createAccessTable(configuration);
+}
+
 // Opens `path` with `key` on a connection of its own and runs `sql`; `ok` tells whether it could be read.
 inline QList<QVariantList> readWithKey(const QString& path, const QString& key, const QString& sql, bool* ok)
 {

@@ -106,10 +106,7 @@ void tst_DatabaseConnection::init()
 {
     main_ = std::make_unique<TestDatabase>();
     configuration_ = std::make_unique<TestDatabase>();
-    QVERIFY(main_->open());
-    QVERIFY(configuration_->open());
-    QVERIFY(addConfigurationCatalogue(*configuration_));
-    QVERIFY(createAccessTable(*configuration_));
+    QVERIFY(openFacadeFiles(*main_, *configuration_));
 }
 
 void tst_DatabaseConnection::cleanup()

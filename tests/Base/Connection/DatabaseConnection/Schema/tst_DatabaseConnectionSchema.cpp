@@ -113,10 +113,7 @@ void tst_DatabaseConnectionSchema::init()
 {
     main_ = std::make_unique<TestDatabase>();
     configuration_ = std::make_unique<TestDatabase>();
-    QVERIFY(main_->open());
-    QVERIFY(configuration_->open());
-    QVERIFY(addConfigurationCatalogue(*configuration_));
-    QVERIFY(createAccessTable(*configuration_));
+    QVERIFY(openFacadeFiles(*main_, *configuration_));
     facade_ = std::make_unique<DatabaseConnection>(false, nullptr);
 }
 
