@@ -1,5 +1,9 @@
 #include "CarryOverConverter.h"
 
+#include "Base/Connection/DatabaseConnection/Access/ResultRow.h"
+
+using quorin::base::connection::databaseconnection::ResultRow;
+
 CarryOverConverter::CarryOverConverter(const QString& table, const QStringList& sourceColumns,
                                        const QStringList& targetColumns)
     : InsertDefaultData(table, sourceColumns), newColumnNames_(targetColumns), fixedValues_(targetColumns.size())
@@ -33,6 +37,27 @@ QVariant CarryOverConverter::sourceValue(int handle, const QList<QVariant>& row)
 {
     const int position = watchedPositions_.at(handle);
     return position >= 0 && position < row.size() ? row.at(position) : QVariant();
+}
+
+QVariant CarryOverConverter::sourceValue(int handle, const ResultRow& row) const
+{
+    const int position = watchedPositions_.at(handle);
+    return position >= 0 ? row.value(position) : QVariant();
+}
+
+QVector<int> CarryOverConverter::storedValueColumns()
+{
+    return {};
+}
+
+QVector<int> CarryOverConverter::storedValuePlan()
+{
+    // An empty row leaves the fixed values in place and NULL everywhere else.
+    carryOver({});
+    QVector<int> columns(newColumnNames_.size());
+    for (int i = 0; i < columns.size(); ++i)
+        columns[i] = fixedValues_.at(i).has_value() ? -1 : sourcePositions_.at(i);
+    return columns;
 }
 
 void CarryOverConverter::setColumnNames(const QStringList& names)

@@ -16,6 +16,8 @@ public:
 
     void setColumnNames(const QStringList& names) override;
     void setValues(const QList<QVariant>& row) override;
+    // None: a converter that sets values of its own per row opts in with storedValuePlan().
+    QVector<int> storedValueColumns() override;
 
 protected:
     // Called from constructors: the column gets this value whatever the old row holds.
@@ -31,6 +33,10 @@ protected:
     bool hasSourceColumn(int handle) const;
     // The row's value of a watched column, or an invalid variant when the old table lacks it.
     QVariant sourceValue(int handle, const QList<QVariant>& row) const;
+    QVariant sourceValue(int handle, const quorin::base::connection::databaseconnection::ResultRow& row) const;
+    // The rule above as storedValueColumns() describes it: old columns by position, fixed values
+    // and NULLs as bind values.
+    QVector<int> storedValuePlan();
 
     // Position of a current column in the bind values; the caller names a column of its own list.
     int targetPosition(const QString& column) const;

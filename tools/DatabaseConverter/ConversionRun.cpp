@@ -11,19 +11,24 @@
 #include "ApplicationStarter.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/ResultRow.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/DatabaseConnection/Schema/SchemaCatalogue.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherRowInsert.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
 
 using quorin::base::connection::databaseconnection::QSqlQueryWrapper;
+using quorin::base::connection::databaseconnection::ResultRow;
 using quorin::base::connection::databaseconnection::SchemaCatalogue;
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databaseSchemaVersionNumber;
 using quorin::base::connection::databaseconnection::databaseVersionInfoString;
+using quorin::base::connection::sqlcipherdriver::SqlCipherRowInsert;
 
 namespace {
 
@@ -164,26 +169,45 @@ bool ConversionRun::copyRows(int version, const SourceTable& table)
     // Rows the target refuses (its constraints) are counted and reported at the end; the key
     // counters must all arrive, or deleted keys could be handed out again.
     const bool everyRowRequired = table.name == sqliteSequenceTable;
-    bool refused = false;
+    QSqlError refusal;
     qint64& failed = failedRows_[table.name];
-    const bool read = source_.fetch(
-        SqlQuery().selectColumns(quotedNames(columns)).fromTable(sqlIdentifier(table.name)),
-        [&](const QList<QVariant>& row, int) {
-            rowConverter->setValues(row);
-            if (!target_.execute(*rowConverter).success) {
-                ++failed;
-                refused = true;
-            }
-            ++linesExecuted_;
-            if (linesExecuted_ % progressInterval == 0)
-                reportProgress();
+    const auto countRow = [&](bool inserted, const QSqlError& error) {
+        if (!inserted) {
+            ++failed;
+            refusal = error;
+        }
+        ++linesExecuted_;
+        if (linesExecuted_ % progressInterval == 0)
+            reportProgress();
+    };
+    const SqlQuery readRows = SqlQuery().selectColumns(quotedNames(columns)).fromTable(sqlIdentifier(table.name));
+    // Values a converter carries across unchanged go from the read to the insert as SQLite holds
+    // them; only the values it sets itself become variants.
+    const QVector<int> storedColumns = rowConverter->storedValueColumns();
+    std::optional<SqlCipherRowInsert> insert;
+    if (!storedColumns.isEmpty())
+        insert.emplace(target_.getDatabase(), rowConverter->getPreparedQueryString());
+    bool read = false;
+    if (insert && insert->isValid()) {
+        read = source_.fetchRows(readRows, [&](const ResultRow& row) {
+            rowConverter->setOwnValues(row);
+            const bool inserted = insert->exec(row.result(), storedColumns, rowConverter->getBindValues());
+            countRow(inserted, inserted ? QSqlError() : insert->lastError());
         });
+    } else {
+        read = source_.fetch(readRows, [&](const QList<QVariant>& row, int) {
+            rowConverter->setValues(row);
+            const bool inserted = target_.execute(*rowConverter).success;
+            countRow(inserted, inserted ? QSqlError() : target_.lastError());
+        });
+    }
+    insert.reset();
     if (failed == 0)
         failedRows_.remove(table.name);
     if (!read)
         return abandon(QStringLiteral("table ") + table.name + couldNotBeRead, source_.lastError());
-    if (everyRowRequired && refused)
-        return abandon(QStringLiteral("table ") + table.name + QStringLiteral(" could not be written"), target_.lastError());
+    if (everyRowRequired && failed > 0)
+        return abandon(QStringLiteral("table ") + table.name + QStringLiteral(" could not be written"), refusal);
     return true;
 }
 

@@ -63,3 +63,19 @@ bool InsertDefaultData::fetchDataFromOtherTables(quorin::domain::api::ISqlConnec
 {
     return true;
 }
+
+QVector<int> InsertDefaultData::storedValueColumns()
+{
+    QVector<int> columns(columnNames_.size());
+    bindValues_.clear();
+    for (int i = 0; i < columns.size(); ++i) {
+        columns[i] = i;
+        bindValues_.append(QVariant());
+    }
+    ensureSqlStatement_(columnNames_);
+    return columns;
+}
+
+void InsertDefaultData::setOwnValues(const quorin::base::connection::databaseconnection::ResultRow&)
+{
+}

@@ -4,6 +4,11 @@
 #include "Domain/Api/ISqlQuery.h"
 
 #include <QStringList>
+#include <QVector>
+
+namespace quorin::base::connection::databaseconnection {
+class ResultRow;
+}
 
 // Row converter that copies a row unchanged, and the insert statement for it at the same time.
 // The base of every per-version row converter.
@@ -20,6 +25,14 @@ public:
     // False when what the converter needs from other tables could not be read.
     virtual bool fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
                                           quorin::domain::api::ISqlConnection& configuration);
+
+    // For a copy that binds the old values as SQLite holds them: per statement column, the old
+    // column a row takes unchanged, or -1 where it takes the bind value as setOwnValues() leaves
+    // it. Empty when a row needs setValues(). Readies the statement text and the bind values.
+    // A plain copy takes every column unchanged.
+    virtual QVector<int> storedValueColumns();
+    // The bind values of the columns that storedValueColumns() leaves to the converter, for `row`.
+    virtual void setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row);
 
     // "INSERT INTO t (a, b) VALUES (?, ?)", with names quoted only where they need it.
     static QString insertStatement(const QString& table, const QStringList& columns);

@@ -68,11 +68,28 @@ RecordsetConverterFromVersion2::RecordsetConverterFromVersion2(const QString& ta
 void RecordsetConverterFromVersion2::setValues(const QList<QVariant>& row)
 {
     carryOver(row);
+    numberRecordset(sourceValue(recordingId_, row));
+}
+
+QVector<int> RecordsetConverterFromVersion2::storedValueColumns()
+{
+    QVector<int> columns = storedValuePlan();
+    columns[recordsetIdTarget_] = -1;
+    return columns;
+}
+
+void RecordsetConverterFromVersion2::setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row)
+{
+    numberRecordset(sourceValue(recordingId_, row));
+}
+
+void RecordsetConverterFromVersion2::numberRecordset(const QVariant& recordingId)
+{
     if (!hasSourceColumn(recordingId_)) {
         bindValues_[recordsetIdTarget_] = -1;
         return;
     }
-    qint32& next = nextRecordsetIdByRecording_[sourceValue(recordingId_, row).toInt()];
+    qint32& next = nextRecordsetIdByRecording_[recordingId.toInt()];
     bindValues_[recordsetIdTarget_] = next;
     ++next;
 }
@@ -81,4 +98,9 @@ RecordsetConverterFromVersion3::RecordsetConverterFromVersion3(const QString& ta
     : CarryOverConverter(table, columns, recordSetColumns())
 {
     fixValue(QStringLiteral("chamber_mode"), 0);
+}
+
+QVector<int> RecordsetConverterFromVersion3::storedValueColumns()
+{
+    return storedValuePlan();
 }

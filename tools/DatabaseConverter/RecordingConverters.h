@@ -28,8 +28,12 @@ class RecordsetConverterFromVersion2 : public CarryOverConverter
 public:
     RecordsetConverterFromVersion2(const QString& table, const QStringList& columns);
     void setValues(const QList<QVariant>& row) override;
+    QVector<int> storedValueColumns() override;
+    void setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row) override;
 
 private:
+    void numberRecordset(const QVariant& recordingId);
+
     QHash<qint32, qint32> nextRecordsetIdByRecording_;
     int recordingId_;
     int recordsetIdTarget_;
@@ -40,4 +44,5 @@ class RecordsetConverterFromVersion3 : public CarryOverConverter
 {
 public:
     RecordsetConverterFromVersion3(const QString& table, const QStringList& columns);
+    QVector<int> storedValueColumns() override;
 };

@@ -59,6 +59,7 @@ public:
 
 private:
     friend class SqlCipherResult;
+    friend class SqlCipherRowInsert;
 
     // nullptr with error set on failure; nullptr without error for a text without any statement.
     sqlite3_stmt* acquireStatement(const QString& sql, QSqlError& error) const;

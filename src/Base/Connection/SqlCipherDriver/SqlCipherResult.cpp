@@ -422,7 +422,7 @@ bool SqlCipherResult::bindValues()
     }
     for (int i = 0; i < values.size(); ++i) {
         const QVariant& value = values.at(i);
-        const int code = bindParameter(i + 1, value);
+        const int code = bindVariant(statement_, i + 1, value);
         if (code == SQLITE_MISMATCH) {
             setLastError(QSqlError(translated("Unable to bind a value of type %1 to parameter %2")
                                        .arg(QString::fromLatin1(value.typeName()))
@@ -440,14 +440,14 @@ bool SqlCipherResult::bindValues()
     return true;
 }
 
-int SqlCipherResult::bindParameter(int index, const QVariant& value)
+int bindVariant(sqlite3_stmt* statement, int index, const QVariant& value)
 {
     if (value.isNull()) {
-        return sqlite3_bind_null(statement_, index);
+        return sqlite3_bind_null(statement, index);
     }
     switch (value.userType()) {
     case QMetaType::Bool:
-        return sqlite3_bind_int(statement_, index, value.toBool() ? 1 : 0);
+        return sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
@@ -457,26 +457,26 @@ int SqlCipherResult::bindParameter(int index, const QVariant& value)
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
-        return sqlite3_bind_int64(statement_, index, value.toLongLong());
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
     case QMetaType::ULong:
     case QMetaType::ULongLong:
         // SQLite has no unsigned integers: the 64 bits are kept, toULongLong() reads the value back.
-        return sqlite3_bind_int64(statement_, index, static_cast<sqlite3_int64>(value.toULongLong()));
+        return sqlite3_bind_int64(statement, index, static_cast<sqlite3_int64>(value.toULongLong()));
     case QMetaType::Float:
     case QMetaType::Double:
-        return sqlite3_bind_double(statement_, index, value.toDouble());
+        return sqlite3_bind_double(statement, index, value.toDouble());
     case QMetaType::QString:
-        return bindText(statement_, index, *static_cast<const QString*>(value.constData()));
+        return bindText(statement, index, *static_cast<const QString*>(value.constData()));
     case QMetaType::QByteArray: {
         const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
-        return sqlite3_bind_blob64(statement_, index, bytes.constData(), quint64(bytes.size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), quint64(bytes.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime:
-        return bindText(statement_, index, isoText(*static_cast<const QDateTime*>(value.constData())));
+        return bindText(statement, index, isoText(*static_cast<const QDateTime*>(value.constData())));
     case QMetaType::QDate:
-        return bindText(statement_, index, value.toDate().toString(Qt::ISODate));
+        return bindText(statement, index, value.toDate().toString(Qt::ISODate));
     case QMetaType::QTime:
-        return bindText(statement_, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+        return bindText(statement, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
     default:
         break;
     }
@@ -485,7 +485,7 @@ int SqlCipherResult::bindParameter(int index, const QVariant& value)
     if (!text.convert(QMetaType::QString)) {
         return SQLITE_MISMATCH;
     }
-    return bindText(statement_, index, text.toString());
+    return bindText(statement, index, text.toString());
 }
 
 bool SqlCipherResult::stepToNextRow()

@@ -22,6 +22,10 @@ namespace quorin::base::connection::sqlcipherdriver {
 
 class SqlCipherDriver;
 
+// Binds one value to parameter `index` (from 1) as the driver stores it; SQLITE_MISMATCH for a
+// value without a text form. Shared by the driver's statements and its row insert.
+int bindVariant(sqlite3_stmt* statement, int index, const QVariant& value);
+
 class SqlCipherResult : public QSqlResult
 {
 public:
@@ -65,7 +69,6 @@ private:
     };
 
     bool bindValues();
-    int bindParameter(int index, const QVariant& value);
     bool stepToNextRow();
     bool refuseBackwardMove();
     bool fetchKept(int row);

@@ -3,6 +3,7 @@
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriver.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherResult.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherRowInsert.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherStatementCache.h"
 
 #include <QFile>
@@ -28,6 +29,7 @@
 #include <memory>
 
 using quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver;
+using quorin::base::connection::sqlcipherdriver::SqlCipherRowInsert;
 using quorin::base::connection::sqlcipherdriver::SqlCipherStatementCache;
 
 namespace {
@@ -78,6 +80,8 @@ private slots:
     void transactions_data();
     void transactions();
     void lastInsertIdAndRowsAffected();
+    void rowInsertCarriesStoredValues();
+    void rowInsertReportsWhatItCannotDo();
     void tablesListOnlyTheAskedKinds();
     void recordFollowsColumnOrder();
     void errorsCarrySqliteText_data();
@@ -328,6 +332,75 @@ void tst_SqlCipherDriver::transactions()
     QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM t")));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), rowsAfterReopen);
+}
+
+void tst_SqlCipherDriver::rowInsertCarriesStoredValues()
+{
+    QSqlQuery source(db_);
+    QVERIFY(source.exec(QStringLiteral("CREATE TABLE t (a, b REAL, c TEXT)")));
+    // Every storage class, and values a variant would not give back as stored: text that is not
+    // UTF-8, a blob with a zero byte, integers at the ends of 64 bits.
+    QVERIFY(source.exec(QStringLiteral("INSERT INTO t VALUES (9223372036854775807, 1e308, CAST(X'C0FF41' AS TEXT)), "
+                                       "(-9223372036854775808, NULL, 'Ä 😀'), (X'0000FF', 'not a number', NULL), "
+                                       "(NULL, -0.5, '')")));
+    QSqlDatabase target = openKeyed(QStringLiteral("target"), path(QStringLiteral("target.db")), QStringLiteral("other"));
+    QVERIFY(QSqlQuery(target).exec(QStringLiteral("CREATE TABLE u (x, y, fixed, z)")));
+
+    SqlCipherRowInsert insert(target, QStringLiteral("INSERT INTO u (x, y, fixed, z) VALUES (?, ?, ?, ?)"));
+    QVERIFY2(insert.isValid(), qPrintable(insert.lastError().text()));
+    QVERIFY(source.exec(QStringLiteral("SELECT c, b, a FROM t ORDER BY rowid")));
+    int rows = 0;
+    while (source.next()) {
+        // The third parameter is bound from the variant, the others straight from the read.
+        QVERIFY2(insert.exec(source.result(), {2, 1, -1, 0}, {QVariant(), QVariant(), rows, QVariant()}),
+                 qPrintable(insert.lastError().text()));
+        ++rows;
+    }
+    QCOMPARE(rows, 4);
+
+    const QString stored = QStringLiteral("SELECT group_concat(typeof(%1) || ':' || hex(%1) || ' ' || typeof(%2) || ':' || "
+                                          "hex(%2) || ' ' || typeof(%3) || ':' || hex(%3), '; ') FROM %4");
+    QSqlQuery before(db_);
+    QVERIFY(before.exec(stored.arg(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("t")))
+            && before.next());
+    QSqlQuery after(target);
+    QVERIFY(after.exec(stored.arg(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("u")))
+            && after.next());
+    QCOMPARE(after.value(0).toString(), before.value(0).toString());
+    QSqlQuery fixed(target);
+    QVERIFY(fixed.exec(QStringLiteral("SELECT group_concat(typeof(fixed) || quote(fixed)) FROM u")) && fixed.next());
+    QCOMPARE(fixed.value(0).toString(), QStringLiteral("integer0,integer1,integer2,integer3"));
+}
+
+void tst_SqlCipherDriver::rowInsertReportsWhatItCannotDo()
+{
+    QSqlQuery source(db_);
+    QVERIFY(source.exec(QStringLiteral("SELECT 1 UNION ALL SELECT 1 UNION ALL SELECT 2")));
+    QSqlDatabase target = openKeyed(QStringLiteral("target"), path(QStringLiteral("target.db")), QStringLiteral("other"));
+    QVERIFY(QSqlQuery(target).exec(QStringLiteral("CREATE TABLE u (x PRIMARY KEY)")));
+
+    SqlCipherRowInsert missing(target, QStringLiteral("INSERT INTO absent VALUES (?)"));
+    QVERIFY(!missing.isValid());
+    QVERIFY(missing.lastError().databaseText().contains(QLatin1String("no such table")));
+
+    // A refused row says why and leaves the insert ready for the next one.
+    SqlCipherRowInsert insert(target, QStringLiteral("INSERT INTO u VALUES (?)"));
+    QVERIFY(insert.isValid());
+    QVector<bool> inserted;
+    while (source.next())
+        inserted.append(insert.exec(source.result(), {0}, {QVariant()}));
+    QCOMPARE(inserted, (QVector<bool>{true, false, true}));
+    QSqlQuery count(target);
+    QVERIFY(count.exec(QStringLiteral("SELECT count(*) FROM u")) && count.next());
+    QCOMPARE(count.value(0).toInt(), 2);
+
+    // A read standing on no row, or a column beyond the read, binds nothing.
+    QVERIFY(!insert.exec(source.result(), {0}, {QVariant()}));
+    QVERIFY(source.exec(QStringLiteral("SELECT 3")) && source.next());
+    QVERIFY(!insert.exec(source.result(), {1}, {QVariant()}));
+    QVERIFY(!insert.exec(nullptr, {0}, {QVariant()}));
+    QVERIFY(count.exec(QStringLiteral("SELECT count(*) FROM u")) && count.next());
+    QCOMPARE(count.value(0).toInt(), 2);
 }
 
 void tst_SqlCipherDriver::lastInsertIdAndRowsAffected()

@@ -63,6 +63,21 @@ bool lockDirectory(const QString& directory)
     return !isWritableDirectory(directory);
 }
 
+// Type and bytes of every column of the record sets with an id above 900000, as SQLite holds them.
+QStringList storedOddRecordsets(SqliteConnection& connection, const QStringList& columns)
+{
+    QStringList parts;
+    for (const QString& column : columns)
+        parts.append(QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(column));
+    QSqlQuery query(connection.getDatabase());
+    QStringList rows;
+    if (!query.exec(QStringLiteral("SELECT %1 FROM record_set WHERE id > 900000 ORDER BY id").arg(parts.join(QStringLiteral(" || ' ' || ")))))
+        return {query.lastError().text()};
+    while (query.next())
+        rows.append(query.value(0).toString());
+    return rows;
+}
+
 void unlockDirectory(const QString& directory)
 {
     if (QFileInfo::exists(directory)) {
@@ -103,6 +118,8 @@ private slots:
     void unknownAndInternalTablesAreCarriedAcross();
     void oddColumnNamesArrive();
     void failedRowsAreReported();
+    void storedValuesArriveUnchanged_data();
+    void storedValuesArriveUnchanged();
     void unwritableDestinationStaysIntact_data();
     void unwritableDestinationStaysIntact();
     void killedRunLeavesOldOrNewDatabase();
@@ -536,6 +553,46 @@ void tst_DatabaseConverterRuns::failedRowsAreReported()
              QStringLiteral("table sqlite_stat1: %1 row(s) could not be carried across\r\n").arg(statisticsRows).toUtf8());
     auto converted = openDatabase(path("quorin.db"));
     QCOMPARE(allRows(*converted, QStringLiteral("plain")), (QList<QList<QVariant>>{{qlonglong(1), QStringLiteral("x")}}));
+}
+
+void tst_DatabaseConverterRuns::storedValuesArriveUnchanged_data()
+{
+    QTest::addColumn<int>("version");
+    // Numbered per recording on the way, given a chamber mode, copied as they are.
+    QTest::newRow("version 2") << 2;
+    QTest::newRow("version 5") << 5;
+    QTest::newRow("version 18") << 18;
+}
+
+void tst_DatabaseConverterRuns::storedValuesArriveUnchanged()
+{
+    QFETCH(int, version);
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), version, 3));
+    const QStringList columns = {"id", "record_time", "recording_id", "signal_1", "signal_2", "signal_3", "signal_4"};
+    QStringList before;
+    {
+        auto source = openDatabase(path("quorin.db"));
+        QSqlQuery query(source->getDatabase());
+        QVERIFY(query.exec(QStringLiteral("SELECT recording_id FROM record_set LIMIT 1")) && query.next());
+        const QString recording = query.value(0).toString();
+        // Text where numbers belong, text that is not UTF-8, blobs, integers beyond a double's
+        // precision, the largest real, negative zero and NULL.
+        QVERIFY2(query.exec(QStringLiteral("INSERT INTO record_set (id, record_time, recording_id, signal_1, signal_2, "
+                                           "signal_3, signal_4) VALUES "
+                                           "(900001, CAST(X'C0FF41' AS TEXT), %1, 'not a number', X'00FF', "
+                                           "9007199254740993, -1), "
+                                           "(900002, NULL, %1, -0.0, 1e308, NULL, 4294967296), "
+                                           "(900003, 12345, %1, '', 'Ä 😀', '1e3', 9223372036854775807)")
+                                .arg(recording)),
+                 qPrintable(query.lastError().text()));
+        before = storedOddRecordsets(*source, columns);
+    }
+    QCOMPARE(before.size(), 3);
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 0);
+    auto converted = openDatabase(path("quorin.db"));
+    QCOMPARE(storedOddRecordsets(*converted, columns), before);
 }
 
 void tst_DatabaseConverterRuns::unwritableDestinationStaysIntact_data()

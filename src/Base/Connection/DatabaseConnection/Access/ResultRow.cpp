@@ -49,4 +49,9 @@ bool ResultRow::floatValue(int column, float& number) const
     }
 }
 
+const QSqlResult* ResultRow::result() const
+{
+    return statement_.result();
+}
+
 } // namespace quorin::base::connection::databaseconnection

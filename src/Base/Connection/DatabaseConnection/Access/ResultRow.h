@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QSqlResult;
 struct sqlite3_stmt;
 
 namespace quorin::domain::api {
@@ -27,6 +28,8 @@ public:
     // True, with the column's number as a float (as its variant would convert), when the column
     // holds an integer or a real; NULL, text and blobs are left to value().
     bool floatValue(int column, float& number) const;
+    // The driver's result the row stands on, for a driver call that takes the row's values itself.
+    const QSqlResult* result() const;
 
 private:
     const QSqlQueryWrapper& statement_;
