@@ -76,14 +76,17 @@ int ConversionRun::run()
         return -1;
 
     const bool committed = target_.endInitData();
-    target_.closeDatabase();
     source_.closeDatabase();
     reportFailedRows();
     if (!committed) {
+        target_.closeDatabase();
         writeToConsole(QStringLiteral("the converted database could not be committed; nothing was replaced\r\n"));
         return -1;
     }
-    if (!replaceDestination())
+    // The new database is written into the destination from the connection that built it.
+    const bool replaced = replaceDestination();
+    target_.closeDatabase();
+    if (!replaced)
         return -1;
     // The application started next must find the database free.
     original_.release();
@@ -302,7 +305,7 @@ bool ConversionRun::replaceDestination()
     // Into the locked file itself, never a rename over it: a program that still has the file open
     // and waits for the lock must find the new database there, not commit into an unlinked one.
     if (paths_.output.isEmpty() && original_.isLocked()) {
-        if (original_.replaceWith(paths_.temporaryDatabase))
+        if (original_.replaceWith(target_.getDatabase()))
             return true;
         writeToConsole(QStringLiteral("database ") + destination + QStringLiteral(" could not be written: ")
                        + original_.reason() + QStringLiteral("\r\n"));

@@ -154,25 +154,9 @@ bool LockedSourceFile::copyTo(const QString& backupPath)
     return driver::copyDatabaseFile(QSqlDatabase::database(connectionName_, false), backupPath, lastError_);
 }
 
-bool LockedSourceFile::replaceWith(const QString& builtPath)
+bool LockedSourceFile::replaceWith(const QSqlDatabase& built)
 {
-    const QString builtName = connectionName_ + QStringLiteral("_built");
-    bool replaced = false;
-    {
-        QSqlDatabase built = QSqlDatabase::addDatabase(driverName, builtName);
-        built.setDatabaseName(builtPath);
-        if (built.open()) {
-            QSqlQuery key(built);
-            if (key.exec(QStringLiteral("PRAGMA key = %1").arg(SqlQuery::quoteStringLiteral(key_))))
-                replaced = driver::replaceDatabaseContent(built, QSqlDatabase::database(connectionName_, false), lastError_);
-            else
-                lastError_ = key.lastError();
-        } else {
-            lastError_ = built.lastError();
-        }
-        built.close();
-    }
-    QSqlDatabase::removeDatabase(builtName);
+    const bool replaced = driver::replaceDatabaseContent(built, QSqlDatabase::database(connectionName_, false), lastError_);
     release();
     if (!replaced)
         reason_ = describe(lastError_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -29,8 +30,9 @@ public:
 
     // A byte-for-byte copy of the file as it is now.
     bool copyTo(const QString& backupPath);
-    // Writes the database at `builtPath` into the locked file and lets it go.
-    bool replaceWith(const QString& builtPath);
+    // Writes the database `built` (open, keyed like this file, no transaction pending) into the
+    // locked file and lets it go.
+    bool replaceWith(const QSqlDatabase& built);
     void release();
 
     // The files SQLite keeps beside a database while it writes it: its rollback journal, its
