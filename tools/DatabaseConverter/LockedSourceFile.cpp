@@ -30,6 +30,17 @@ QByteArray readStart(const QString& path, qint64 size)
     return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
 }
 
+// SQLite plays a rollback journal back only when its first byte is set: a write writes the
+// header out when it first syncs the journal, before it changes the database file. A journal
+// without it is what a write left that stopped before that point, with the file untouched.
+bool isNeverWrittenOutJournal(const QString& path)
+{
+    if (!path.endsWith(QLatin1String("-journal")))
+        return false;
+    const QByteArray start = readStart(path, 1);
+    return start.isEmpty() || start.at(0) == '\0';
+}
+
 bool isLockFailure(const QSqlError& error)
 {
     return driver::isLockFailure(error);
@@ -73,6 +84,11 @@ QStringList LockedSourceFile::describeCompanions(const QString& path)
         if (companion.endsWith(QLatin1String("-journal")) && readStart(companion, journalMagic.size()) == journalMagic) {
             lines.append(QStringLiteral("%1: a rollback journal of %2 bytes, an interrupted write; a conversion rolls "
                                         "it back before it copies anything")
+                             .arg(name)
+                             .arg(info.size()));
+        } else if (isNeverWrittenOutJournal(companion)) {
+            lines.append(QStringLiteral("%1: a rollback journal that was never written out (%2 bytes), which SQLite "
+                                        "ignores; a conversion removes it")
                              .arg(name)
                              .arg(info.size()));
         } else if (companion.endsWith(QLatin1String("-wal")) && info.size() > walHeaderSize) {
@@ -138,8 +154,13 @@ bool LockedSourceFile::acquire()
     // Whatever is still beside the file now was neither a hot journal nor the file's own log: it
     // does not belong to this database, and a later open could play it into the new one.
     for (const QString& companion : companionFiles(path_)) {
-        if (QFileInfo::exists(companion))
-            return refuse(QFileInfo(companion).fileName() + QStringLiteral(" does not belong to the database"));
+        if (!QFileInfo::exists(companion))
+            continue;
+        // Under the lock no write of another program can be under way: such a journal is a
+        // leftover (of a killed run, say), which the next write would overwrite anyway.
+        if (isNeverWrittenOutJournal(companion) && QFile::remove(companion))
+            continue;
+        return refuse(QFileInfo(companion).fileName() + QStringLiteral(" does not belong to the database"));
     }
     return true;
 }

@@ -83,6 +83,7 @@ private slots:
 
     void hotJournalIsRolledBackBeforeTheCopy();
     void writeAheadLogIsWrittenIntoTheFileBeforeTheCopy();
+    void journalNeverWrittenOutIsRemoved();
     void checkReportsUnfinishedWritesWithoutChangingThem_data();
     void checkReportsUnfinishedWritesWithoutChangingThem();
     void unrecoverableFilesAreRefused_data();
@@ -208,6 +209,36 @@ void tst_ConverterOnUnfinishedWrites::writeAheadLogIsWrittenIntoTheFileBeforeThe
         raw.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("mode"));
+}
+
+void tst_ConverterOnUnfinishedWrites::journalNeverWrittenOutIsRemoved()
+{
+    // A write stopped before it first synced its journal: the journal's header is still zero,
+    // and the file is as last committed. SQLite never plays such a journal back.
+    const QString database = path("quorin.db");
+    const QByteArray committed = makeHotJournal(database);
+    QVERIFY(!committed.isEmpty());
+    {
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(committed) == committed.size());
+        QFile journal(database + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::ReadWrite) && journal.write(QByteArray(28, '\0')) == 28);
+    }
+
+    const ToolRun check = runConverter({QStringLiteral("--check"), database, path("config.db")});
+    QCOMPARE(check.exitCode, 0);
+    QVERIFY2(check.standardOutput.contains("quorin.db-journal: a rollback journal that was never written out"),
+             check.standardOutput.constData());
+
+    const ToolRun run = runConverter({database, path("config.db")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.standardOutput.contains("nothing was"), run.standardOutput.constData());
+    QCOMPARE(companionsOf(database), QStringList());
+    QCOMPARE(fileContent(database + QStringLiteral(".backup")), committed);
+    auto converted = openDatabase(database);
+    QCOMPARE(converted->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
+    QCOMPARE(value(*converted, QStringLiteral("SELECT count(*) FROM record_set")).toInt(), recordsets);
+    QCOMPARE(value(*converted, QStringLiteral("SELECT count(*) FROM record_set WHERE recordsetId = ") + uncommittedValue).toInt(), 0);
 }
 
 void tst_ConverterOnUnfinishedWrites::checkReportsUnfinishedWritesWithoutChangingThem_data()

@@ -78,6 +78,21 @@ QStringList storedOddRecordsets(SqliteConnection& connection, const QStringList&
     return rows;
 }
 
+// A second run on what a killed run left goes through and leaves nothing beside the file.
+bool convertsAgain(const QString& database, const QString& config)
+{
+    const ToolRun run = runConverter({database, config});
+    if (run.exitCode != 0) {
+        qWarning() << run.standardOutput;
+        return false;
+    }
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFile::exists(database + suffix))
+            return false;
+    }
+    return openDatabase(database)->getDatabaseVersionInfo() == databaseSchemaVersionNumber;
+}
+
 void unlockDirectory(const QString& directory)
 {
     if (QFileInfo::exists(directory)) {
@@ -652,15 +667,22 @@ void tst_DatabaseConverterRuns::killedRunLeavesOldOrNewDatabase()
 
         // The new database is written into the file under its journal: a run killed in that step
         // leaves a hot journal that the next open plays back, which restores the old file exactly.
+        // Killed before the journal was first synced, it leaves the file untouched and a journal
+        // whose header is still zero, which SQLite never plays back.
         {
             auto opened = openDatabase(database);
             QVERIFY(opened->fetchSingleValue(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(QStringLiteral("sqlite_master"))).isValid());
         }
-        QVERIFY(!QFile::exists(database + QStringLiteral("-journal")));
+        const QString journal = database + QStringLiteral("-journal");
+        const bool journalLeft = QFile::exists(journal);
+        if (journalLeft)
+            QCOMPARE(fileContent(journal).left(1), QByteArray(1, '\0'));
         if (fileContent(database) == original) {
             ++oldSeen;
+            QVERIFY(convertsAgain(database, path("config.db")));
             continue;
         }
+        QVERIFY(!journalLeft);
         auto converted = openDatabase(database);
         // A journal played back restores the old pages, re-encrypted: the old database whole, if not
         // the same bytes.
@@ -669,7 +691,9 @@ void tst_DatabaseConverterRuns::killedRunLeavesOldOrNewDatabase()
                      QStringLiteral("ok"));
             QCOMPARE(converted->fetchSingleValue(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(QStringLiteral("record_set"))).toInt(),
                      40000);
+            converted.reset();
             ++oldSeen;
+            QVERIFY(convertsAgain(database, path("config.db")));
             continue;
         }
         QCOMPARE(converted->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
