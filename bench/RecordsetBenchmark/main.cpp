@@ -3,8 +3,9 @@
 // read against the same SELECT stepped through SQLCipher's C API into a flat array of doubles,
 // the warm read against the cold one, the bulk insert against a prepared C API insert in one
 // transaction; paging, latest-N and a thinned span warm; a chart's thinned read of the recording
-// not held against the cold full read; the pool (with the threads that really converted)
-// against one thread; and the peak memory of a process whose row cache holds the whole
+// not held against the cold full read; the pool (with the threads that really converted, and
+// how many threads it started over all its reads) against one thread at three read sizes; and
+// the peak memory of a process whose row cache holds the whole
 // recording. A read is timed until it returns: what it returned is released untimed, on both
 // sides, as a caller frees a result after using it.
 //
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -108,6 +110,15 @@ std::vector<double> readFloor(sqlite3* db, int signalCount, int expectedRows)
     return values;
 }
 
+// The load of the machine as the system reports it, for reading the figures beside it.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 2);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -158,7 +169,7 @@ int main(int argc, char* argv[])
     const int pageRows = layer.facade.getRecordsets(RecordingId(1), 0, 1000, -1).size();
     const long peakCacheFull = Clock::peakKiB();
     out << "Recording of " << rowCount << " record sets x " << signalCount << " signals, " << runs
-        << " runs each, best run shown\n";
+        << " runs each, best run shown (load average " << loadAverage() << ")\n";
 
     // (a) cold full read against the floor.
     std::vector<double> floorValues;
@@ -200,20 +211,42 @@ int main(int argc, char* argv[])
     out << "(f) thinned read of " << read << " of a recording not held: " << chart << " s; ratio to (a) "
         << chart / cold << " (goal at most 0.1)\n";
 
-    // The pool against one thread, on held rows.
+    // The pool against one thread on held rows, for a page or a chart's stretch, a long stretch
+    // and a whole recording, taking turns run by run so that both meet the same load. Each has a
+    // repository of its own: a pool made smaller and larger again between reads ends threads.
     SqlRecordsetDatabaseConnection alone;
-    alone.setDependencies(&layer.main, &layer.facade, &layer.facade);
-    alone.getRecordsets(recording, 0, 1, -1);
-    // The pool as the application sizes it, against one thread.
+    SqlRecordsetDatabaseConnection single;
+    single.setConversionThreadCount(1);
+    for (SqlRecordsetDatabaseConnection* repository : {&alone, &single}) {
+        repository->setDependencies(&layer.main, &layer.facade, &layer.facade);
+        repository->getRecordsets(recording, 0, 1, -1);
+    }
     const int poolThreads = alone.conversionThreadCount();
     const auto release = [&] { result = QList<Recordset>(); };
-    alone.setConversionThreadCount(1);
-    const double oneThread = Clock::best(runs, [&] { result = alone.getRecordsets(recording, 0, 0, -1); }, release);
-    alone.setConversionThreadCount(poolThreads);
-    const double pooled = Clock::best(runs, [&] { result = alone.getRecordsets(recording, 0, 0, -1); }, release);
-    out << "pool of " << alone.lastConversionThreadsUsed() << " threads (at most " << poolThreads
-        << "): " << pooled << " s; one thread: " << oneThread << " s; speed-up " << oneThread / pooled << "\n";
-    result = QList<Recordset>();
+    out << "pool against one thread, " << QThread::idealThreadCount() << " cores seen, pool of at most " << poolThreads
+        << " threads (load average " << loadAverage() << "):\n";
+    QSet<int> workers;
+    int pooledReads = 0;
+    for (const int size : {2500, 25000, 400000}) {
+        const int rows = std::min(size, rowCount);
+        const int sizeRuns = std::max(runs, runs * 100000 / std::max(rows, 1));
+        double oneThread = 1e300;
+        double pooled = 1e300;
+        for (int run = 0; run < sizeRuns; ++run) {
+            release();
+            oneThread = std::min(oneThread, Clock::seconds([&] { result = single.getRecordsets(recording, 0, rows, -1); }));
+            release();
+            pooled = std::min(pooled, Clock::seconds([&] { result = alone.getRecordsets(recording, 0, rows, -1); }));
+            workers += alone.lastConversionThreads();
+            ++pooledReads;
+        }
+        out << "  " << rows << " rows, best of " << sizeRuns << ": pool of " << alone.lastConversionThreadsUsed()
+            << " threads " << pooled * 1e3 << " ms; one thread " << oneThread * 1e3 << " ms; speed-up "
+            << oneThread / pooled << " (load average " << loadAverage() << ")\n";
+    }
+    out << "  threads that converted in " << pooledReads << " pooled reads: " << workers.size()
+        << " (started once: at most " << poolThreads << ")\n";
+    release();
 
     // (d) bulk insert against a prepared C API insert in one transaction, taking turns, best of
     // the runs. Each run appends the same times to its recording on both sides, so that both

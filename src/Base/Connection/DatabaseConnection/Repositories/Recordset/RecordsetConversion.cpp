@@ -1,12 +1,13 @@
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetConversion.h"
 
+#include <QAtomicInt>
 #include <QDateTime>
-#include <QSet>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
+#include <vector>
 
 namespace quorin::base::connection::databaseconnection {
 
@@ -96,7 +97,7 @@ QList<Recordset> RecordsetConversion::convertAll(const RecordsetRows& rows, QThr
 }
 
 QList<Recordset> RecordsetConversion::convertRows(const RecordsetRows& rows, const QVector<int>& indices,
-                                                  QThreadPool* pool, int* threadsUsed) const
+                                                  QThreadPool* pool, QSet<int>* workers) const
 {
     QList<Recordset> result;
     const int count = indices.size();
@@ -105,8 +106,8 @@ QList<Recordset> RecordsetConversion::convertRows(const RecordsetRows& rows, con
     if (count < parallelThreshold || threads == 1) {
         for (const int row : indices)
             result.append(convert(rows, row));
-        if (threadsUsed != nullptr)
-            *threadsUsed = 1;
+        if (workers != nullptr)
+            *workers = {threadNumber()};
         return result;
     }
     // The result slots are made here, before any worker starts; each worker fills its own stretch.
@@ -116,23 +117,41 @@ QList<Recordset> RecordsetConversion::convertRows(const RecordsetRows& rows, con
         targets[i] = &result[i];
     }
     const int blockSize = (count + threads - 1) / threads;
-    QVector<Qt::HANDLE> blockThreads((count + blockSize - 1) / blockSize);
-    for (int first = 0, block = 0; first < count; first += blockSize, ++block) {
-        const int size = std::min(blockSize, count - first);
-        pool->start(new RecordsetConverter(*this, rows, indices.constData() + first, targets.constData() + first, size,
-                                           &blockThreads[block]));
+    const int blocks = (count + blockSize - 1) / blockSize;
+    QVector<int> blockThreads(blocks);
+    QSemaphore done;
+    std::vector<std::unique_ptr<RecordsetConverter>> converters;
+    converters.reserve(size_t(blocks));
+    for (int block = 0; block < blocks; ++block) {
+        const int first = block * blockSize;
+        converters.push_back(std::make_unique<RecordsetConverter>(*this, rows, indices.constData() + first,
+                                                                  targets.constData() + first,
+                                                                  std::min(blockSize, count - first),
+                                                                  &blockThreads[block], &done));
+        pool->start(converters.back().get());
     }
-    pool->waitForDone();
-    if (threadsUsed != nullptr)
-        *threadsUsed = QSet<Qt::HANDLE>(blockThreads.cbegin(), blockThreads.cend()).size();
+    // Waiting for these blocks rather than for the pool: QThreadPool::waitForDone() also ends
+    // the pool's threads, and starting them again cost every read.
+    done.acquire(blocks);
+    if (workers != nullptr)
+        *workers = QSet<int>(blockThreads.cbegin(), blockThreads.cend());
     return result;
+}
+
+int RecordsetConversion::threadNumber()
+{
+    static QAtomicInt last;
+    thread_local const int number = last.fetchAndAddRelaxed(1) + 1;
+    return number;
 }
 
 void RecordsetConverter::run()
 {
-    *thread_ = QThread::currentThreadId();
+    *thread_ = RecordsetConversion::threadNumber();
     for (int i = 0; i < count_; ++i)
         *targets_[i] = conversion_.convert(rows_, indices_[i]);
+    // Last: the caller may free this block as soon as it is released.
+    done_->release();
 }
 
 } // namespace quorin::base::connection::databaseconnection

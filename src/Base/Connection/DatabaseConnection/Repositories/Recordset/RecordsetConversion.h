@@ -8,6 +8,8 @@
 
 #include <QList>
 #include <QRunnable>
+#include <QSemaphore>
+#include <QSet>
 #include <QSharedPointer>
 #include <QThreadPool>
 #include <QVector>
@@ -29,9 +31,10 @@ public:
 
     // The given rows in the given order; large results are converted on `pool` in contiguous
     // blocks, each record set landing at its own index, so the result equals a conversion on
-    // the calling thread. `threadsUsed`, if given, receives how many threads did the work.
+    // the calling thread. The pool's threads are left running for the next read. `workers`, if
+    // given, receives the threads that did the work (see threadNumber()).
     QList<domain::types::Recordset> convertRows(const RecordsetRows& rows, const QVector<int>& indices,
-                                                QThreadPool* pool, int* threadsUsed = nullptr) const;
+                                                QThreadPool* pool, QSet<int>* workers = nullptr) const;
     QList<domain::types::Recordset> convertAll(const RecordsetRows& rows, QThreadPool* pool) const;
 
     // A copy whose ranges are its own. Every value shares its range by reference count; a worker
@@ -40,6 +43,10 @@ public:
 
     // Below this many rows one thread is faster than handing blocks to a pool.
     static constexpr int parallelThreshold = 2000;
+
+    // A number for the calling thread that no other thread of the process ever gets, unlike a
+    // thread handle, which the system hands out again once its thread has ended.
+    static int threadNumber();
 
 private:
     struct ValueColumn
@@ -60,15 +67,17 @@ private:
     StoredTimeReader timeReader_;
 };
 
-// Converts one contiguous block of rows into the targets prepared for them.
+// Converts one contiguous block of rows into the targets prepared for them, then releases
+// `done` once. It belongs to whoever started it, not to the pool.
 class RecordsetConverter : public QRunnable
 {
 public:
     RecordsetConverter(const RecordsetConversion& conversion, const RecordsetRows& rows, const int* indices,
-                       domain::types::Recordset* const* targets, int count, Qt::HANDLE* thread)
+                       domain::types::Recordset* const* targets, int count, int* thread, QSemaphore* done)
         : conversion_(conversion.withOwnRanges()), rows_(rows), indices_(indices), targets_(targets), count_(count),
-          thread_(thread)
+          thread_(thread), done_(done)
     {
+        setAutoDelete(false);
     }
 
     void run() override;
@@ -80,7 +89,8 @@ private:
     domain::types::Recordset* const* targets_;
     int count_;
     // Where the block notes the thread that converted it.
-    Qt::HANDLE* thread_;
+    int* thread_;
+    QSemaphore* done_;
 };
 
 } // namespace quorin::base::connection::databaseconnection

@@ -204,8 +204,11 @@ QVector<int> stretch(int first, int end)
 SqlRecordsetDatabaseConnection::SqlRecordsetDatabaseConnection(QObject* parent, int rowCapacity)
     : QObject(parent), rowCache_(rowCapacity)
 {
-    // One worker per core the machine has, never more than ten.
+    // One worker per core the machine has, never more than ten. Idle workers stay until the
+    // repository goes: a chart, a page or an export makes many reads of a few thousand rows,
+    // and starting the threads anew was a large share of each.
     pool_.setMaxThreadCount(std::min(maxPoolThreads, std::max(1, QThread::idealThreadCount())));
+    pool_.setExpiryTimeout(-1);
 }
 
 void SqlRecordsetDatabaseConnection::setConversionThreadCount(int threads)

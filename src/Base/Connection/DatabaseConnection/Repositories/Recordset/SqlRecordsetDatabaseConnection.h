@@ -93,7 +93,10 @@ public:
     void setConversionThreadCount(int threads);
     int conversionThreadCount() const { return pool_.maxThreadCount(); }
     // How many threads converted the rows of the last read (1 when it was small).
-    int lastConversionThreadsUsed() const { return lastConversionThreads_; }
+    int lastConversionThreadsUsed() const { return lastConversionThreads_.size(); }
+    // The threads that converted the rows of the last read, as RecordsetConversion::threadNumber()
+    // gives them: the pool's workers for a large read, else the calling thread.
+    QSet<int> lastConversionThreads() const { return lastConversionThreads_; }
 
     // How many rows the row cache holds now, for callers that watch its size.
     int cachedRowCount() const { return rowCache_.totalRows(); }
@@ -208,7 +211,7 @@ private:
     // Recordings found too large for the row cache: their pages are read with bounded queries.
     QSet<int> oversizedRecordings_;
     QThreadPool pool_;
-    int lastConversionThreads_ = 0;
+    QSet<int> lastConversionThreads_;
 };
 
 } // namespace quorin::base::connection::databaseconnection

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 using namespace quorin::tests;
+using quorin::base::connection::databaseconnection::RecordsetConversion;
 using quorin::base::connection::databaseconnection::thinnedRowIndices;
 using quorin::domain::types::ChamberId;
 using quorin::domain::types::RecordsetComment;
@@ -78,6 +79,7 @@ private slots:
     void appendedRowEqualsReadRow();
 
     void poolEqualsCallingThread();
+    void poolKeepsItsThreadsBetweenReads();
 
     void bulkInsertStatementsAndFailure();
     void valueThatCannotBeStoredIsRefused_data();
@@ -633,6 +635,29 @@ void tst_SqlRecordsetDatabaseConnection::poolEqualsCallingThread()
     QVERIFY(pooled.first().getToleranceRange(SignalId(1)).isAbsolute());
     QVERIFY(pooled.last().getToleranceRange(SignalId(1)).isRelative());
     QCOMPARE(layer_->chamber.callers, QSet<QThread*>{QThread::currentThread()});
+}
+
+void tst_SqlRecordsetDatabaseConnection::poolKeepsItsThreadsBetweenReads()
+{
+    // Reads large enough for a pool of two: a pool that ended its threads after each read would
+    // show a new thread with every read.
+    const RecordingId id = layer_->addRecording({1});
+    const int rowCount = 2 * RecordsetConversion::parallelThreshold;
+    QList<Recordset> rows;
+    for (int i = 0; i < rowCount; ++i)
+        rows.append(layer_->recordset(id, testTime(i), {{1, float(i)}}));
+    QVERIFY(layer_->recordsets.addRecordsToQuery(rows));
+    layer_->recordsets.setConversionThreadCount(2);
+
+    QSet<int> workers;
+    for (int read = 0; read < 4; ++read) {
+        QCOMPARE(layer_->recordsets.getRecordsets(id, 0, 0, -1).size(), rowCount);
+        const QSet<int> threads = layer_->recordsets.lastConversionThreads();
+        QVERIFY(!threads.isEmpty());
+        QVERIFY(!threads.contains(RecordsetConversion::threadNumber()));
+        workers += threads;
+    }
+    QVERIFY2(workers.size() <= 2, qPrintable(QStringLiteral("%1 threads for four reads").arg(workers.size())));
 }
 
 void tst_SqlRecordsetDatabaseConnection::bulkInsertStatementsAndFailure()
