@@ -2,7 +2,7 @@
 // holds the write lock, a page that could not be read once, and a writer killed at any moment.
 
 #include "DatabaseTestSupport.h"
-#include "LayerDatabaseFixture.h"
+#include "RepositoryTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/Access/FixedSqlStatement.h"
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
@@ -66,19 +66,21 @@ private slots:
     void killedWriterLosesNothing();
 
 private:
-    std::unique_ptr<LayerDatabase> layer_;
+    SampleFiles samples_;
+    std::unique_ptr<RepositoryDatabase> layer_;
 };
 
 void tst_DatabaseConnectionBesideOtherPrograms::initTestCase()
 {
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
     qRegisterMetaType<DatabaseConnectionError>();
+    QVERIFY(samples_.create());
 }
 
 void tst_DatabaseConnectionBesideOtherPrograms::init()
 {
-    layer_ = std::make_unique<LayerDatabase>();
-    QVERIFY(layer_->create());
+    layer_ = std::make_unique<RepositoryDatabase>();
+    QVERIFY(layer_->open(samples_));
     QVERIFY(layer_->addChamber(1));
     QVERIFY(layer_->addUser(1, QStringLiteral("operator"), 1));
 }

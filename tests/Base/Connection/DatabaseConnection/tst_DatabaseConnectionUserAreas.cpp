@@ -1,8 +1,9 @@
 // The facade with its repositories on a new file: each call reaches the repository of its area,
 // and the repositories' errors arrive on the facade.
 
-#include "LayerDatabaseFixture.h"
+#include "DatabaseTestSupport.h"
 
+#include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QHostAddress>

@@ -8,7 +8,7 @@
 #include "DatabaseContent.h"
 #include "DatabaseTestSupport.h"
 #include "FaultInjectionVfs.h"
-#include "LayerDatabaseFixture.h"
+#include "RepositoryTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/Access/FixedSqlStatement.h"
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
@@ -118,7 +118,8 @@ private:
     };
     Outcome runOnCopy(const Write& write, int faultAt, FaultInjectionVfs::Fault fault, bool lasting, int* calls);
 
-    LayerDatabase layer_;
+    SampleFiles samples_;
+    RepositoryDatabase layer_;
     QString templatePath_;
     QString workPath_;
     QString configurationPath_;
@@ -132,7 +133,8 @@ void tst_FacadeWritesUnderIoFaults::initTestCase()
     FaultInjectionVfs::install();
     // The layer's own log lines of thousands of failed writes are not what this test reads.
     QLoggingCategory::setFilterRules(QStringLiteral("quorin.*=false"));
-    QVERIFY(layer_.create(rawKey));
+    QVERIFY(samples_.create(rawKey));
+    QVERIFY(layer_.open(samples_));
     QVERIFY(layer_.addChamber(1));
     QVERIFY(layer_.addUser(1, QStringLiteral("operator"), 1));
     QVERIFY(layer_.addUser(2, QStringLiteral("guest"), 0));

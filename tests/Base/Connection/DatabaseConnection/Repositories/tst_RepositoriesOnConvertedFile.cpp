@@ -2,8 +2,7 @@
 // and opened by the layer: old entries found by time, old users read, a user the log refers to
 // anonymised.
 
-#include "LayerDatabaseFixture.h"
-#include "EndToEnd/ConverterTestSupport.h"
+#include "RepositoryTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/Repositories/SqlProtocolDatabaseConnection.h"
@@ -35,7 +34,7 @@ private slots:
     void cleanupTestCase();
 
 private:
-    QTemporaryDir directory_;
+    SampleFiles samples_;
     std::unique_ptr<SqliteConnection> main_;
     std::unique_ptr<SqliteConnection> configuration_;
     std::unique_ptr<DatabaseConnection> facade_;
@@ -46,17 +45,13 @@ void tst_RepositoriesOnConvertedFile::initTestCase()
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
     qRegisterMetaType<DatabaseConnectionError>();
     // 1. A sample of version 18, converted by the built converter.
-    const QString sample = directory_.filePath(QStringLiteral("sample.db"));
-    const QString config = directory_.filePath(QStringLiteral("config.db"));
-    const QString converted = directory_.filePath(QStringLiteral("converted.db"));
-    QVERIFY(generateSample(sample, config, 18, 10));
-    QCOMPARE(runConverter({sample, config, QStringLiteral("-o"), converted}).exitCode, 0);
+    QVERIFY(samples_.convert(18, 10));
 
     // 2. Opened by the layer, which adds what it needs.
     main_ = std::make_unique<SqliteConnection>(uniqueConnectionName(), nullptr);
     configuration_ = std::make_unique<SqliteConnection>(uniqueConnectionName(), nullptr);
-    QVERIFY(main_->openDatabase(converted, {}, {}, databasePassphrase()));
-    QVERIFY(configuration_->openDatabase(config, {}, {}, databasePassphrase()));
+    QVERIFY(main_->openDatabase(samples_.mainPath(), {}, {}, samples_.key()));
+    QVERIFY(configuration_->openDatabase(samples_.configurationPath(), {}, {}, samples_.key()));
     facade_ = std::make_unique<DatabaseConnection>(false, nullptr);
     QVERIFY(facade_->setDependencies(main_.get(), configuration_.get()));
     QVERIFY(facade_->initialize());

@@ -1,7 +1,7 @@
 // The level an activity needs, read from the configuration database: a stored level as it is, no
 // row as level 0, and the highest level whenever the answer is unknown.
 
-#include "LayerDatabaseFixture.h"
+#include "DatabaseTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/Repositories/SqlAccessDatabaseConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"

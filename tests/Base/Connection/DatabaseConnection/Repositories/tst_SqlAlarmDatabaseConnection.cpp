@@ -2,7 +2,7 @@
 // alarm without a user, reads by chamber, all-or-nothing changes of an alarm and its signal rows,
 // and the delay of a signal alarm from the chamber or its type.
 
-#include "LayerDatabaseFixture.h"
+#include "RepositoryTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/Repositories/SqlAlarmDatabaseConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
@@ -88,7 +88,8 @@ private slots:
     void aStatusBeyondIntReadsAsTheDefault();
 
 private:
-    std::unique_ptr<LayerDatabase> database_;
+    SampleFiles samples_;
+    std::unique_ptr<RepositoryDatabase> database_;
     ConfigurationStandIn configuration_;
     ChamberStandIn chambers_;
     std::unique_ptr<SqlAlarmDatabaseConnection> alarms_;
@@ -98,12 +99,13 @@ void tst_SqlAlarmDatabaseConnection::initTestCase()
 {
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
     qRegisterMetaType<DatabaseConnectionError>();
+    QVERIFY(samples_.create());
 }
 
 void tst_SqlAlarmDatabaseConnection::init()
 {
-    database_ = std::make_unique<LayerDatabase>();
-    QVERIFY(database_->create());
+    database_ = std::make_unique<RepositoryDatabase>();
+    QVERIFY(database_->open(samples_));
     QVERIFY(database_->addUser(1, QStringLiteral("ada"), 3));
     QVERIFY(database_->addChamber(1));
     QVERIFY(database_->addChamber(2));

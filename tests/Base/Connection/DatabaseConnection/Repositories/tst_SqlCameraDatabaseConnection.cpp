@@ -1,7 +1,7 @@
 // Cameras of a recording: every address kind stored and read back, a camera changing its kind of
 // address, and a camera without a recording.
 
-#include "LayerDatabaseFixture.h"
+#include "RepositoryTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/Repositories/SqlCameraDatabaseConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
@@ -29,7 +29,8 @@ private slots:
     void delete_();
 
 private:
-    std::unique_ptr<LayerDatabase> database_;
+    SampleFiles samples_;
+    std::unique_ptr<RepositoryDatabase> database_;
     std::unique_ptr<SqlCameraDatabaseConnection> cameras_;
 };
 
@@ -37,12 +38,13 @@ void tst_SqlCameraDatabaseConnection::initTestCase()
 {
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
     qRegisterMetaType<DatabaseConnectionError>();
+    QVERIFY(samples_.create());
 }
 
 void tst_SqlCameraDatabaseConnection::init()
 {
-    database_ = std::make_unique<LayerDatabase>();
-    QVERIFY(database_->create());
+    database_ = std::make_unique<RepositoryDatabase>();
+    QVERIFY(database_->open(samples_));
     QVERIFY(database_->main().exec(QStringLiteral("INSERT INTO recording (id, recording_name) VALUES (7, 'Run')")));
     cameras_ = std::make_unique<SqlCameraDatabaseConnection>(nullptr);
     QVERIFY(cameras_->setDependencies(&database_->connection()));

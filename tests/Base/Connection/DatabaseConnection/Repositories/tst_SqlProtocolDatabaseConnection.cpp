@@ -2,7 +2,7 @@
 // events without a user, arguments beyond the ten columns and damaged counts, and the indexes that
 // keep the reads from scanning the whole log.
 
-#include "LayerDatabaseFixture.h"
+#include "RepositoryTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/Repositories/SqlProtocolDatabaseConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
@@ -65,7 +65,8 @@ private slots:
 private:
     void addEntry(int atHour, int user, const QList<QVariant>& arguments = {});
 
-    std::unique_ptr<LayerDatabase> database_;
+    SampleFiles samples_;
+    std::unique_ptr<RepositoryDatabase> database_;
     std::unique_ptr<SqlProtocolDatabaseConnection> protocol_;
 };
 
@@ -73,12 +74,13 @@ void tst_SqlProtocolDatabaseConnection::initTestCase()
 {
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
     qRegisterMetaType<DatabaseConnectionError>();
+    QVERIFY(samples_.create());
 }
 
 void tst_SqlProtocolDatabaseConnection::init()
 {
-    database_ = std::make_unique<LayerDatabase>();
-    QVERIFY(database_->create());
+    database_ = std::make_unique<RepositoryDatabase>();
+    QVERIFY(database_->open(samples_));
     // Users of levels 1, 2 and 3; entries at hours 1 to 6: two per user, and hour 0 a system event.
     QVERIFY(database_->addUser(1, QStringLiteral("basic"), 1));
     QVERIFY(database_->addUser(2, QStringLiteral("advanced"), 2));

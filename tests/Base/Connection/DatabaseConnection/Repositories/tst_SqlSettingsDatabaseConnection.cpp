@@ -1,7 +1,7 @@
 // The global settings: every getter's default over a row of NULLs and over a missing row, records
 // written in one statement and read back, the settings row made once, and mail recipients.
 
-#include "LayerDatabaseFixture.h"
+#include "RepositoryTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/Repositories/SqlSettingsDatabaseConnection.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
@@ -38,7 +38,8 @@ private slots:
     void aSetterThatChangesNoRowFails();
 
 private:
-    std::unique_ptr<LayerDatabase> database_;
+    SampleFiles samples_;
+    std::unique_ptr<RepositoryDatabase> database_;
     std::unique_ptr<SqlSettingsDatabaseConnection> settings_;
 };
 
@@ -46,12 +47,13 @@ void tst_SqlSettingsDatabaseConnection::initTestCase()
 {
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
     qRegisterMetaType<DatabaseConnectionError>();
+    QVERIFY(samples_.create());
 }
 
 void tst_SqlSettingsDatabaseConnection::init()
 {
-    database_ = std::make_unique<LayerDatabase>();
-    QVERIFY(database_->create());
+    database_ = std::make_unique<RepositoryDatabase>();
+    QVERIFY(database_->open(samples_));
     settings_ = std::make_unique<SqlSettingsDatabaseConnection>(nullptr);
     QVERIFY(settings_->setDependencies(&database_->connection()));
     QVERIFY(settings_->initialize());

@@ -2,7 +2,7 @@
 // replacing answers is all or nothing, the level mapping never writes back, failed writes of the
 // lock-out state are reported, and no secret reaches a log line.
 
-#include "LayerDatabaseFixture.h"
+#include "RepositoryTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/Repositories/SqlProtocolDatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/Repositories/SqlUserDatabaseConnection.h"
@@ -70,7 +70,8 @@ private slots:
 private:
     UserId addUser(const QString& name, UserLevel level = UserLevel::ADMINISTRATOR);
 
-    std::unique_ptr<LayerDatabase> database_;
+    SampleFiles samples_;
+    std::unique_ptr<RepositoryDatabase> database_;
     ConfigurationStandIn configuration_;
     std::unique_ptr<SqlProtocolDatabaseConnection> protocol_;
     std::unique_ptr<SqlUserDatabaseConnection> users_;
@@ -80,12 +81,13 @@ void tst_SqlUserDatabaseConnection::initTestCase()
 {
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
     qRegisterMetaType<DatabaseConnectionError>();
+    QVERIFY(samples_.create());
 }
 
 void tst_SqlUserDatabaseConnection::init()
 {
-    database_ = std::make_unique<LayerDatabase>();
-    QVERIFY(database_->create());
+    database_ = std::make_unique<RepositoryDatabase>();
+    QVERIFY(database_->open(samples_));
     QVERIFY(database_->addChamber(1));
     protocol_ = std::make_unique<SqlProtocolDatabaseConnection>(false, nullptr);
     QVERIFY(protocol_->setDependencies(&database_->connection()));

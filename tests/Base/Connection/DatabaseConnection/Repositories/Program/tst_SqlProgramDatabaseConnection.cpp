@@ -2,7 +2,7 @@
 // and repetitions, and the exchange files that carry them between installations. The signals and
 // units come from the configuration repository on the sample generator's configuration database.
 
-#include "DatabaseTestSupport.h"
+#include "RepositoryTestSupport.h"
 
 #include "Base/Connection/DatabaseConnection/DatabaseConnection.h"
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
@@ -15,7 +15,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
 
 #include <cmath>
@@ -191,7 +190,7 @@ private:
     // Runs statements on an exchange file, to craft one that the repository would never write.
     bool craftExchangeFile(const QString& path, const QStringList& statements);
 
-    QTemporaryDir samples_;
+    SampleFiles samples_;
     std::unique_ptr<TestDatabase> main_;
     std::unique_ptr<QTemporaryDir> configurationDir_;
     std::unique_ptr<SqliteConnection> configuration_;
@@ -204,16 +203,10 @@ void tst_SqlProgramDatabaseConnection::initTestCase()
 {
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
     qRegisterMetaType<DatabaseConnectionError>();
-    QProcess generator;
-    generator.start(QStringLiteral(SAMPLE_DATABASE_GENERATOR),
-                    {QStringLiteral("--schema-version"), QString::number(databaseSchemaVersionNumber),
-                     QStringLiteral("--recordsets"), QStringLiteral("0"), QStringLiteral("--config"),
-                     samples_.filePath(QStringLiteral("config.db")), samples_.filePath(QStringLiteral("main.db"))});
-    QVERIFY(generator.waitForFinished(120000));
-    QCOMPARE(generator.exitCode(), 0);
+    QVERIFY(samples_.generate(0));
     // The sample's units are all known; one signal gets a unit text the system does not know.
     bool updated = false;
-    readWithKey(samples_.filePath(QStringLiteral("config.db")), databasePassphrase(),
+    readWithKey(samples_.configurationPath(), databasePassphrase(),
                 QStringLiteral("UPDATE signal SET unit = 'no such unit' WHERE id = %1").arg(unknownUnitSignal.getId()),
                 &updated);
     QVERIFY(updated);
@@ -229,7 +222,7 @@ void tst_SqlProgramDatabaseConnection::init()
 
     configurationDir_ = std::make_unique<QTemporaryDir>();
     const QString configurationCopy = configurationDir_->filePath(QStringLiteral("config.db"));
-    QVERIFY(QFile::copy(samples_.filePath(QStringLiteral("config.db")), configurationCopy));
+    QVERIFY(QFile::copy(samples_.configurationPath(), configurationCopy));
     configuration_ = std::make_unique<SqliteConnection>(uniqueConnectionName(), nullptr);
     QVERIFY(configuration_->openDatabase(configurationCopy, {}, {}, databasePassphrase()));
 
