@@ -11,28 +11,39 @@
 #include "ApplicationStarter.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/FixedSqlStatement.h"
 #include "Base/Connection/DatabaseConnection/Access/ResultRow.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/DatabaseConnection/Schema/SchemaCatalogue.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherConnectionState.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherRowInsert.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
+using quorin::base::connection::databaseconnection::FixedSqlStatement;
 using quorin::base::connection::databaseconnection::QSqlQueryWrapper;
+using quorin::base::connection::databaseconnection::databasePassphrase;
 using quorin::base::connection::databaseconnection::ResultRow;
 using quorin::base::connection::databaseconnection::SchemaCatalogue;
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databaseSchemaVersionNumber;
 using quorin::base::connection::databaseconnection::databaseVersionInfoString;
 using quorin::base::connection::sqlcipherdriver::SqlCipherRowInsert;
+using quorin::base::connection::sqlcipherdriver::isInsideTransaction;
+using quorin::base::connection::sqlcipherdriver::registerRowFunction;
 
 namespace {
 
 constexpr qint64 progressInterval = 2000;
+// Rows per INSERT ... SELECT: small enough for a refused row to cost little, large enough that the
+// statements themselves cost nothing.
+constexpr int rowsPerChunk = 4000;
+const QString attachedSource = QStringLiteral("quorin_source");
 const QString sqliteSequenceTable = QStringLiteral("sqlite_sequence");
 const QString couldNotBeRead = QStringLiteral(" could not be read");
 
@@ -55,7 +66,6 @@ ConversionRun::ConversionRun(InputSqlConnection& source, InputSqlConnection& con
 
 int ConversionRun::run()
 {
-    target_.startInitData();
     const int version = readSourceVersion();
     if (version < 0 || version >= databaseSchemaVersionNumber)
         return -1;
@@ -65,6 +75,9 @@ int ConversionRun::run()
         writeToConsole(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened\r\n"));
         return -1;
     }
+    // SQLite attaches nothing inside a transaction.
+    sourceAttached_ = attachSource();
+    target_.startInitData();
 
     QList<SourceTable> tables;
     if (!listSourceTables(tables)) {
@@ -76,6 +89,7 @@ int ConversionRun::run()
         return -1;
 
     const bool committed = target_.endInitData();
+    detachSource();
     source_.closeDatabase();
     reportFailedRows();
     if (!committed) {
@@ -171,47 +185,164 @@ bool ConversionRun::copyRows(int version, const SourceTable& table)
 
     // Rows the target refuses (its constraints) are counted and reported at the end; the key
     // counters must all arrive, or deleted keys could be handed out again.
-    const bool everyRowRequired = table.name == sqliteSequenceTable;
-    QSqlError refusal;
-    qint64& failed = failedRows_[table.name];
+    Refusals refusals;
+    bool copied = false;
+    if (!insertInChunks(table.name, columns, *rowConverter, refusals, copied))
+        return false;
+    // Rows of a table the new database lacks are refused; inserted by name, they would land in the
+    // attached old database.
+    if (!copied && sourceAttached_ && !targetHasTable(table.name))
+        return abandon(QStringLiteral("table ") + table.name + QStringLiteral(" could not be written"), target_.lastError());
+    if (!copied && !insertRowByRow(table.name, columns, *rowConverter, refusals))
+        return false;
+    if (refusals.count > 0)
+        failedRows_.insert(table.name, refusals.count);
+    if (table.name == sqliteSequenceTable && refusals.count > 0)
+        return abandon(QStringLiteral("table ") + table.name + QStringLiteral(" could not be written"), refusals.reason);
+    return true;
+}
+
+bool ConversionRun::insertRowByRow(const QString& table, const QStringList& columns, InsertDefaultData& rowConverter,
+                                   Refusals& refusals, const QVariantList& rowids)
+{
+    // A failed statement may have ended the transaction (I/O error, disk full); a row written
+    // after that would commit on its own.
+    bool transactionLost = false;
     const auto countRow = [&](bool inserted, const QSqlError& error) {
         if (!inserted) {
-            ++failed;
-            refusal = error;
+            ++refusals.count;
+            refusals.reason = error;
+            transactionLost = transactionLost || !isInsideTransaction(target_.getDatabase());
         }
-        ++linesExecuted_;
-        if (linesExecuted_ % progressInterval == 0)
-            reportProgress();
+        advance(1);
     };
-    const SqlQuery readRows = SqlQuery().selectColumns(quotedNames(columns)).fromTable(sqlIdentifier(table.name));
+    SqlQuery readRows = SqlQuery().selectColumns(quotedNames(columns)).fromTable(sqlIdentifier(table));
+    if (rowids.size() == 2)
+        readRows.whereColumn(QStringLiteral("rowid")).between(rowids.first(), rowids.last());
     // Values a converter carries across unchanged go from the read to the insert as SQLite holds
     // them; only the values it sets itself become variants.
-    const QVector<int> storedColumns = rowConverter->storedValueColumns();
+    const QVector<int> storedColumns = rowConverter.storedValueColumns();
     std::optional<SqlCipherRowInsert> insert;
     if (!storedColumns.isEmpty())
-        insert.emplace(target_.getDatabase(), rowConverter->getPreparedQueryString());
+        insert.emplace(target_.getDatabase(), rowConverter.getPreparedQueryString());
     bool read = false;
     if (insert && insert->isValid()) {
         read = source_.fetchRows(readRows, [&](const ResultRow& row) {
-            rowConverter->setOwnValues(row);
-            const bool inserted = insert->exec(row.result(), storedColumns, rowConverter->getBindValues());
+            if (transactionLost)
+                return;
+            rowConverter.setOwnValues(row);
+            const bool inserted = insert->exec(row.result(), storedColumns, rowConverter.getBindValues());
             countRow(inserted, inserted ? QSqlError() : insert->lastError());
         });
     } else {
         read = source_.fetch(readRows, [&](const QList<QVariant>& row, int) {
-            rowConverter->setValues(row);
-            const bool inserted = target_.execute(*rowConverter).success;
+            if (transactionLost)
+                return;
+            rowConverter.setValues(row);
+            const bool inserted = target_.execute(rowConverter).success;
             countRow(inserted, inserted ? QSqlError() : target_.lastError());
         });
     }
     insert.reset();
-    if (failed == 0)
-        failedRows_.remove(table.name);
     if (!read)
-        return abandon(QStringLiteral("table ") + table.name + couldNotBeRead, source_.lastError());
-    if (everyRowRequired && failed > 0)
-        return abandon(QStringLiteral("table ") + table.name + QStringLiteral(" could not be written"), refusal);
+        return abandon(QStringLiteral("table ") + table + couldNotBeRead, source_.lastError());
+    if (transactionLost)
+        return abandon(QStringLiteral("table ") + table + QStringLiteral(" could not be written"), refusals.reason);
     return true;
+}
+
+bool ConversionRun::insertInChunks(const QString& table, const QStringList& columns, InsertDefaultData& rowConverter,
+                                   Refusals& refusals, bool& copied)
+{
+    copied = false;
+    const bool namesRowid = std::any_of(columns.cbegin(), columns.cend(), [](const QString& column) {
+        return column.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0;
+    });
+    const QStringList expressions = sourceAttached_ && !namesRowid ? rowConverter.selectExpressions() : QStringList();
+    if (expressions.isEmpty())
+        return true;
+    const QString oldTable = attachedSource + QLatin1Char('.') + sqlIdentifier(table);
+    // A table without rowids (WITHOUT ROWID) has no ranges to copy by: it goes row by row.
+    const QVariantList first = target_.fetchSingleRow(SqlQuery().selectColumns({QStringLiteral("count(*)"), QStringLiteral("min(rowid)")})
+                                                          .fromTable(oldTable));
+    if (first.size() != 2)
+        return true;
+    InsertDefaultData::RowFunction function = rowConverter.rowFunction();
+    if (!function.name.isEmpty() && !registerRowFunction(target_.getDatabase(), function.name, &function.call))
+        return true;
+    copied = true;
+    // Named with its schema: a table the new database lacks must not resolve to the old one.
+    const SqlQuery insert = SqlQuery().insertTable(QStringLiteral("main.") + sqlIdentifier(table)).columns(quotedNames(rowConverter.statementColumns()));
+    bool written = true;
+    qint64 from = first.at(1).toLongLong();
+    qint64 remaining = first.at(0).toLongLong();
+    while (written && remaining > 0) {
+        // The rowid that ends the chunk; the last chunk runs to the end of the table.
+        const QVariant last = target_.fetchSingleValue(SqlQuery()
+                                                           .selectColumn(QStringLiteral("rowid"))
+                                                           .fromTable(oldTable)
+                                                           .whereColumn(QStringLiteral("rowid"))
+                                                           .isGreaterEqual(from)
+                                                           .orderBy(QStringLiteral("rowid"), SqlQuery::ASC)
+                                                           .limitTo(1)
+                                                           .offsetBy(rowsPerChunk - 1));
+        const qint64 rows = last.isNull() ? remaining : std::min<qint64>(rowsPerChunk, remaining);
+        const qint64 to = last.isNull() ? std::numeric_limits<qint64>::max() : last.toLongLong();
+        rowConverter.keepState();
+        SqlQuery chunk = insert;
+        chunk.selectColumns(expressions).fromTable(oldTable).whereColumn(QStringLiteral("rowid")).between(from, to)
+            .orderBy(QStringLiteral("rowid"), SqlQuery::ASC);
+        const bool inserted = target_.execute(chunk).success
+                              && target_.fetchSingleValue(FixedSqlStatement(QStringLiteral("SELECT changes()"))).toLongLong() == rows;
+        if (inserted) {
+            advance(rows);
+        } else if (!isInsideTransaction(target_.getDatabase())) {
+            written = abandon(QStringLiteral("table ") + table + QStringLiteral(" could not be written"), target_.lastError());
+        } else if (!targetHasTable(table)) {
+            // An insert by name would find the old database's table: every row is refused.
+            refusals.count += rows;
+            refusals.reason = target_.lastError();
+            advance(rows);
+        } else {
+            // A row the target refused undid the whole statement: this chunk goes row by row, so
+            // that the refused rows are counted and every other row arrives.
+            rowConverter.restoreKeptState();
+            written = insertRowByRow(table, columns, rowConverter, refusals, {from, to});
+        }
+        remaining -= rows;
+        if (to == std::numeric_limits<qint64>::max())
+            break;
+        from = to + 1;
+    }
+    if (!function.name.isEmpty())
+        registerRowFunction(target_.getDatabase(), function.name, nullptr);
+    return written;
+}
+
+bool ConversionRun::attachSource()
+{
+    return target_.execute(SqlQuery().attachDatabase(source_.getDatabase().databaseName(), attachedSource, databasePassphrase()))
+        .success;
+}
+
+bool ConversionRun::targetHasTable(const QString& table)
+{
+    return target_.fetchSingleValue(SqlQuery()
+                                        .selectCount(SqlQuery::ALL, QString())
+                                        .fromTable(QStringLiteral("main.sqlite_master"))
+                                        .whereColumn(QStringLiteral("type"))
+                                        .equals(QStringLiteral("table"))
+                                        .andColumn(QStringLiteral("name"))
+                                        .equals(table))
+               .toLongLong()
+           > 0;
+}
+
+void ConversionRun::detachSource()
+{
+    if (sourceAttached_)
+        target_.execute(SqlQuery().detachDatabase(attachedSource));
+    sourceAttached_ = false;
 }
 
 bool ConversionRun::addNewTables(int version)
@@ -279,6 +410,16 @@ bool ConversionRun::abandon(const QString& what, const QSqlError& reason)
     target_.closeDatabase();
     source_.closeDatabase();
     return false;
+}
+
+void ConversionRun::advance(qint64 rows)
+{
+    const qint64 done = linesExecuted_ + rows;
+    for (qint64 line = (linesExecuted_ / progressInterval + 1) * progressInterval; line <= done; line += progressInterval) {
+        linesExecuted_ = line;
+        reportProgress();
+    }
+    linesExecuted_ = done;
 }
 
 void ConversionRun::reportProgress()

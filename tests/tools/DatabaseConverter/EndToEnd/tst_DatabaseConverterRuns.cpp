@@ -133,6 +133,7 @@ private slots:
     void unknownAndInternalTablesAreCarriedAcross();
     void oddColumnNamesArrive();
     void failedRowsAreReported();
+    void refusedRowLeavesTheRestOfItsChunk();
     void storedValuesArriveUnchanged_data();
     void storedValuesArriveUnchanged();
     void unwritableDestinationStaysIntact_data();
@@ -568,6 +569,43 @@ void tst_DatabaseConverterRuns::failedRowsAreReported()
              QStringLiteral("table sqlite_stat1: %1 row(s) could not be carried across\r\n").arg(statisticsRows).toUtf8());
     auto converted = openDatabase(path("quorin.db"));
     QCOMPARE(allRows(*converted, QStringLiteral("plain")), (QList<QList<QVariant>>{{qlonglong(1), QStringLiteral("x")}}));
+}
+
+void tst_DatabaseConverterRuns::refusedRowLeavesTheRestOfItsChunk()
+{
+    // 9,000 version-2 record sets of three recordings; the new table wants a recording, and the
+    // record set 6001, in the middle of the run, has none.
+    writeHandMadeDatabase(path("quorin.db"),
+                          {QStringLiteral("CREATE TABLE record_set (id INTEGER PRIMARY KEY, recording_id INTEGER,"
+                                          " record_time TIMESTAMP, signal_1 FLOAT)"),
+                           QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000)"
+                                          " INSERT INTO record_set SELECT i, CASE WHEN i = 6001 THEN NULL ELSE 1 + i % 3 END,"
+                                          " strftime('%Y-%m-%dT%H:%M:%S.000Z', i, 'unixepoch'), i * 0.25 FROM n")},
+                          2);
+    QVERIFY(generateSample(path("unused.db"), path("config.db"), 2, 1));
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.standardOutput.endsWith("table record_set: 1 row(s) could not be carried across\r\n"),
+             run.standardOutput.constData());
+    QCOMPARE(run.standardOutput.count("Converting ... "), 4);
+
+    // Every other record set arrived, numbered per recording in the order of the old table; the
+    // refused one took its number as it went by.
+    auto converted = openDatabase(path("quorin.db"));
+    const QList<QList<QVariant>> rows =
+        converted->fetch(FixedSqlStatement(QStringLiteral("SELECT id, recordsetId, recording_id, signal_1, chamber_mode FROM record_set ORDER BY id")));
+    QCOMPARE(rows.size(), 8999);
+    QHash<qlonglong, qlonglong> next;
+    int row = 0;
+    for (qlonglong id = 1; id <= 9000; ++id) {
+        const qlonglong recording = id == 6001 ? 0 : 1 + id % 3;
+        const qlonglong number = next[recording]++;
+        if (id == 6001)
+            continue;
+        QCOMPARE(rows.at(row), (QList<QVariant>{id, number, recording, id * 0.25, qlonglong(0)}));
+        ++row;
+    }
 }
 
 void tst_DatabaseConverterRuns::storedValuesArriveUnchanged_data()
