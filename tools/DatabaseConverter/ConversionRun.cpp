@@ -60,7 +60,8 @@ QStringList quotedNames(const QStringList& names)
 
 ConversionRun::ConversionRun(InputSqlConnection& source, InputSqlConnection& configuration,
                              OutputSqlConnection& target, LockedSourceFile& original, const Paths& paths)
-    : source_(source), configuration_(configuration), target_(target), original_(original), paths_(paths)
+    : source_(source), configuration_(configuration), target_(target), original_(original), paths_(paths),
+      inPlace_(original.isLocked() && target.getDatabaseFilePath() == original.connectionName())
 {
 }
 
@@ -77,6 +78,8 @@ int ConversionRun::run()
     }
     // SQLite attaches nothing inside a transaction.
     sourceAttached_ = attachSource();
+    if (inPlace_)
+        prepareLockedTarget();
     target_.startInitData();
 
     QList<SourceTable> tables;
@@ -84,7 +87,7 @@ int ConversionRun::run()
         abandon(QStringLiteral("database ") + paths_.source + couldNotBeRead, source_.lastError());
         return -1;
     }
-    if (!countRows(tables) || !convertTables(version, tables) || !addNewTables(version)
+    if (!countRows(tables) || (inPlace_ && !clearLockedTarget()) || !convertTables(version, tables) || !addNewTables(version)
         || !copyKeyCounters(version, tables) || !addIndexes() || !recordVersion())
         return -1;
 
@@ -93,13 +96,13 @@ int ConversionRun::run()
     source_.closeDatabase();
     reportFailedRows();
     if (!committed) {
-        target_.closeDatabase();
+        closeTarget();
         writeToConsole(QStringLiteral("the converted database could not be committed; nothing was replaced\r\n"));
         return -1;
     }
-    // The new database is written into the destination from the connection that built it.
-    const bool replaced = replaceDestination();
-    target_.closeDatabase();
+    // Built in place, the commit put the new database there.
+    const bool replaced = inPlace_ || replaceDestination();
+    closeTarget();
     if (!replaced)
         return -1;
     // The application started next must find the database free.
@@ -407,7 +410,7 @@ bool ConversionRun::abandon(const QString& what, const QSqlError& reason)
     const QString text = reason.databaseText().isEmpty() ? reason.driverText() : reason.databaseText();
     writeToConsole(what + QStringLiteral(": ") + text + QStringLiteral("; nothing was replaced\r\n"));
     target_.abandonInitData();
-    target_.closeDatabase();
+    closeTarget();
     source_.closeDatabase();
     return false;
 }
@@ -440,18 +443,58 @@ void ConversionRun::reportFailedRows()
     }
 }
 
+void ConversionRun::prepareLockedTarget()
+{
+    // Temporary data stays in memory, as it does for every connection of the layer; a larger cache
+    // spills changed pages less often, and every spill syncs the journal first. A fixed size, so
+    // memory does not grow with the database.
+    target_.execute(FixedSqlStatement(QStringLiteral("PRAGMA temp_store = MEMORY")));
+    target_.execute(FixedSqlStatement(QStringLiteral("PRAGMA cache_size = -32768")));
+}
+
+// Empties the locked file inside the run's transaction: the new database reuses the old pages,
+// whose contents the journal keeps until the commit.
+bool ConversionRun::clearLockedTarget()
+{
+    QList<QList<QVariant>> objects;
+    const bool listed = target_.fetch(SqlQuery()
+                                          .selectColumns({QStringLiteral("type"), QStringLiteral("name")})
+                                          .fromTable(QStringLiteral("main.sqlite_master"))
+                                          .whereColumn(QStringLiteral("type"))
+                                          .inList(QList<QVariant>{QStringLiteral("view"), QStringLiteral("table")})
+                                          .orderBy(QStringLiteral("type"), SqlQuery::DESC),
+                                      [&objects](const QList<QVariant>& row, int) { objects.append(row); });
+    if (!listed)
+        return abandon(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be written"), target_.lastError());
+    for (const QList<QVariant>& object : objects) {
+        const QString name = object.value(1).toString();
+        // SQLite keeps its key counter table; it only lets its rows go.
+        const QString statement = name == sqliteSequenceTable
+            ? QStringLiteral("DELETE FROM main.") + sqliteSequenceTable
+            : QStringLiteral("DROP %1 main.%2").arg(object.value(0).toString().toUpper(), sqlIdentifier(name));
+        if (!target_.execute(FixedSqlStatement(statement)).success)
+            return abandon(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be written"), target_.lastError());
+    }
+    // The header values a new file starts with.
+    for (const QString& pragma : {QStringLiteral("user_version"), QStringLiteral("application_id")}) {
+        if (!target_.execute(FixedSqlStatement(QStringLiteral("PRAGMA main.%1 = 0").arg(pragma))).success)
+            return abandon(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be written"), target_.lastError());
+    }
+    return true;
+}
+
+void ConversionRun::closeTarget()
+{
+    // The locked file's connection is let go by its owner, which also removes the kept journal.
+    if (inPlace_)
+        original_.release();
+    else
+        target_.closeDatabase();
+}
+
 bool ConversionRun::replaceDestination()
 {
     const QString destination = paths_.output.isEmpty() ? paths_.source : paths_.output;
-    // Into the locked file itself, never a rename over it: a program that still has the file open
-    // and waits for the lock must find the new database there, not commit into an unlinked one.
-    if (paths_.output.isEmpty() && original_.isLocked()) {
-        if (original_.replaceWith(target_.getDatabase()))
-            return true;
-        writeToConsole(QStringLiteral("database ") + destination + QStringLiteral(" could not be written: ")
-                       + original_.reason() + QStringLiteral("\r\n"));
-        return false;
-    }
     QFile built(paths_.temporaryDatabase);
     // Written beside the destination under a temporary name and renamed over it, so that the
     // destination is at every moment either the old database or the complete new one.
@@ -462,7 +505,8 @@ bool ConversionRun::replaceDestination()
         const QByteArray chunk = built.read(chunkSize);
         written = !chunk.isEmpty() && replacement.write(chunk) == chunk.size();
     }
-    if (written && replacement.commit())
+    // The new file is the old one's successor: the same mode, and owner where that may be set.
+    if (written && replacement.commit() && original_.givePermissionsTo(destination))
         return true;
     replacement.cancelWriting();
     writeToConsole(QStringLiteral("database ") + destination + QStringLiteral(" could not be written: ")

@@ -74,12 +74,17 @@ private:
     void reportProgress();
     void reportFailedRows();
     bool replaceDestination();
+    void prepareLockedTarget();
+    bool clearLockedTarget();
+    void closeTarget();
 
     InputSqlConnection& source_;
     InputSqlConnection& configuration_;
     OutputSqlConnection& target_;
     LockedSourceFile& original_;
     Paths paths_;
+    // The target is the locked file itself: the new database is built inside it.
+    const bool inPlace_;
     qint64 totalLines_ = 0;
     qint64 linesExecuted_ = 0;
     // The old database attached to the target, so that rows a converter leaves unchanged are
