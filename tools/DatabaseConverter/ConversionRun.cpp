@@ -449,7 +449,7 @@ void ConversionRun::prepareLockedTarget()
     // spills changed pages less often, and every spill syncs the journal first. A fixed size, so
     // memory does not grow with the database.
     target_.execute(FixedSqlStatement(QStringLiteral("PRAGMA temp_store = MEMORY")));
-    target_.execute(FixedSqlStatement(QStringLiteral("PRAGMA cache_size = -32768")));
+    target_.execute(FixedSqlStatement(QStringLiteral("PRAGMA cache_size = -8192")));
 }
 
 // Empties the locked file inside the run's transaction: the new database reuses the old pages,

@@ -127,28 +127,4 @@ bool copyDatabaseFile(const QSqlDatabase& database, const QString& targetPath, Q
     return true;
 }
 
-bool replaceDatabaseContent(const QSqlDatabase& source, const QSqlDatabase& target, QSqlError& failure)
-{
-    sqlite3* const from = handleOf(source);
-    sqlite3* const into = handleOf(target);
-    if (from == nullptr || into == nullptr) {
-        failure = QSqlError(QStringLiteral("Database is not open"), QString(), QSqlError::ConnectionError);
-        return false;
-    }
-    sqlite3_backup* const backup = sqlite3_backup_init(into, "main", from, "main");
-    if (backup == nullptr) {
-        failure = connectionError(into, sqlite3_errcode(into), QStringLiteral("Could not start the copy"));
-        return false;
-    }
-    // All pages in one step: one write transaction on the target, committed through its journal.
-    const int stepped = sqlite3_backup_step(backup, -1);
-    const int finished = sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
-        failure = connectionError(into, stepped != SQLITE_DONE ? stepped : finished,
-                                  QStringLiteral("Could not copy the database"));
-        return false;
-    }
-    return true;
-}
-
 }  // namespace quorin::base::connection::sqlcipherdriver

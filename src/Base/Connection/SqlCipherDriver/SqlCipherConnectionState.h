@@ -25,10 +25,6 @@ bool isLockFailure(const QSqlError& error);
 // every lock this process holds on it.
 bool copyDatabaseFile(const QSqlDatabase& database, const QString& targetPath, QSqlError& failure);
 
-// Replaces the whole content of `target`'s main database with `source`'s, page by page in one
-// write transaction of `target` (its journal makes the step atomic). Both must be keyed alike.
-bool replaceDatabaseContent(const QSqlDatabase& source, const QSqlDatabase& target, QSqlError& failure);
-
 // A function of one value, called from SQL once per row; it answers an integer or a null.
 using RowFunction = std::function<QVariant(const QVariant&)>;
 
