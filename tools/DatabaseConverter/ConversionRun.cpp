@@ -295,10 +295,13 @@ bool ConversionRun::insertInChunks(const QString& table, const QStringList& colu
         SqlQuery chunk = insert;
         chunk.selectColumns(expressions).fromTable(oldTable).whereColumn(QStringLiteral("rowid")).between(from, to)
             .orderBy(QStringLiteral("rowid"), SqlQuery::ASC);
-        const bool inserted = target_.execute(chunk).success
-                              && target_.fetchSingleValue(FixedSqlStatement(QStringLiteral("SELECT changes()"))).toLongLong() == rows;
-        if (inserted) {
+        const bool executed = target_.execute(chunk).success;
+        const qint64 arrived = executed ? target_.fetchSingleValue(FixedSqlStatement(QStringLiteral("SELECT changes()"))).toLongLong() : 0;
+        if (executed && arrived == rows) {
             advance(rows);
+        } else if (executed) {
+            written = abandon(QStringLiteral("table ") + table + QStringLiteral(" could not be written"),
+                              QSqlError(QStringLiteral("%1 of %2 rows arrived").arg(arrived).arg(rows)));
         } else if (!isInsideTransaction(target_.getDatabase())) {
             written = abandon(QStringLiteral("table ") + table + QStringLiteral(" could not be written"), target_.lastError());
         } else if (!targetHasTable(table)) {
@@ -317,7 +320,8 @@ bool ConversionRun::insertInChunks(const QString& table, const QStringList& colu
             break;
         from = to + 1;
     }
-    if (!function.name.isEmpty())
+    // After an early stop the target is closed, and its functions went with it.
+    if (!function.name.isEmpty() && written)
         registerRowFunction(target_.getDatabase(), function.name, nullptr);
     return written;
 }
