@@ -1,5 +1,7 @@
 #include "CarryOverConverter.h"
 
+#include "SqlIdentifier.h"
+
 #include "Base/Connection/DatabaseConnection/Access/ResultRow.h"
 
 using quorin::base::connection::databaseconnection::ResultRow;
@@ -58,6 +60,30 @@ QVector<int> CarryOverConverter::storedValuePlan()
     for (int i = 0; i < columns.size(); ++i)
         columns[i] = fixedValues_.at(i).has_value() ? -1 : sourcePositions_.at(i);
     return columns;
+}
+
+QStringList CarryOverConverter::selectExpressions()
+{
+    return {};
+}
+
+QStringList CarryOverConverter::selectPlan()
+{
+    const QVector<int> plan = storedValuePlan();
+    QStringList expressions;
+    expressions.reserve(plan.size());
+    for (int i = 0; i < plan.size(); ++i) {
+        const QVariant& value = bindValues_.at(i);
+        if (plan.at(i) >= 0)
+            expressions.append(sqlIdentifier(columnNames_.at(plan.at(i))));
+        else if (value.isNull())
+            expressions.append(QStringLiteral("NULL"));
+        else if (value.type() == QVariant::Int || value.type() == QVariant::LongLong)
+            expressions.append(QString::number(value.toLongLong()));
+        else
+            return {};
+    }
+    return expressions;
 }
 
 void CarryOverConverter::setColumnNames(const QStringList& names)

@@ -18,6 +18,8 @@ public:
     void setValues(const QList<QVariant>& row) override;
     // None: a converter that sets values of its own per row opts in with storedValuePlan().
     QVector<int> storedValueColumns() override;
+    // None either: a converter whose values SQL can carry opts in with selectPlan().
+    QStringList selectExpressions() override;
 
 protected:
     // Called from constructors: the column gets this value whatever the old row holds.
@@ -37,6 +39,9 @@ protected:
     // The rule above as storedValueColumns() describes it: old columns by position, fixed values
     // and NULLs as bind values.
     QVector<int> storedValuePlan();
+    // The same rule as SQL expressions: old columns by name, fixed integers and NULLs as literals;
+    // empty when a fixed value has no literal that stores it alike.
+    QStringList selectPlan();
 
     // Position of a current column in the bind values; the caller names a column of its own list.
     int targetPosition(const QString& column) const;

@@ -11,28 +11,39 @@
 #include "ApplicationStarter.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/DatabaseConnection/Access/FixedSqlStatement.h"
 #include "Base/Connection/DatabaseConnection/Access/ResultRow.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/DatabaseConnection/Schema/SchemaCatalogue.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherConnectionState.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherRowInsert.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
+using quorin::base::connection::databaseconnection::FixedSqlStatement;
 using quorin::base::connection::databaseconnection::QSqlQueryWrapper;
+using quorin::base::connection::databaseconnection::databasePassphrase;
 using quorin::base::connection::databaseconnection::ResultRow;
 using quorin::base::connection::databaseconnection::SchemaCatalogue;
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databaseSchemaVersionNumber;
 using quorin::base::connection::databaseconnection::databaseVersionInfoString;
 using quorin::base::connection::sqlcipherdriver::SqlCipherRowInsert;
+using quorin::base::connection::sqlcipherdriver::isInsideTransaction;
+using quorin::base::connection::sqlcipherdriver::registerRowFunction;
 
 namespace {
 
 constexpr qint64 progressInterval = 2000;
+// Rows per INSERT ... SELECT: small enough for a refused row to cost little, large enough that the
+// statements themselves cost nothing.
+constexpr int rowsPerChunk = 4000;
+const QString attachedSource = QStringLiteral("quorin_source");
 const QString sqliteSequenceTable = QStringLiteral("sqlite_sequence");
 const QString couldNotBeRead = QStringLiteral(" could not be read");
 
@@ -49,13 +60,13 @@ QStringList quotedNames(const QStringList& names)
 
 ConversionRun::ConversionRun(InputSqlConnection& source, InputSqlConnection& configuration,
                              OutputSqlConnection& target, LockedSourceFile& original, const Paths& paths)
-    : source_(source), configuration_(configuration), target_(target), original_(original), paths_(paths)
+    : source_(source), configuration_(configuration), target_(target), original_(original), paths_(paths),
+      inPlace_(original.isLocked() && target.getDatabaseFilePath() == original.connectionName())
 {
 }
 
 int ConversionRun::run()
 {
-    target_.startInitData();
     const int version = readSourceVersion();
     if (version < 0 || version >= databaseSchemaVersionNumber)
         return -1;
@@ -65,27 +76,33 @@ int ConversionRun::run()
         writeToConsole(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened\r\n"));
         return -1;
     }
+    // SQLite attaches nothing inside a transaction.
+    sourceAttached_ = attachSource();
+    if (inPlace_)
+        prepareLockedTarget();
+    target_.startInitData();
 
     QList<SourceTable> tables;
     if (!listSourceTables(tables)) {
         abandon(QStringLiteral("database ") + paths_.source + couldNotBeRead, source_.lastError());
         return -1;
     }
-    if (!countRows(tables) || !convertTables(version, tables) || !addNewTables(version)
+    if (!countRows(tables) || (inPlace_ && !clearLockedTarget()) || !convertTables(version, tables) || !addNewTables(version)
         || !copyKeyCounters(version, tables) || !addIndexes() || !recordVersion())
         return -1;
 
     const bool committed = target_.endInitData();
+    detachSource();
     source_.closeDatabase();
     reportFailedRows();
     if (!committed) {
-        target_.closeDatabase();
+        closeTarget();
         writeToConsole(QStringLiteral("the converted database could not be committed; nothing was replaced\r\n"));
         return -1;
     }
-    // The new database is written into the destination from the connection that built it.
-    const bool replaced = replaceDestination();
-    target_.closeDatabase();
+    // Built in place, the commit put the new database there.
+    const bool replaced = inPlace_ || replaceDestination();
+    closeTarget();
     if (!replaced)
         return -1;
     // The application started next must find the database free.
@@ -171,47 +188,168 @@ bool ConversionRun::copyRows(int version, const SourceTable& table)
 
     // Rows the target refuses (its constraints) are counted and reported at the end; the key
     // counters must all arrive, or deleted keys could be handed out again.
-    const bool everyRowRequired = table.name == sqliteSequenceTable;
-    QSqlError refusal;
-    qint64& failed = failedRows_[table.name];
+    Refusals refusals;
+    bool copied = false;
+    if (!insertInChunks(table.name, columns, *rowConverter, refusals, copied))
+        return false;
+    // Rows of a table the new database lacks are refused; inserted by name, they would land in the
+    // attached old database.
+    if (!copied && sourceAttached_ && !targetHasTable(table.name))
+        return abandon(QStringLiteral("table ") + table.name + QStringLiteral(" could not be written"), target_.lastError());
+    if (!copied && !insertRowByRow(table.name, columns, *rowConverter, refusals))
+        return false;
+    if (refusals.count > 0)
+        failedRows_.insert(table.name, refusals.count);
+    if (table.name == sqliteSequenceTable && refusals.count > 0)
+        return abandon(QStringLiteral("table ") + table.name + QStringLiteral(" could not be written"), refusals.reason);
+    return true;
+}
+
+bool ConversionRun::insertRowByRow(const QString& table, const QStringList& columns, InsertDefaultData& rowConverter,
+                                   Refusals& refusals, const QVariantList& rowids)
+{
+    // A failed statement may have ended the transaction (I/O error, disk full); a row written
+    // after that would commit on its own.
+    bool transactionLost = false;
     const auto countRow = [&](bool inserted, const QSqlError& error) {
         if (!inserted) {
-            ++failed;
-            refusal = error;
+            ++refusals.count;
+            refusals.reason = error;
+            transactionLost = transactionLost || !isInsideTransaction(target_.getDatabase());
         }
-        ++linesExecuted_;
-        if (linesExecuted_ % progressInterval == 0)
-            reportProgress();
+        advance(1);
     };
-    const SqlQuery readRows = SqlQuery().selectColumns(quotedNames(columns)).fromTable(sqlIdentifier(table.name));
+    SqlQuery readRows = SqlQuery().selectColumns(quotedNames(columns)).fromTable(sqlIdentifier(table));
+    if (rowids.size() == 2)
+        readRows.whereColumn(QStringLiteral("rowid")).between(rowids.first(), rowids.last());
     // Values a converter carries across unchanged go from the read to the insert as SQLite holds
     // them; only the values it sets itself become variants.
-    const QVector<int> storedColumns = rowConverter->storedValueColumns();
+    const QVector<int> storedColumns = rowConverter.storedValueColumns();
     std::optional<SqlCipherRowInsert> insert;
     if (!storedColumns.isEmpty())
-        insert.emplace(target_.getDatabase(), rowConverter->getPreparedQueryString());
+        insert.emplace(target_.getDatabase(), rowConverter.getPreparedQueryString());
     bool read = false;
     if (insert && insert->isValid()) {
         read = source_.fetchRows(readRows, [&](const ResultRow& row) {
-            rowConverter->setOwnValues(row);
-            const bool inserted = insert->exec(row.result(), storedColumns, rowConverter->getBindValues());
+            if (transactionLost)
+                return;
+            rowConverter.setOwnValues(row);
+            const bool inserted = insert->exec(row.result(), storedColumns, rowConverter.getBindValues());
             countRow(inserted, inserted ? QSqlError() : insert->lastError());
         });
     } else {
         read = source_.fetch(readRows, [&](const QList<QVariant>& row, int) {
-            rowConverter->setValues(row);
-            const bool inserted = target_.execute(*rowConverter).success;
+            if (transactionLost)
+                return;
+            rowConverter.setValues(row);
+            const bool inserted = target_.execute(rowConverter).success;
             countRow(inserted, inserted ? QSqlError() : target_.lastError());
         });
     }
     insert.reset();
-    if (failed == 0)
-        failedRows_.remove(table.name);
     if (!read)
-        return abandon(QStringLiteral("table ") + table.name + couldNotBeRead, source_.lastError());
-    if (everyRowRequired && failed > 0)
-        return abandon(QStringLiteral("table ") + table.name + QStringLiteral(" could not be written"), refusal);
+        return abandon(QStringLiteral("table ") + table + couldNotBeRead, source_.lastError());
+    if (transactionLost)
+        return abandon(QStringLiteral("table ") + table + QStringLiteral(" could not be written"), refusals.reason);
     return true;
+}
+
+bool ConversionRun::insertInChunks(const QString& table, const QStringList& columns, InsertDefaultData& rowConverter,
+                                   Refusals& refusals, bool& copied)
+{
+    copied = false;
+    const bool namesRowid = std::any_of(columns.cbegin(), columns.cend(), [](const QString& column) {
+        return column.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0;
+    });
+    const QStringList expressions = sourceAttached_ && !namesRowid ? rowConverter.selectExpressions() : QStringList();
+    if (expressions.isEmpty())
+        return true;
+    const QString oldTable = attachedSource + QLatin1Char('.') + sqlIdentifier(table);
+    // A table without rowids (WITHOUT ROWID) has no ranges to copy by: it goes row by row.
+    const QVariantList first = target_.fetchSingleRow(SqlQuery().selectColumns({QStringLiteral("count(*)"), QStringLiteral("min(rowid)")})
+                                                          .fromTable(oldTable));
+    if (first.size() != 2)
+        return true;
+    InsertDefaultData::RowFunction function = rowConverter.rowFunction();
+    if (!function.name.isEmpty() && !registerRowFunction(target_.getDatabase(), function.name, &function.call))
+        return true;
+    copied = true;
+    // Named with its schema: a table the new database lacks must not resolve to the old one.
+    const SqlQuery insert = SqlQuery().insertTable(QStringLiteral("main.") + sqlIdentifier(table)).columns(quotedNames(rowConverter.statementColumns()));
+    bool written = true;
+    qint64 from = first.at(1).toLongLong();
+    qint64 remaining = first.at(0).toLongLong();
+    while (written && remaining > 0) {
+        // The rowid that ends the chunk; the last chunk runs to the end of the table.
+        const QVariant last = target_.fetchSingleValue(SqlQuery()
+                                                           .selectColumn(QStringLiteral("rowid"))
+                                                           .fromTable(oldTable)
+                                                           .whereColumn(QStringLiteral("rowid"))
+                                                           .isGreaterEqual(from)
+                                                           .orderBy(QStringLiteral("rowid"), SqlQuery::ASC)
+                                                           .limitTo(1)
+                                                           .offsetBy(rowsPerChunk - 1));
+        const qint64 rows = last.isNull() ? remaining : std::min<qint64>(rowsPerChunk, remaining);
+        const qint64 to = last.isNull() ? std::numeric_limits<qint64>::max() : last.toLongLong();
+        rowConverter.keepState();
+        SqlQuery chunk = insert;
+        chunk.selectColumns(expressions).fromTable(oldTable).whereColumn(QStringLiteral("rowid")).between(from, to)
+            .orderBy(QStringLiteral("rowid"), SqlQuery::ASC);
+        const bool executed = target_.execute(chunk).success;
+        const qint64 arrived = executed ? target_.fetchSingleValue(FixedSqlStatement(QStringLiteral("SELECT changes()"))).toLongLong() : 0;
+        if (executed && arrived == rows) {
+            advance(rows);
+        } else if (executed) {
+            written = abandon(QStringLiteral("table ") + table + QStringLiteral(" could not be written"),
+                              QSqlError(QStringLiteral("%1 of %2 rows arrived").arg(arrived).arg(rows)));
+        } else if (!isInsideTransaction(target_.getDatabase())) {
+            written = abandon(QStringLiteral("table ") + table + QStringLiteral(" could not be written"), target_.lastError());
+        } else if (!targetHasTable(table)) {
+            // An insert by name would find the old database's table: every row is refused.
+            refusals.count += rows;
+            refusals.reason = target_.lastError();
+            advance(rows);
+        } else {
+            // A row the target refused undid the whole statement: this chunk goes row by row, so
+            // that the refused rows are counted and every other row arrives.
+            rowConverter.restoreKeptState();
+            written = insertRowByRow(table, columns, rowConverter, refusals, {from, to});
+        }
+        remaining -= rows;
+        if (to == std::numeric_limits<qint64>::max())
+            break;
+        from = to + 1;
+    }
+    // After an early stop the target is closed, and its functions went with it.
+    if (!function.name.isEmpty() && written)
+        registerRowFunction(target_.getDatabase(), function.name, nullptr);
+    return written;
+}
+
+bool ConversionRun::attachSource()
+{
+    return target_.execute(SqlQuery().attachDatabase(source_.getDatabase().databaseName(), attachedSource, databasePassphrase()))
+        .success;
+}
+
+bool ConversionRun::targetHasTable(const QString& table)
+{
+    return target_.fetchSingleValue(SqlQuery()
+                                        .selectCount(SqlQuery::ALL, QString())
+                                        .fromTable(QStringLiteral("main.sqlite_master"))
+                                        .whereColumn(QStringLiteral("type"))
+                                        .equals(QStringLiteral("table"))
+                                        .andColumn(QStringLiteral("name"))
+                                        .equals(table))
+               .toLongLong()
+           > 0;
+}
+
+void ConversionRun::detachSource()
+{
+    if (sourceAttached_)
+        target_.execute(SqlQuery().detachDatabase(attachedSource));
+    sourceAttached_ = false;
 }
 
 bool ConversionRun::addNewTables(int version)
@@ -276,9 +414,19 @@ bool ConversionRun::abandon(const QString& what, const QSqlError& reason)
     const QString text = reason.databaseText().isEmpty() ? reason.driverText() : reason.databaseText();
     writeToConsole(what + QStringLiteral(": ") + text + QStringLiteral("; nothing was replaced\r\n"));
     target_.abandonInitData();
-    target_.closeDatabase();
+    closeTarget();
     source_.closeDatabase();
     return false;
+}
+
+void ConversionRun::advance(qint64 rows)
+{
+    const qint64 done = linesExecuted_ + rows;
+    for (qint64 line = (linesExecuted_ / progressInterval + 1) * progressInterval; line <= done; line += progressInterval) {
+        linesExecuted_ = line;
+        reportProgress();
+    }
+    linesExecuted_ = done;
 }
 
 void ConversionRun::reportProgress()
@@ -299,18 +447,58 @@ void ConversionRun::reportFailedRows()
     }
 }
 
+void ConversionRun::prepareLockedTarget()
+{
+    // Temporary data stays in memory, as it does for every connection of the layer; a larger cache
+    // spills changed pages less often, and every spill syncs the journal first. A fixed size, so
+    // memory does not grow with the database.
+    target_.execute(FixedSqlStatement(QStringLiteral("PRAGMA temp_store = MEMORY")));
+    target_.execute(FixedSqlStatement(QStringLiteral("PRAGMA cache_size = -8192")));
+}
+
+// Empties the locked file inside the run's transaction: the new database reuses the old pages,
+// whose contents the journal keeps until the commit.
+bool ConversionRun::clearLockedTarget()
+{
+    QList<QList<QVariant>> objects;
+    const bool listed = target_.fetch(SqlQuery()
+                                          .selectColumns({QStringLiteral("type"), QStringLiteral("name")})
+                                          .fromTable(QStringLiteral("main.sqlite_master"))
+                                          .whereColumn(QStringLiteral("type"))
+                                          .inList(QList<QVariant>{QStringLiteral("view"), QStringLiteral("table")})
+                                          .orderBy(QStringLiteral("type"), SqlQuery::DESC),
+                                      [&objects](const QList<QVariant>& row, int) { objects.append(row); });
+    if (!listed)
+        return abandon(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be written"), target_.lastError());
+    for (const QList<QVariant>& object : objects) {
+        const QString name = object.value(1).toString();
+        // SQLite keeps its key counter table; it only lets its rows go.
+        const QString statement = name == sqliteSequenceTable
+            ? QStringLiteral("DELETE FROM main.") + sqliteSequenceTable
+            : QStringLiteral("DROP %1 main.%2").arg(object.value(0).toString().toUpper(), sqlIdentifier(name));
+        if (!target_.execute(FixedSqlStatement(statement)).success)
+            return abandon(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be written"), target_.lastError());
+    }
+    // The header values a new file starts with.
+    for (const QString& pragma : {QStringLiteral("user_version"), QStringLiteral("application_id")}) {
+        if (!target_.execute(FixedSqlStatement(QStringLiteral("PRAGMA main.%1 = 0").arg(pragma))).success)
+            return abandon(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be written"), target_.lastError());
+    }
+    return true;
+}
+
+void ConversionRun::closeTarget()
+{
+    // The locked file's connection is let go by its owner, which also removes the kept journal.
+    if (inPlace_)
+        original_.release();
+    else
+        target_.closeDatabase();
+}
+
 bool ConversionRun::replaceDestination()
 {
     const QString destination = paths_.output.isEmpty() ? paths_.source : paths_.output;
-    // Into the locked file itself, never a rename over it: a program that still has the file open
-    // and waits for the lock must find the new database there, not commit into an unlinked one.
-    if (paths_.output.isEmpty() && original_.isLocked()) {
-        if (original_.replaceWith(target_.getDatabase()))
-            return true;
-        writeToConsole(QStringLiteral("database ") + destination + QStringLiteral(" could not be written: ")
-                       + original_.reason() + QStringLiteral("\r\n"));
-        return false;
-    }
     QFile built(paths_.temporaryDatabase);
     // Written beside the destination under a temporary name and renamed over it, so that the
     // destination is at every moment either the old database or the complete new one.
@@ -321,7 +509,8 @@ bool ConversionRun::replaceDestination()
         const QByteArray chunk = built.read(chunkSize);
         written = !chunk.isEmpty() && replacement.write(chunk) == chunk.size();
     }
-    if (written && replacement.commit())
+    // The new file is the old one's successor: the same mode, and owner where that may be set.
+    if (written && replacement.commit() && original_.givePermissionsTo(destination))
         return true;
     replacement.cancelWriting();
     writeToConsole(QStringLiteral("database ") + destination + QStringLiteral(" could not be written: ")

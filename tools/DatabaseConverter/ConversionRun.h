@@ -4,8 +4,10 @@
 #include <QMap>
 #include <QSqlError>
 #include <QString>
+#include <QVariant>
 
 class InputSqlConnection;
+class InsertDefaultData;
 class LockedSourceFile;
 class OutputSqlConnection;
 
@@ -37,6 +39,12 @@ private:
         QString name;
         QString createStatement;
     };
+    // The rows of one table that the target refused, and why the last one was.
+    struct Refusals
+    {
+        qint64 count = 0;
+        QSqlError reason;
+    };
 
     int readSourceVersion();
     bool listSourceTables(QList<SourceTable>& tables);
@@ -44,23 +52,44 @@ private:
     bool convertTables(int version, const QList<SourceTable>& tables);
     bool createTable(int version, const SourceTable& table);
     bool copyRows(int version, const SourceTable& table);
+    // Every row of `table`, or those with a rowid in `rowids` (first and last), one insert each.
+    bool insertRowByRow(const QString& table, const QStringList& columns, InsertDefaultData& rowConverter,
+                        Refusals& refusals, const QVariantList& rowids = {});
+    // Chunk after chunk of rows carried by one INSERT ... SELECT from the attached old database; a
+    // chunk the target refuses goes row by row. False when the table cannot be copied this way at
+    // all (nothing was written then) or the target lost its transaction.
+    bool insertInChunks(const QString& table, const QStringList& columns, InsertDefaultData& rowConverter,
+                        Refusals& refusals, bool& copied);
+    bool attachSource();
+    bool targetHasTable(const QString& table);
+    void detachSource();
     bool addNewTables(int version);
     bool copyKeyCounters(int version, const QList<SourceTable>& tables);
     // The current schema's indexes of `table` (of every table when empty) that the target lacks.
     bool addIndexes(const QString& table = QString());
     bool recordVersion();
     bool abandon(const QString& what, const QSqlError& reason);
+    // Counts rows as written, with a progress line at every multiple of the interval passed.
+    void advance(qint64 rows);
     void reportProgress();
     void reportFailedRows();
     bool replaceDestination();
+    void prepareLockedTarget();
+    bool clearLockedTarget();
+    void closeTarget();
 
     InputSqlConnection& source_;
     InputSqlConnection& configuration_;
     OutputSqlConnection& target_;
     LockedSourceFile& original_;
     Paths paths_;
+    // The target is the locked file itself: the new database is built inside it.
+    const bool inPlace_;
     qint64 totalLines_ = 0;
     qint64 linesExecuted_ = 0;
+    // The old database attached to the target, so that rows a converter leaves unchanged are
+    // carried inside SQLite.
+    bool sourceAttached_ = false;
     // Rows per table that the target refused, reported at the end.
     QMap<QString, qint64> failedRows_;
 };

@@ -79,3 +79,31 @@ QVector<int> InsertDefaultData::storedValueColumns()
 void InsertDefaultData::setOwnValues(const quorin::base::connection::databaseconnection::ResultRow&)
 {
 }
+
+QStringList InsertDefaultData::selectExpressions()
+{
+    ensureSqlStatement_(columnNames_);
+    QStringList expressions;
+    expressions.reserve(columnNames_.size());
+    for (const QString& column : columnNames_)
+        expressions.append(sqlIdentifier(column));
+    return expressions;
+}
+
+const QStringList& InsertDefaultData::statementColumns() const
+{
+    return statementColumns_;
+}
+
+InsertDefaultData::RowFunction InsertDefaultData::rowFunction()
+{
+    return {};
+}
+
+void InsertDefaultData::keepState()
+{
+}
+
+void InsertDefaultData::restoreKeptState()
+{
+}

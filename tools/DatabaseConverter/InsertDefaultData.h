@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 namespace quorin::base::connection::databaseconnection {
 class ResultRow;
 }
@@ -33,6 +35,26 @@ public:
     virtual QVector<int> storedValueColumns();
     // The bind values of the columns that storedValueColumns() leaves to the converter, for `row`.
     virtual void setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row);
+
+    // For a copy inside SQLite (INSERT ... SELECT from the old table): per statement column, the
+    // SQL expression over the old table's columns that stores what setValues() would, with the
+    // same storage class. Empty when no expression carries the conversion exactly. A plain copy
+    // names the old columns.
+    virtual QStringList selectExpressions();
+    struct RowFunction
+    {
+        QString name;
+        std::function<QVariant(const QVariant&)> call;
+    };
+    // The function of one old value that selectExpressions() calls, if any, once per row in the
+    // order the rows arrive.
+    virtual RowFunction rowFunction();
+    // The columns the statement inserts into, in order.
+    const QStringList& statementColumns() const;
+    // What the converter carries from row to row, kept before a chunk of rows goes through SQL and
+    // restored when that chunk has to go row by row after all.
+    virtual void keepState();
+    virtual void restoreKeptState();
 
     // "INSERT INTO t (a, b) VALUES (?, ?)", with names quoted only where they need it.
     static QString insertStatement(const QString& table, const QStringList& columns);

@@ -10,6 +10,11 @@
 #include <QSqlQuery>
 #include <QtEndian>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databaseBusyTimeoutMilliseconds;
 namespace driver = quorin::base::connection::sqlcipherdriver;
@@ -170,18 +175,28 @@ bool LockedSourceFile::copyTo(const QString& backupPath)
     if (QFile::exists(backupPath) && !QFile::remove(backupPath))
         return false;
     if (!locked_)
-        return QFile::copy(path_, backupPath);
+        return QFile::copy(path_, backupPath) && givePermissionsTo(backupPath);
     // Read through SQLite's own handle: closing a second handle on the file would drop the lock.
-    return driver::copyDatabaseFile(QSqlDatabase::database(connectionName_, false), backupPath, lastError_);
+    return driver::copyDatabaseFile(QSqlDatabase::database(connectionName_, false), backupPath, lastError_)
+           && givePermissionsTo(backupPath);
 }
 
-bool LockedSourceFile::replaceWith(const QSqlDatabase& built)
+bool LockedSourceFile::givePermissionsTo(const QString& path) const
 {
-    const bool replaced = driver::replaceDatabaseContent(built, QSqlDatabase::database(connectionName_, false), lastError_);
-    release();
-    if (!replaced)
-        reason_ = describe(lastError_);
-    return replaced;
+    if (!QFile::setPermissions(path, QFileInfo(path_).permissions()))
+        return false;
+#ifdef Q_OS_UNIX
+    // Only a privileged process may hand a file to another owner; everyone else keeps their own.
+    struct stat status;
+    if (::stat(QFile::encodeName(path_).constData(), &status) == 0)
+        static_cast<void>(::chown(QFile::encodeName(path).constData(), status.st_uid, status.st_gid));
+#endif
+    return true;
+}
+
+QString LockedSourceFile::connectionName() const
+{
+    return connectionName_;
 }
 
 void LockedSourceFile::release()
@@ -191,6 +206,8 @@ void LockedSourceFile::release()
     {
         QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
         if (locked_) {
+            if (driver::isInsideTransaction(database))
+                run(QStringLiteral("ROLLBACK"));
             // Back to normal locking, the next read gives the lock up and the kept journal goes.
             run(QStringLiteral("PRAGMA locking_mode = NORMAL"));
             run(QStringLiteral("SELECT count(*) FROM sqlite_master"));

@@ -8,9 +8,10 @@
 // The database named on the command line, from before its backup is made until the new database
 // is in place: brought to its last committed state (a hot journal rolled back, a write-ahead log
 // written into the file) and held under SQLite's exclusive lock, so that no other program writes
-// it meanwhile. The new database is written into the locked file through SQLite's backup, whose
-// journal makes that step atomic; a program that still has the file open then sees the new
-// database, never its own write vanish with a replaced file.
+// it meanwhile. A conversion in place builds the new database inside the locked file, through the
+// connection that holds the lock, in one transaction whose rollback journal keeps the old pages;
+// a program that still has the file open then sees the new database, never its own write vanish
+// with a replaced file, and a run killed at any moment leaves the old database or the new one.
 class LockedSourceFile
 {
 public:
@@ -28,12 +29,16 @@ public:
     // the current settings, and is copied and renamed over as before.
     bool isLocked() const;
 
-    // A byte-for-byte copy of the file as it is now.
+    // A byte-for-byte copy of the file as it is now, with the file's permissions.
     bool copyTo(const QString& backupPath);
-    // Writes the database `built` (open, keyed like this file, no transaction pending) into the
-    // locked file and lets it go.
-    bool replaceWith(const QSqlDatabase& built);
+    // The name of the connection that holds the lock; a SqliteConnection of that name works on
+    // the locked file.
+    QString connectionName() const;
+    // Lets the file go; a transaction still open on the connection is rolled back first.
     void release();
+
+    // Gives `path` the mode of the locked file and, where the process may set it, its owner.
+    bool givePermissionsTo(const QString& path) const;
 
     // The files SQLite keeps beside a database while it writes it: its rollback journal, its
     // write-ahead log and that log's shared-memory index.

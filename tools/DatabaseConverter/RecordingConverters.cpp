@@ -1,10 +1,14 @@
 #include "RecordingConverters.h"
 
+#include "SqlIdentifier.h"
+
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 
 using quorin::base::connection::databaseconnection::SqlQuery;
 
 namespace {
+
+const QString recordsetNumberFunction = QStringLiteral("quorin_next_recordset_id");
 
 const QStringList& recordSetColumns()
 {
@@ -83,6 +87,35 @@ void RecordsetConverterFromVersion2::setOwnValues(const quorin::base::connection
     numberRecordset(sourceValue(recordingId_, row));
 }
 
+QStringList RecordsetConverterFromVersion2::selectExpressions()
+{
+    QStringList expressions = selectPlan();
+    if (!expressions.isEmpty() && hasSourceColumn(recordingId_))
+        expressions[recordsetIdTarget_] = recordsetNumberFunction + QLatin1Char('(') + sqlIdentifier(QStringLiteral("recording_id")) + QLatin1Char(')');
+    else if (!expressions.isEmpty())
+        expressions[recordsetIdTarget_] = QStringLiteral("-1");
+    return expressions;
+}
+
+// The numbering SQL calls is the one the rows read one by one go through.
+InsertDefaultData::RowFunction RecordsetConverterFromVersion2::rowFunction()
+{
+    return {recordsetNumberFunction, [this](const QVariant& recordingId) {
+                numberRecordset(recordingId);
+                return bindValues_.at(recordsetIdTarget_);
+            }};
+}
+
+void RecordsetConverterFromVersion2::keepState()
+{
+    keptNextRecordsetIds_ = nextRecordsetIdByRecording_;
+}
+
+void RecordsetConverterFromVersion2::restoreKeptState()
+{
+    nextRecordsetIdByRecording_ = keptNextRecordsetIds_;
+}
+
 void RecordsetConverterFromVersion2::numberRecordset(const QVariant& recordingId)
 {
     if (!hasSourceColumn(recordingId_)) {
@@ -103,4 +136,9 @@ RecordsetConverterFromVersion3::RecordsetConverterFromVersion3(const QString& ta
 QVector<int> RecordsetConverterFromVersion3::storedValueColumns()
 {
     return storedValuePlan();
+}
+
+QStringList RecordsetConverterFromVersion3::selectExpressions()
+{
+    return selectPlan();
 }

@@ -30,11 +30,16 @@ public:
     void setValues(const QList<QVariant>& row) override;
     QVector<int> storedValueColumns() override;
     void setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row) override;
+    QStringList selectExpressions() override;
+    RowFunction rowFunction() override;
+    void keepState() override;
+    void restoreKeptState() override;
 
 private:
     void numberRecordset(const QVariant& recordingId);
 
     QHash<qint32, qint32> nextRecordsetIdByRecording_;
+    QHash<qint32, qint32> keptNextRecordsetIds_;
     int recordingId_;
     int recordsetIdTarget_;
 };
@@ -45,4 +50,5 @@ class RecordsetConverterFromVersion3 : public CarryOverConverter
 public:
     RecordsetConverterFromVersion3(const QString& table, const QStringList& columns);
     QVector<int> storedValueColumns() override;
+    QStringList selectExpressions() override;
 };

@@ -6,6 +6,7 @@
 #include "InputSqlConnection.h"
 #include "LockedSourceFile.h"
 #include "OutputSqlConnection.h"
+#include "RunDirectory.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 using namespace quorin::base::connection::databaseconnection;
 
@@ -77,7 +77,7 @@ void reportUnchanged(const QString& path, const QString& reason)
 
 int check(const CommandLine& commandLine)
 {
-    const QTemporaryDir temporaryDirectory;
+    const RunDirectory temporaryDirectory;
     if (!temporaryDirectory.isValid())
         return -1;
     InputSqlConnection configuration(QStringLiteral("config"), nullptr);
@@ -90,7 +90,7 @@ int check(const CommandLine& commandLine)
 
 int convert(const CommandLine& commandLine)
 {
-    const QTemporaryDir temporaryDirectory;
+    const RunDirectory temporaryDirectory;
     const QString backupPath = commandLine.source + QStringLiteral(".backup");
     const QString copyFailed = QStringLiteral("Could not copy file. Please remove existing backup files");
     if (!temporaryDirectory.isValid() || commandLine.source.isEmpty() || !QFileInfo(commandLine.source).isFile()) {
@@ -118,7 +118,9 @@ int convert(const CommandLine& commandLine)
 
     InputSqlConnection configuration(QStringLiteral("config"), nullptr);
     InputSqlConnection source(QStringLiteral("quorin4"), nullptr);
-    OutputSqlConnection target(QStringLiteral("quorin4_out"), nullptr);
+    // In place, the new database is built inside the locked file, through the connection holding the lock.
+    const bool inPlace = commandLine.output.isEmpty() && original.isLocked();
+    OutputSqlConnection target(inPlace ? original.connectionName() : QStringLiteral("quorin4_out"), nullptr);
     if (commandLine.config.isEmpty())
         return -1;
 
@@ -134,7 +136,8 @@ int convert(const CommandLine& commandLine)
         return -1;
     }
     const QString targetPath = temporaryDirectory.path() + QStringLiteral("/destination");
-    target.openDatabase(targetPath, QString(), QString(), key);
+    if (!inPlace)
+        target.openDatabase(targetPath, QString(), QString(), key);
 
     ConversionRun run(source, configuration, target, original,
                       {commandLine.source, commandLine.output, commandLine.start, targetPath,

@@ -28,7 +28,51 @@ QSqlError connectionError(sqlite3* connection, int code, const QString& text)
                      QSqlError::ConnectionError, QString::number(code));
 }
 
+QVariant variantOf(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(value);
+    case SQLITE_BLOB: {
+        const char* const bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        return QByteArray(bytes != nullptr ? bytes : "", sqlite3_value_bytes(value));
+    }
+    case SQLITE_NULL:
+        return QVariant(QVariant::String);
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+    }
+}
+
+void callRowFunction(sqlite3_context* context, int argumentCount, sqlite3_value** arguments)
+{
+    const auto* const function = static_cast<const RowFunction*>(sqlite3_user_data(context));
+    const QVariant answer = (*function)(argumentCount == 1 ? variantOf(arguments[0]) : QVariant());
+    bool isNumber = false;
+    const qlonglong number = answer.toLongLong(&isNumber);
+    if (answer.isNull())
+        sqlite3_result_null(context);
+    else if (isNumber && (answer.type() == QVariant::Int || answer.type() == QVariant::LongLong))
+        sqlite3_result_int64(context, number);
+    else
+        sqlite3_result_error(context, "a row function answers an integer or a null", -1);
+}
+
 }  // namespace
+
+bool registerRowFunction(const QSqlDatabase& database, const QString& name, const RowFunction* function)
+{
+    sqlite3* const connection = handleOf(database);
+    if (connection == nullptr)
+        return false;
+    // Not deterministic: the answer may depend on the rows before, so SQLite must call it per row.
+    return sqlite3_create_function_v2(connection, name.toUtf8().constData(), 1, SQLITE_UTF8,
+                                      const_cast<RowFunction*>(function), function != nullptr ? callRowFunction : nullptr,
+                                      nullptr, nullptr, nullptr)
+           == SQLITE_OK;
+}
 
 bool isInsideTransaction(const QSqlDatabase& database)
 {
@@ -78,30 +122,6 @@ bool copyDatabaseFile(const QSqlDatabase& database, const QString& targetPath, Q
     }
     if (!target.commit()) {
         failure = QSqlError(QStringLiteral("Could not write the copy"), target.errorString(), QSqlError::ConnectionError);
-        return false;
-    }
-    return true;
-}
-
-bool replaceDatabaseContent(const QSqlDatabase& source, const QSqlDatabase& target, QSqlError& failure)
-{
-    sqlite3* const from = handleOf(source);
-    sqlite3* const into = handleOf(target);
-    if (from == nullptr || into == nullptr) {
-        failure = QSqlError(QStringLiteral("Database is not open"), QString(), QSqlError::ConnectionError);
-        return false;
-    }
-    sqlite3_backup* const backup = sqlite3_backup_init(into, "main", from, "main");
-    if (backup == nullptr) {
-        failure = connectionError(into, sqlite3_errcode(into), QStringLiteral("Could not start the copy"));
-        return false;
-    }
-    // All pages in one step: one write transaction on the target, committed through its journal.
-    const int stepped = sqlite3_backup_step(backup, -1);
-    const int finished = sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
-        failure = connectionError(into, stepped != SQLITE_DONE ? stepped : finished,
-                                  QStringLiteral("Could not copy the database"));
         return false;
     }
     return true;

@@ -4,6 +4,9 @@
 
 #include <QSqlError>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 class QSqlDatabase;
 
@@ -22,8 +25,12 @@ bool isLockFailure(const QSqlError& error);
 // every lock this process holds on it.
 bool copyDatabaseFile(const QSqlDatabase& database, const QString& targetPath, QSqlError& failure);
 
-// Replaces the whole content of `target`'s main database with `source`'s, page by page in one
-// write transaction of `target` (its journal makes the step atomic). Both must be keyed alike.
-bool replaceDatabaseContent(const QSqlDatabase& source, const QSqlDatabase& target, QSqlError& failure);
+// A function of one value, called from SQL once per row; it answers an integer or a null.
+using RowFunction = std::function<QVariant(const QVariant&)>;
+
+// Makes `name(x)` callable in the statements of `database`, calling `function` with x read as
+// the driver reads a column (an integer as qlonglong, text as QString, a blob as QByteArray).
+// `function` must outlive every statement that calls it; a null `function` removes the name.
+bool registerRowFunction(const QSqlDatabase& database, const QString& name, const RowFunction* function);
 
 }  // namespace quorin::base::connection::sqlcipherdriver

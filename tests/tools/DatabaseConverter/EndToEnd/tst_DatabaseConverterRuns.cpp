@@ -8,6 +8,7 @@
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quorin::base::connection::databaseconnection;
@@ -119,6 +121,8 @@ private slots:
     void missingConfigurationIsReported();
     void convertsInPlaceAndKeepsBackup();
     void replacesAnOldBackup();
+    void permissionsAndOwnerAreKept_data();
+    void permissionsAndOwnerAreKept();
     void outputOptionLeavesSourceUntouched();
     void currentVersionIsRefused();
     void currentVersionInOldCipherFormatIsRefused();
@@ -133,11 +137,13 @@ private slots:
     void unknownAndInternalTablesAreCarriedAcross();
     void oddColumnNamesArrive();
     void failedRowsAreReported();
+    void refusedRowLeavesTheRestOfItsChunk();
     void storedValuesArriveUnchanged_data();
     void storedValuesArriveUnchanged();
     void unwritableDestinationStaysIntact_data();
     void unwritableDestinationStaysIntact();
     void killedRunLeavesOldOrNewDatabase();
+    void killedRunsFolderIsRemovedByTheNextRun();
 
 private:
     QString path(const QString& name) const { return directory_->filePath(name); }
@@ -257,6 +263,43 @@ void tst_DatabaseConverterRuns::replacesAnOldBackup()
 
     QCOMPARE(runConverter({path("quorin.db"), path("config.db")}).exitCode, 0);
     QCOMPARE(fileContent(path("quorin.db.backup")), original);
+}
+
+void tst_DatabaseConverterRuns::permissionsAndOwnerAreKept_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("in place") << true;
+    QTest::newRow("with an output") << false;
+}
+
+void tst_DatabaseConverterRuns::permissionsAndOwnerAreKept()
+{
+    QFETCH(bool, inPlace);
+    const QString database = path("quorin.db");
+    QVERIFY(generateSample(database, path("config.db"), 12, 10));
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(database, mode));
+    // Only a privileged run can hand the file to another owner, and only then must the copies follow.
+    const bool privileged = ::geteuid() == 0;
+    constexpr uint owner = 4321;
+    if (privileged)
+        QCOMPARE(::chown(QFile::encodeName(database).constData(), owner, owner), 0);
+
+    const QString converted = inPlace ? database : path("out.db");
+    const QStringList options = inPlace ? QStringList() : QStringList{QStringLiteral("-o"), converted};
+    const ToolRun run = runConverter(QStringList{database, path("config.db")} + options);
+    QCOMPARE(run.exitCode, 0);
+    const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString& file : {database + QStringLiteral(".backup"), converted}) {
+        const QFileInfo info(file);
+        QCOMPARE(info.permissions() & everyone, mode);
+        if (privileged) {
+            QCOMPARE(info.ownerId(), owner);
+            QCOMPARE(info.groupId(), owner);
+        }
+    }
 }
 
 void tst_DatabaseConverterRuns::outputOptionLeavesSourceUntouched()
@@ -570,6 +613,43 @@ void tst_DatabaseConverterRuns::failedRowsAreReported()
     QCOMPARE(allRows(*converted, QStringLiteral("plain")), (QList<QList<QVariant>>{{qlonglong(1), QStringLiteral("x")}}));
 }
 
+void tst_DatabaseConverterRuns::refusedRowLeavesTheRestOfItsChunk()
+{
+    // 9,000 version-2 record sets of three recordings; the new table wants a recording, and the
+    // record set 6001, in the middle of the run, has none.
+    writeHandMadeDatabase(path("quorin.db"),
+                          {QStringLiteral("CREATE TABLE record_set (id INTEGER PRIMARY KEY, recording_id INTEGER,"
+                                          " record_time TIMESTAMP, signal_1 FLOAT)"),
+                           QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000)"
+                                          " INSERT INTO record_set SELECT i, CASE WHEN i = 6001 THEN NULL ELSE 1 + i % 3 END,"
+                                          " strftime('%Y-%m-%dT%H:%M:%S.000Z', i, 'unixepoch'), i * 0.25 FROM n")},
+                          2);
+    QVERIFY(generateSample(path("unused.db"), path("config.db"), 2, 1));
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.standardOutput.endsWith("table record_set: 1 row(s) could not be carried across\r\n"),
+             run.standardOutput.constData());
+    QCOMPARE(run.standardOutput.count("Converting ... "), 4);
+
+    // Every other record set arrived, numbered per recording in the order of the old table; the
+    // refused one took its number as it went by.
+    auto converted = openDatabase(path("quorin.db"));
+    const QList<QList<QVariant>> rows =
+        converted->fetch(FixedSqlStatement(QStringLiteral("SELECT id, recordsetId, recording_id, signal_1, chamber_mode FROM record_set ORDER BY id")));
+    QCOMPARE(rows.size(), 8999);
+    QHash<qlonglong, qlonglong> next;
+    int row = 0;
+    for (qlonglong id = 1; id <= 9000; ++id) {
+        const qlonglong recording = id == 6001 ? 0 : 1 + id % 3;
+        const qlonglong number = next[recording]++;
+        if (id == 6001)
+            continue;
+        QCOMPARE(rows.at(row), (QList<QVariant>{id, number, recording, id * 0.25, qlonglong(0)}));
+        ++row;
+    }
+}
+
 void tst_DatabaseConverterRuns::storedValuesArriveUnchanged_data()
 {
     QTest::addColumn<int>("version");
@@ -702,6 +782,40 @@ void tst_DatabaseConverterRuns::killedRunLeavesOldOrNewDatabase()
         ++newSeen;
     }
     qInfo() << "killed runs that left the old database:" << oldSeen << "the new one:" << newSeen;
+}
+
+void tst_DatabaseConverterRuns::killedRunsFolderIsRemovedByTheNextRun()
+{
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 2, 40000));
+    const QString temporary = path("tmp");
+    QVERIFY(QDir().mkdir(temporary));
+    // A folder of this naming whose process still runs (this test's) belongs to a run under way.
+    const QString running = QStringLiteral("DatabaseConverter-%1-abcdef").arg(QCoreApplication::applicationPid());
+    QVERIFY(QDir(temporary).mkdir(running));
+    const auto folders = [&temporary] {
+        return QDir(temporary).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+
+    // 1. A run killed while it works leaves its folder behind.
+    QProcess converter;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    converter.setProcessEnvironment(environment);
+    converter.start(converterPath(), {path("quorin.db"), path("config.db")});
+    QVERIFY(converter.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (folders().size() < 2 && converter.state() == QProcess::Running && waited.elapsed() < 60000)
+        QThread::msleep(5);
+    ::kill(static_cast<pid_t>(converter.processId()), SIGKILL);
+    converter.waitForFinished();
+    QCOMPARE(folders().size(), 2);
+
+    // 2. The next run removes it, keeps the one of the running process and removes its own.
+    const ToolRun run = runTool(converterPath(), {path("quorin.db"), path("config.db")},
+                                {QStringLiteral("TMPDIR=") + temporary});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(folders(), QStringList{running});
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseConverterRuns)

@@ -595,6 +595,14 @@ SqlQuery& SqlQuery::attachDatabase(const QString& path, const QString& alias)
     return *this;
 }
 
+SqlQuery& SqlQuery::attachDatabase(const QString& path, const QString& alias, const QString& key)
+{
+    statement_ += QStringLiteral("ATTACH DATABASE ? AS ") + alias + QStringLiteral(" KEY ?");
+    bindValues_.append(path);
+    bindValues_.append(key);
+    return *this;
+}
+
 SqlQuery& SqlQuery::detachDatabase(const QString& alias)
 {
     statement_ += QStringLiteral("DETACH DATABASE ") + alias + QLatin1Char(';');

@@ -157,6 +157,9 @@ public:
     // The path and the alias become SQL string literals; inner quotes are doubled so that no
     // path can end the literal early.
     SqlQuery& attachDatabase(const QString& path, const QString& alias);
+    // The same for an encrypted file with a key of its own; path and key are bound, so that the
+    // key never becomes part of the text.
+    SqlQuery& attachDatabase(const QString& path, const QString& alias, const QString& key);
     SqlQuery& detachDatabase(const QString& alias);
     SqlQuery& sqlcipherExport(const QString& alias);
 
