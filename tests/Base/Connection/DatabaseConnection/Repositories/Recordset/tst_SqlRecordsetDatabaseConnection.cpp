@@ -18,6 +18,8 @@ using quorin::domain::types::Unit;
 using quorin::domain::types::UnitValue;
 using quorin::domain::types::UserId;
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -191,7 +193,9 @@ void tst_SqlRecordsetDatabaseConnection::unknownSignalShiftsNothing()
 }
 
 // The layer's own connection hands typed rows, whose numbers skip the variant; any other
-// connection hands rows of variants. Cells nobody writes on purpose must read the same either way.
+// connection hands rows of variants. Cells nobody writes on purpose must read the same either way,
+// on every read path: a number only where SQLite stores one (the value columns are FLOAT, so text
+// that reads as a number is stored as one), and anything else a missing value, never 0.
 void tst_SqlRecordsetDatabaseConnection::oddCellsReadAlikeOnBothRowForms_data()
 {
     QTest::addColumn<QString>("cell");
@@ -200,36 +204,81 @@ void tst_SqlRecordsetDatabaseConnection::oddCellsReadAlikeOnBothRowForms_data()
     QTest::newRow("integer") << QStringLiteral("-7") << QVariant(-7.0f);
     QTest::newRow("integer beyond a float's exact range") << QStringLiteral("9007199254740993")
                                                           << QVariant(float(9007199254740993LL));
+    QTest::newRow("2^63-1") << QStringLiteral("9223372036854775807")
+                            << QVariant(float(std::numeric_limits<qint64>::max()));
     QTest::newRow("null") << QStringLiteral("NULL") << QVariant();
     QTest::newRow("number as text") << QStringLiteral("'12.25'") << QVariant(12.25f);
-    QTest::newRow("text") << QStringLiteral("'abc'") << QVariant(0.0f);
+    QTest::newRow("exponent as text") << QStringLiteral("'1e3'") << QVariant(1000.0f);
+    QTest::newRow("number with blanks as text") << QStringLiteral("' 12 '") << QVariant(12.0f);
+    QTest::newRow("hexadecimal text") << QStringLiteral("'0x10'") << QVariant();
+    QTest::newRow("text") << QStringLiteral("'abc'") << QVariant();
+    QTest::newRow("date text") << QStringLiteral("'2024-05-01T22:00:00.000Z'") << QVariant();
+    QTest::newRow("text not UTF-8") << QStringLiteral("CAST(x'31ff32' AS TEXT)") << QVariant();
     QTest::newRow("empty text") << QStringLiteral("''") << QVariant();
-    QTest::newRow("blob") << QStringLiteral("x'0102'") << QVariant(0.0f);
+    QTest::newRow("blob") << QStringLiteral("x'0102'") << QVariant();
+    QTest::newRow("blob of digits") << QStringLiteral("CAST('12' AS BLOB)") << QVariant();
+    QTest::newRow("empty blob") << QStringLiteral("x''") << QVariant();
 }
 
 void tst_SqlRecordsetDatabaseConnection::oddCellsReadAlikeOnBothRowForms()
 {
     QFETCH(QString, cell);
     QFETCH(QVariant, expected);
+    // Ten record sets, so that a thinned read of a recording not held picks its rows in the
+    // database; the odd cell is in the first, which every read here takes.
     const RecordingId id = layer_->addRecording({3, 7});
-    Recordset written = layer_->recordset(id, testTime(0), {{3, 1.0f}, {7, 2.0f}});
-    QVERIFY(layer_->recordsets.addRecordset(written));
-    QVERIFY(layer_->base.exec(
-        QStringLiteral("UPDATE record_set SET signal_1 = %1 WHERE id = %2").arg(cell).arg(written.getId().getId())));
+    QList<Recordset> written;
+    for (int row = 0; row < 10; ++row)
+        written.append(layer_->recordset(id, testTime(row), {{3, 1.0f}, {7, 2.0f}}));
+    QVERIFY(layer_->recordsets.addRecordsToQuery(written));
+    const qint64 oddId =
+        layer_->base.value(QStringLiteral("SELECT min(id) FROM record_set WHERE recording_id = %1").arg(id.getId())).toLongLong();
+    QVERIFY(layer_->base.exec(QStringLiteral("UPDATE record_set SET signal_1 = %1 WHERE id = %2").arg(cell).arg(oddId)));
+    const QString storageClass =
+        layer_->base.value(QStringLiteral("SELECT typeof(signal_1) FROM record_set WHERE id = %1").arg(oddId)).toString();
+    QCOMPARE(storageClass == QLatin1String("integer") || storageClass == QLatin1String("real"), expected.isValid());
 
+    using Read = std::function<QList<Recordset>(SqlRecordsetDatabaseConnection&)>;
+    const QList<QPair<const char*, Read>> paths = {
+        {"by id", [&](SqlRecordsetDatabaseConnection& r) { return QList<Recordset>{r.getRecordset(RecordsetId(oddId))}; }},
+        {"latest n", [&](SqlRecordsetDatabaseConnection& r) { return r.getLatestNRecordsets(id, 10, QDateTime()); }},
+        {"by span", [&](SqlRecordsetDatabaseConnection& r) { return r.getRecordsets(id, TimeSpan(), -1); }},
+        {"by position", [&](SqlRecordsetDatabaseConnection& r) { return r.getRecordsets(id, 0, 0, -1); }},
+        {"thinned, not held", [&](SqlRecordsetDatabaseConnection& r) { return r.getRecordsets(id, TimeSpan(), 2); }},
+        {"latest n, held",
+         [&](SqlRecordsetDatabaseConnection& r) {
+             r.getRecordsets(id, 0, 0, -1);
+             return r.getLatestNRecordsets(id, 10, QDateTime());
+         }},
+        {"thinned, held",
+         [&](SqlRecordsetDatabaseConnection& r) {
+             r.getRecordsets(id, 0, 0, -1);
+             return r.getRecordsets(id, TimeSpan(), 2);
+         }},
+    };
     CountingConnection variants(layer_->base.main());
-    SqlRecordsetDatabaseConnection overVariants;
-    QVERIFY(overVariants.setDependencies(&variants, &layer_->base.configuration, &layer_->chamber));
-    SqlRecordsetDatabaseConnection typed;
-    QVERIFY(typed.setDependencies(&layer_->base.main(), &layer_->base.configuration, &layer_->chamber));
-    const QList<Recordset> fromVariants = overVariants.getRecordsets(id, 0, 0, -1);
-    const QList<Recordset> fromTyped = typed.getRecordsets(id, 0, 0, -1);
-    QCOMPARE(fromTyped.size(), 1);
-    QCOMPARE(fromTyped, fromVariants);
-    QCOMPARE(valueOf(fromTyped.first(), 3).isValid(), expected.isValid());
-    if (expected.isValid())
-        QCOMPARE(valueOf(fromTyped.first(), 3).toFloat(), expected.toFloat());
-    QCOMPARE(valueOf(fromTyped.first(), 7).toFloat(), 2.0f);
+    const QList<QPair<const char*, quorin::domain::api::ISqlConnection*>> forms = {{"variants", &variants},
+                                                                                  {"typed", &layer_->base.main()}};
+    QList<Recordset> first;
+    for (const auto& form : forms) {
+        for (const auto& path : paths) {
+            const QString where = QStringLiteral("%1, %2").arg(QLatin1String(form.first), QLatin1String(path.first));
+            SqlRecordsetDatabaseConnection repository;
+            QVERIFY(repository.setDependencies(form.second, &layer_->base.configuration, &layer_->chamber));
+            const QList<Recordset> read = path.second(repository);
+            const auto odd = std::find_if(read.cbegin(), read.cend(),
+                                          [&](const Recordset& r) { return r.getId().getId() == oddId; });
+            QVERIFY2(odd != read.cend(), qPrintable(where));
+            const QVariant value = valueOf(*odd, 3);
+            QVERIFY2(value.isValid() == expected.isValid(), qPrintable(where + QStringLiteral(": ") + value.toString()));
+            if (expected.isValid())
+                QVERIFY2(value.toFloat() == expected.toFloat(), qPrintable(where + QStringLiteral(": ") + value.toString()));
+            QCOMPARE(valueOf(*odd, 7).toFloat(), 2.0f);
+            if (first.isEmpty())
+                first = {*odd};
+            QCOMPARE(*odd, first.first());
+        }
+    }
 }
 
 void tst_SqlRecordsetDatabaseConnection::unmappedValueIsRefused()
