@@ -120,10 +120,16 @@ private slots:
     void convertedSample();
     void refusals_data();
     void refusals();
+    void columnNumbersRefusedAlike_data();
+    void columnNumbersRefusedAlike();
 
 private:
     ToolRun inspect(const QStringList& options, const QString& database = QString());
     void writeRecordings();
+    // A copy of the database named `name`, changed by `statements`; empty when that failed.
+    QString changedCopy(const QString& name, const QStringList& statements);
+    // The number of the value column that holds `signal` in `recording`.
+    int valueColumnOf(const RecordingId& recording, int signal);
 
     QTemporaryDir directory_;
     QString sample_;
@@ -374,6 +380,75 @@ void tst_DatabaseInspectorRecordingViews::refusals()
              run.standardOutput + run.standardError);
     QCOMPARE(fileContent(database_), before);
     QVERIFY(QDir(directory_.filePath(QStringLiteral("refused"))).isEmpty());
+}
+
+QString tst_DatabaseInspectorRecordingViews::changedCopy(const QString& name, const QStringList& statements)
+{
+    const QString path = directory_.filePath(name);
+    QFile::remove(path);
+    if (!QFile::copy(database_, path))
+        return {};
+    const auto connection = openDatabase(path);
+    for (const QString& statement : statements) {
+        if (!connection->execute(FixedSqlStatement(statement)).success) {
+            qWarning() << "Failed:" << statement;
+            return {};
+        }
+    }
+    return path;
+}
+
+int tst_DatabaseInspectorRecordingViews::valueColumnOf(const RecordingId& recording, int signal)
+{
+    return openDatabase(database_)
+        ->fetchSingleValue(FixedSqlStatement(QStringLiteral("SELECT recordset_signal_column FROM recording_has_signal_column "
+                                                            "WHERE recording_id = %1 AND signal_id = %2")
+                                                 .arg(recording.getId())
+                                                 .arg(signal)))
+        .toInt();
+}
+
+void tst_DatabaseInspectorRecordingViews::columnNumbersRefusedAlike_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::newRow("text") << QStringLiteral("'abc'");
+    QTest::newRow("past the last column") << QStringLiteral("49");
+    QTest::newRow("zero") << QStringLiteral("0");
+    QTest::newRow("negative") << QStringLiteral("-1");
+    QTest::newRow("2^63-1") << QStringLiteral("9223372036854775807");
+    QTest::newRow("fraction") << QStringLiteral("1.5");
+    QTest::newRow("null") << QStringLiteral("NULL");
+}
+
+// A mapping row that names no value column: the CSV and the chart refuse the recording alike, with
+// the same line, and write nothing.
+void tst_DatabaseInspectorRecordingViews::columnNumbersRefusedAlike()
+{
+    QFETCH(QString, column);
+    const QString path = changedCopy(
+        QStringLiteral("column.db"),
+        {QStringLiteral("UPDATE recording_has_signal_column SET recordset_signal_column = %1 WHERE recording_id = %2 "
+                        "AND signal_id = 7")
+             .arg(column)
+             .arg(chartRecording_.getId())});
+    QVERIFY(!path.isEmpty());
+    QVERIFY(QDir(directory_.path()).mkpath(QStringLiteral("column")));
+    const QString recording = QString::number(chartRecording_.getId());
+    const ToolRun csv = inspect({QStringLiteral("--recording"), recording, QStringLiteral("--csv"),
+                                 directory_.filePath(QStringLiteral("column/out.csv"))},
+                                path);
+    const ToolRun plot = inspect({QStringLiteral("--recording"), recording, QStringLiteral("--plot"),
+                                  directory_.filePath(QStringLiteral("column/out.png"))},
+                                 path);
+    qDebug() << csv.exitCode << csv.standardOutput << csv.standardError;
+    qDebug() << plot.exitCode << plot.standardOutput << plot.standardError;
+    QCOMPARE(csv.exitCode, 1);
+    QCOMPARE(plot.exitCode, 1);
+    QVERIFY(csv.standardOutput.isEmpty());
+    QVERIFY(plot.standardOutput.isEmpty());
+    QVERIFY2(csv.standardError.contains("value column"), csv.standardError);
+    QCOMPARE(plot.standardError, csv.standardError);
+    QVERIFY(QDir(directory_.filePath(QStringLiteral("column"))).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseInspectorRecordingViews)

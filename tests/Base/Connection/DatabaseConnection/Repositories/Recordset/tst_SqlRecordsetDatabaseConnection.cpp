@@ -26,6 +26,34 @@ namespace {
 
 enum class ReadPath { ById, LatestN, BySpan, ByPosition };
 
+using Read = std::function<QList<Recordset>(SqlRecordsetDatabaseConnection&)>;
+
+// Every way a recording's record sets are read, each on a repository that holds nothing yet; the
+// record set `single` is among what each of them reads.
+QList<QPair<const char*, Read>> everyReadPath(const RecordingId& id, const RecordsetId& single)
+{
+    return {
+        {"by id", [=](SqlRecordsetDatabaseConnection& r) { return QList<Recordset>{r.getRecordset(single)}; }},
+        {"latest n", [=](SqlRecordsetDatabaseConnection& r) { return r.getLatestNRecordsets(id, 10, QDateTime()); }},
+        {"n before", [=](SqlRecordsetDatabaseConnection& r) {
+             return r.getNRecordsets(id, 10, RecordsetId(std::numeric_limits<qint64>::max()));
+         }},
+        {"by span", [=](SqlRecordsetDatabaseConnection& r) { return r.getRecordsets(id, TimeSpan(), -1); }},
+        {"by position", [=](SqlRecordsetDatabaseConnection& r) { return r.getRecordsets(id, 0, 0, -1); }},
+        {"thinned, not held", [=](SqlRecordsetDatabaseConnection& r) { return r.getRecordsets(id, TimeSpan(), 2); }},
+        {"latest n, held",
+         [=](SqlRecordsetDatabaseConnection& r) {
+             r.getRecordsets(id, 0, 0, -1);
+             return r.getLatestNRecordsets(id, 10, QDateTime());
+         }},
+        {"thinned, held",
+         [=](SqlRecordsetDatabaseConnection& r) {
+             r.getRecordsets(id, 0, 0, -1);
+             return r.getRecordsets(id, TimeSpan(), 2);
+         }},
+    };
+}
+
 QList<Recordset> readAll(RecordingLayer& layer, const RecordingId& id, ReadPath path, const RecordsetId& single)
 {
     switch (path) {
@@ -61,6 +89,8 @@ private slots:
     void unknownSignalShiftsNothing();
     void oddCellsReadAlikeOnBothRowForms_data();
     void oddCellsReadAlikeOnBothRowForms();
+    void columnNumbersThatNameNoColumn_data();
+    void columnNumbersThatNameNoColumn();
     void unmappedValueIsRefused();
     void valuesStoredAsGivenOrRefused_data();
     void valuesStoredAsGivenOrRefused();
@@ -238,30 +268,12 @@ void tst_SqlRecordsetDatabaseConnection::oddCellsReadAlikeOnBothRowForms()
         layer_->base.value(QStringLiteral("SELECT typeof(signal_1) FROM record_set WHERE id = %1").arg(oddId)).toString();
     QCOMPARE(storageClass == QLatin1String("integer") || storageClass == QLatin1String("real"), expected.isValid());
 
-    using Read = std::function<QList<Recordset>(SqlRecordsetDatabaseConnection&)>;
-    const QList<QPair<const char*, Read>> paths = {
-        {"by id", [&](SqlRecordsetDatabaseConnection& r) { return QList<Recordset>{r.getRecordset(RecordsetId(oddId))}; }},
-        {"latest n", [&](SqlRecordsetDatabaseConnection& r) { return r.getLatestNRecordsets(id, 10, QDateTime()); }},
-        {"by span", [&](SqlRecordsetDatabaseConnection& r) { return r.getRecordsets(id, TimeSpan(), -1); }},
-        {"by position", [&](SqlRecordsetDatabaseConnection& r) { return r.getRecordsets(id, 0, 0, -1); }},
-        {"thinned, not held", [&](SqlRecordsetDatabaseConnection& r) { return r.getRecordsets(id, TimeSpan(), 2); }},
-        {"latest n, held",
-         [&](SqlRecordsetDatabaseConnection& r) {
-             r.getRecordsets(id, 0, 0, -1);
-             return r.getLatestNRecordsets(id, 10, QDateTime());
-         }},
-        {"thinned, held",
-         [&](SqlRecordsetDatabaseConnection& r) {
-             r.getRecordsets(id, 0, 0, -1);
-             return r.getRecordsets(id, TimeSpan(), 2);
-         }},
-    };
     CountingConnection variants(layer_->base.main());
     const QList<QPair<const char*, quorin::domain::api::ISqlConnection*>> forms = {{"variants", &variants},
                                                                                   {"typed", &layer_->base.main()}};
     QList<Recordset> first;
     for (const auto& form : forms) {
-        for (const auto& path : paths) {
+        for (const auto& path : everyReadPath(id, RecordsetId(oddId))) {
             const QString where = QStringLiteral("%1, %2").arg(QLatin1String(form.first), QLatin1String(path.first));
             SqlRecordsetDatabaseConnection repository;
             QVERIFY(repository.setDependencies(form.second, &layer_->base.configuration, &layer_->chamber));
@@ -278,6 +290,57 @@ void tst_SqlRecordsetDatabaseConnection::oddCellsReadAlikeOnBothRowForms()
                 first = {*odd};
             QCOMPARE(*odd, first.first());
         }
+    }
+}
+
+void tst_SqlRecordsetDatabaseConnection::columnNumbersThatNameNoColumn_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("number as text") << QStringLiteral("'2'") << true;
+    QTest::newRow("text") << QStringLiteral("'abc'") << false;
+    QTest::newRow("past the last column") << QStringLiteral("49") << false;
+    QTest::newRow("zero") << QStringLiteral("0") << false;
+    QTest::newRow("negative") << QStringLiteral("-1") << false;
+    QTest::newRow("2^63-1") << QStringLiteral("9223372036854775807") << false;
+    QTest::newRow("fraction") << QStringLiteral("1.5") << false;
+    QTest::newRow("null") << QStringLiteral("NULL") << false;
+    QTest::newRow("blob") << QStringLiteral("x'02'") << false;
+}
+
+// A mapping row that names no value column makes the recording's values unreadable: every read
+// refuses it with UNEXPECTED_RESULT, rather than reading another column (1.5 is not 2) or failing
+// in the database without a word from the repository.
+void tst_SqlRecordsetDatabaseConnection::columnNumbersThatNameNoColumn()
+{
+    QFETCH(QString, column);
+    QFETCH(bool, readable);
+    const RecordingId id = layer_->addRecording({3, 7});
+    QList<Recordset> written;
+    for (int row = 0; row < 10; ++row)
+        written.append(layer_->recordset(id, testTime(row), {{3, 1.0f}, {7, 2.0f}}));
+    QVERIFY(layer_->recordsets.addRecordsToQuery(written));
+    const qint64 first =
+        layer_->base.value(QStringLiteral("SELECT min(id) FROM record_set WHERE recording_id = %1").arg(id.getId())).toLongLong();
+    QVERIFY(layer_->base.exec(QStringLiteral("UPDATE recording_has_signal_column SET recordset_signal_column = %1 "
+                                             "WHERE recording_id = %2 AND signal_id = 7")
+                                  .arg(column)
+                                  .arg(id.getId())));
+    for (const auto& path : everyReadPath(id, RecordsetId(first))) {
+        SqlRecordsetDatabaseConnection repository;
+        QVERIFY(repository.setDependencies(&layer_->base.main(), &layer_->base.configuration, &layer_->chamber));
+        QSignalSpy errors(&repository, &SqlRecordsetDatabaseConnection::error);
+        const QList<Recordset> read = path.second(repository);
+        if (!readable) {
+            QVERIFY2(read.isEmpty() || (read.size() == 1 && read.first().getId().getId() == -1), path.first);
+            QVERIFY2(errorCodes(errors).contains(int(DatabaseConnectionError::UNEXPECTED_RESULT)), path.first);
+            continue;
+        }
+        QVERIFY2(errors.isEmpty(), path.first);
+        QVERIFY2(!read.isEmpty(), path.first);
+        // Signal 7 now reads column 2, which holds its own value.
+        QCOMPARE(valueOf(read.first(), 3).toFloat(), 1.0f);
+        QCOMPARE(valueOf(read.first(), 7).toFloat(), 2.0f);
     }
 }
 
