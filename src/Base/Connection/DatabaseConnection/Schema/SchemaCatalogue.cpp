@@ -176,25 +176,45 @@ SchemaCatalogue::State SchemaCatalogue::inspect(ISqlConnection& connection)
     return connection.getDatabaseVersionInfo() < databaseSchemaVersionNumber ? State::OUTDATED : State::CURRENT;
 }
 
-bool SchemaCatalogue::createMissingTables(ISqlConnection& connection, bool recordVersion)
+QStringList SchemaCatalogue::missingTables(ISqlConnection& connection)
 {
     const QSet<QString> existing = readSchemaNames(connection, QStringLiteral("table"));
-    const QSet<QString> existingIndexes = readSchemaNames(connection, QStringLiteral("index"));
+    QStringList missing;
+    for (const Table& table : tables())
+        if (!existing.contains(table.name))
+            missing.append(table.name);
+    return missing;
+}
+
+QStringList SchemaCatalogue::missingIndexes(ISqlConnection& connection)
+{
+    const QSet<QString> existing = readSchemaNames(connection, QStringLiteral("index"));
+    QStringList missing;
+    for (const Index& index : indexes())
+        if (!existing.contains(index.name))
+            missing.append(index.name);
+    return missing;
+}
+
+bool SchemaCatalogue::createMissingTables(ISqlConnection& connection, bool recordVersion)
+{
+    const QStringList missingTableNames = missingTables(connection);
+    const QStringList missingIndexNames = missingIndexes(connection);
     QList<QSharedPointer<ISqlQuery>> statements;
     QStringList created;
     QStringList createdIndexes;
     for (const Table& table : tables()) {
-        if (existing.contains(table.name))
+        if (!missingTableNames.contains(table.name))
             continue;
         statements.append(QSharedPointer<FixedSqlStatement>::create(table.createStatement));
         created.append(table.name);
     }
     for (const Index& index : indexes()) {
-        if (!existingIndexes.contains(index.name)) {
+        if (missingIndexNames.contains(index.name)) {
             statements.append(QSharedPointer<FixedSqlStatement>::create(index.createStatement));
             created.append(index.name);
             // Only an index over rows that were there before takes a while worth reporting.
-            if (existing.contains(index.table))
+            if (!missingTableNames.contains(index.table))
                 createdIndexes.append(index.name);
         }
     }
