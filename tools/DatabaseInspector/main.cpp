@@ -186,8 +186,7 @@ bool layerRefusedRecording(const ApplicationSession& session, const RecordingId&
 {
     if (session.errorCount() == 0)
         return false;
-    errors << "recording " << recording.getId() << " could not be read: the layer reported " << session.errorCount()
-           << " errors\n";
+    errors << "recording " << recording.getId() << " could not be read; the layer's messages above say why\n";
     return true;
 }
 

@@ -413,6 +413,10 @@ void tst_DatabaseInspectorRecordingViews::refusals_data()
     row("recording of an old schema", QStringList{"--recording", "1", "--plot", "@out.png", "@old", "@config"},
         "convert it first");
     row("new over an existing file", QStringList{"--new"} + both, "exists already");
+    row("new without configuration", QStringList{"--new", "@fresh.db", "@missing"}, "no configuration database at");
+    row("CSV into no folder", QStringList{"--recording", "1", "--csv", "@none/out.csv"} + both, "cannot be written");
+    row("chart into no folder", QStringList{"--recording", "1", "--plot", "@none/out.png"} + both,
+        "cannot be written");
 }
 
 // Refused with a reason on standard error, nothing on standard output; neither the database nor an

@@ -130,6 +130,18 @@ QSet<QString> readSchemaNames(ISqlConnection& connection, const QString& type)
     return names;
 }
 
+// The names of `entries` (tables or indexes of the catalogue) that the database has no `type` of.
+template <typename Entry>
+QStringList missingNames(ISqlConnection& connection, const QString& type, const QList<Entry>& entries)
+{
+    const QSet<QString> existing = readSchemaNames(connection, type);
+    QStringList missing;
+    for (const Entry& entry : entries)
+        if (!existing.contains(entry.name))
+            missing.append(entry.name);
+    return missing;
+}
+
 QSharedPointer<ISqlQuery> versionRow()
 {
     return QSharedPointer<SqlQuery>::create(
@@ -178,22 +190,12 @@ SchemaCatalogue::State SchemaCatalogue::inspect(ISqlConnection& connection)
 
 QStringList SchemaCatalogue::missingTables(ISqlConnection& connection)
 {
-    const QSet<QString> existing = readSchemaNames(connection, QStringLiteral("table"));
-    QStringList missing;
-    for (const Table& table : tables())
-        if (!existing.contains(table.name))
-            missing.append(table.name);
-    return missing;
+    return missingNames(connection, QStringLiteral("table"), tables());
 }
 
 QStringList SchemaCatalogue::missingIndexes(ISqlConnection& connection)
 {
-    const QSet<QString> existing = readSchemaNames(connection, QStringLiteral("index"));
-    QStringList missing;
-    for (const Index& index : indexes())
-        if (!existing.contains(index.name))
-            missing.append(index.name);
-    return missing;
+    return missingNames(connection, QStringLiteral("index"), indexes());
 }
 
 bool SchemaCatalogue::createMissingTables(ISqlConnection& connection, bool recordVersion)

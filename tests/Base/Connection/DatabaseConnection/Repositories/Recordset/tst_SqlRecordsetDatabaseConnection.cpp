@@ -26,6 +26,21 @@ namespace {
 
 enum class ReadPath { ById, LatestN, BySpan, ByPosition };
 
+// A recording of signals 3 (1.0) and 7 (2.0) in ten record sets, enough for a thinned read of a
+// recording not held to pick its rows in the database; `firstId` is its earliest record set.
+RecordingId addTenRecordsets(RecordingLayer& layer, qint64& firstId)
+{
+    const RecordingId id = layer.addRecording({3, 7});
+    QList<Recordset> written;
+    for (int row = 0; row < 10; ++row)
+        written.append(layer.recordset(id, testTime(row), {{3, 1.0f}, {7, 2.0f}}));
+    if (id.getId() <= 0 || !layer.recordsets.addRecordsToQuery(written))
+        return RecordingId(0);
+    firstId = layer.base.value(QStringLiteral("SELECT min(id) FROM record_set WHERE recording_id = %1").arg(id.getId()))
+                  .toLongLong();
+    return id;
+}
+
 using Read = std::function<QList<Recordset>(SqlRecordsetDatabaseConnection&)>;
 
 // Every way a recording's record sets are read, each on a repository that holds nothing yet; the
@@ -254,15 +269,10 @@ void tst_SqlRecordsetDatabaseConnection::oddCellsReadAlikeOnBothRowForms()
 {
     QFETCH(QString, cell);
     QFETCH(QVariant, expected);
-    // Ten record sets, so that a thinned read of a recording not held picks its rows in the
-    // database; the odd cell is in the first, which every read here takes.
-    const RecordingId id = layer_->addRecording({3, 7});
-    QList<Recordset> written;
-    for (int row = 0; row < 10; ++row)
-        written.append(layer_->recordset(id, testTime(row), {{3, 1.0f}, {7, 2.0f}}));
-    QVERIFY(layer_->recordsets.addRecordsToQuery(written));
-    const qint64 oddId =
-        layer_->base.value(QStringLiteral("SELECT min(id) FROM record_set WHERE recording_id = %1").arg(id.getId())).toLongLong();
+    // The odd cell is in the first record set, which every read here takes.
+    qint64 oddId = 0;
+    const RecordingId id = addTenRecordsets(*layer_, oddId);
+    QVERIFY(id.getId() > 0);
     QVERIFY(layer_->base.exec(QStringLiteral("UPDATE record_set SET signal_1 = %1 WHERE id = %2").arg(cell).arg(oddId)));
     const QString storageClass =
         layer_->base.value(QStringLiteral("SELECT typeof(signal_1) FROM record_set WHERE id = %1").arg(oddId)).toString();
@@ -315,13 +325,9 @@ void tst_SqlRecordsetDatabaseConnection::columnNumbersThatNameNoColumn()
 {
     QFETCH(QString, column);
     QFETCH(bool, readable);
-    const RecordingId id = layer_->addRecording({3, 7});
-    QList<Recordset> written;
-    for (int row = 0; row < 10; ++row)
-        written.append(layer_->recordset(id, testTime(row), {{3, 1.0f}, {7, 2.0f}}));
-    QVERIFY(layer_->recordsets.addRecordsToQuery(written));
-    const qint64 first =
-        layer_->base.value(QStringLiteral("SELECT min(id) FROM record_set WHERE recording_id = %1").arg(id.getId())).toLongLong();
+    qint64 first = 0;
+    const RecordingId id = addTenRecordsets(*layer_, first);
+    QVERIFY(id.getId() > 0);
     QVERIFY(layer_->base.exec(QStringLiteral("UPDATE recording_has_signal_column SET recordset_signal_column = %1 "
                                              "WHERE recording_id = %2 AND signal_id = 7")
                                   .arg(column)
