@@ -76,10 +76,13 @@ Run runChild(const QStringList& arguments)
             seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss};
 }
 
-bool openSession(ApplicationSession& session, const QString& directory)
+// Read-only for reading, as the inspector opens the file.
+bool openSession(ApplicationSession& session, const QString& directory, bool readOnly)
 {
     QString problem;
-    if (session.open(directory + QStringLiteral("/main.db"), directory + QStringLiteral("/config.db"), problem))
+    const QString database = directory + QStringLiteral("/main.db");
+    const QString config = directory + QStringLiteral("/config.db");
+    if (readOnly ? session.openReadOnly(database, config, problem) : session.open(database, config, problem))
         return true;
     QTextStream(stderr) << problem << "\n";
     return false;
@@ -104,7 +107,7 @@ int generate(const QString& directory, int count, int signalCount)
     if (!addSignals(directory + QStringLiteral("/config.db"), signalCount))
         return 1;
     ApplicationSession session;
-    if (!openSession(session, directory))
+    if (!openSession(session, directory, false))
         return 1;
     DatabaseConnection& facade = session.facade();
     const QList<ChamberTypeData> types = facade.getAllChamberTypeData(false);
@@ -142,7 +145,7 @@ int generate(const QString& directory, int count, int signalCount)
 int read(const QString& directory, bool paged)
 {
     ApplicationSession session;
-    if (!openSession(session, directory))
+    if (!openSession(session, directory, true))
         return 1;
     const RecordingId recording(1);
     const qint64 total = session.facade().getRecordsetLenght(recording);

@@ -17,15 +17,28 @@ ApplicationSession::ApplicationSession()
 
 bool ApplicationSession::open(const QString& database, const QString& configuration, QString& problem)
 {
+    return open(database, configuration, false, problem);
+}
+
+bool ApplicationSession::openReadOnly(const QString& database, const QString& configuration, QString& problem)
+{
+    return open(database, configuration, true, problem);
+}
+
+bool ApplicationSession::open(const QString& database, const QString& configuration, bool readOnly, QString& problem)
+{
     if (!QFileInfo(configuration).isFile()) {
         problem = QStringLiteral("no configuration database at %1").arg(configuration);
         return false;
     }
-    if (!main_->openDatabase(database, QString(), QString(), databasePassphrase())) {
+    const bool mainOpened = readOnly ? main_->openDatabaseReadOnly(database, databasePassphrase())
+                                     : main_->openDatabase(database, QString(), QString(), databasePassphrase());
+    if (!mainOpened) {
         problem = QStringLiteral("database %1 could not be opened").arg(database);
         return false;
     }
-    if (!configuration_->openDatabase(configuration, QString(), QString(), databasePassphrase())) {
+    // The layer only reads the configuration database.
+    if (!configuration_->openDatabaseReadOnly(configuration, databasePassphrase())) {
         problem = QStringLiteral("configuration database %1 could not be opened").arg(configuration);
         return false;
     }
@@ -33,7 +46,7 @@ bool ApplicationSession::open(const QString& database, const QString& configurat
         problem = QStringLiteral("the layer could not be given its connections");
         return false;
     }
-    if (!facade_->initialize()) {
+    if (!(readOnly ? facade_->initializeReadOnly() : facade_->initialize())) {
         problem = facade_->isDatabaseVersionWrong()
             ? QStringLiteral("database %1 has an old schema version: convert it first").arg(database)
             : QStringLiteral("the layer could not initialise on %1").arg(database);

@@ -5,13 +5,14 @@
 using quorin::base::connection::databaseconnection::DatabaseConnection;
 using namespace quorin::domain::types;
 
-NewDatabaseDemo::NewDatabaseDemo(DatabaseConnection& facade, QTextStream& out) : facade_(facade), out_(out)
+NewDatabaseDemo::NewDatabaseDemo(DatabaseConnection& facade, QTextStream& out, QTextStream& errors)
+    : facade_(facade), out_(out), errors_(errors)
 {
 }
 
 bool NewDatabaseDemo::fail(const QString& step)
 {
-    out_ << "  failed: " << step << "\n";
+    errors_ << "failed: " << step << "\n";
     return false;
 }
 

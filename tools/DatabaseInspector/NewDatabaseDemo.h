@@ -10,7 +10,9 @@
 class NewDatabaseDemo
 {
 public:
-    NewDatabaseDemo(quorin::base::connection::databaseconnection::DatabaseConnection& facade, QTextStream& out);
+    // What was stored and read back goes to `out`, a step that failed to `errors`.
+    NewDatabaseDemo(quorin::base::connection::databaseconnection::DatabaseConnection& facade, QTextStream& out,
+                    QTextStream& errors);
 
     // False, with the reason printed, when a step fails.
     bool run();
@@ -21,4 +23,5 @@ private:
 
     quorin::base::connection::databaseconnection::DatabaseConnection& facade_;
     QTextStream& out_;
+    QTextStream& errors_;
 };

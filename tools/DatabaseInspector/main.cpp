@@ -11,6 +11,7 @@
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/DatabaseConnection/Access/SqliteConnection.h"
+#include "Base/Connection/DatabaseConnection/Schema/SchemaCatalogue.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QCommandLineParser>
@@ -36,15 +37,25 @@ using quorin::domain::types::RecordingId;
 
 namespace {
 
-int printTables(const QString& path, QTextStream& out)
+// The catalogue's indexes that a database lacks: the inspector leaves the file as it is, so the
+// reader learns why reads of a large recording may take longer here than in the application.
+void noteMissingIndexes(const QStringList& indexes, QTextStream& out)
+{
+    for (const QString& index : indexes)
+        out << "note: the database lacks the index " << index
+            << ", which the application would add; the inspector leaves the file as it is\n";
+    out.flush();
+}
+
+int printTables(const QString& path, QTextStream& out, QTextStream& errors)
 {
     if (!QFileInfo(path).isFile()) {
-        out << "no database at " << path << "\n";
+        errors << "no database at " << path << "\n";
         return 1;
     }
     SqliteConnection connection(QStringLiteral("inspector"), nullptr);
-    if (!connection.openDatabase(path, QString(), QString(), databasePassphrase())) {
-        out << "database " << path << " could not be opened\n";
+    if (!connection.openDatabaseReadOnly(path, databasePassphrase())) {
+        errors << "database " << path << " could not be opened\n";
         return 1;
     }
     const QVariantList tables = connection.fetchSingleColumn(SqlQuery()
@@ -54,10 +65,11 @@ int printTables(const QString& path, QTextStream& out)
                                                                  .equals(QStringLiteral("table"))
                                                                  .orderBy(QStringLiteral("name"), SqlQuery::ASC));
     if (tables.isEmpty()) {
-        out << "database " << path << " holds no readable table\n";
+        errors << "database " << path << " holds no readable table\n";
         return 1;
     }
-    out << path << ": schema version " << connection.getDatabaseVersionInfo() << "\n";
+    const int version = connection.getDatabaseVersionInfo();
+    out << path << ": schema version " << version << "\n";
     const QSqlDriver* driver = connection.getDatabase().driver();
     for (const QVariant& table : tables) {
         const QVariant count = connection.fetchSingleValue(SqlQuery()
@@ -66,61 +78,66 @@ int printTables(const QString& path, QTextStream& out)
         out << "  " << qSetFieldWidth(48) << Qt::left << table.toString() << qSetFieldWidth(0) << count.toLongLong()
             << " rows\n";
     }
+    // An older file gets its indexes from the converter, not from the application.
+    if (version == databaseSchemaVersionNumber)
+        noteMissingIndexes(SchemaCatalogue::missingIndexes(connection), out);
     return 0;
 }
 
-// Opens a database that exists through the layer; says on `out` why not.
+// Opens a database that exists through the layer, read-only; says on `errors` why not.
 bool openExisting(ApplicationSession& session, const QString& database, const QString& configuration,
-                  QTextStream& out)
+                  QTextStream& out, QTextStream& errors)
 {
     if (!QFileInfo(database).isFile()) {
-        out << "no database at " << database << "\n";
+        errors << "no database at " << database << "\n";
         return false;
     }
     QString problem;
-    if (!session.open(database, configuration, problem)) {
-        out << problem << "\n";
+    if (!session.openReadOnly(database, configuration, problem)) {
+        errors << problem << "\n";
         return false;
     }
+    noteMissingIndexes(session.missingIndexes(), out);
     return true;
 }
 
 // An error signal of the layer fails the run, even where every call answered.
-bool layerReportedErrors(const ApplicationSession& session, QTextStream& out)
+bool layerReportedErrors(const ApplicationSession& session, QTextStream& errors)
 {
     if (session.errorCount() == 0)
         return false;
-    out << "the layer reported " << session.errorCount() << " errors\n";
+    errors << "the layer reported " << session.errorCount() << " errors\n";
     return true;
 }
 
-int printApplicationView(const QString& database, const QString& configuration, QTextStream& out)
+int printApplicationView(const QString& database, const QString& configuration, QTextStream& out,
+                         QTextStream& errors)
 {
     ApplicationSession session;
-    if (!openExisting(session, database, configuration, out))
+    if (!openExisting(session, database, configuration, out, errors))
         return 1;
     out << database << " as the application sees it:\n";
     ApplicationReport(session.facade(), out).printAll();
-    return layerReportedErrors(session, out) ? 1 : 0;
+    return layerReportedErrors(session, errors) ? 1 : 0;
 }
 
-int createNewDatabase(const QString& database, const QString& configuration, QTextStream& out)
+int createNewDatabase(const QString& database, const QString& configuration, QTextStream& out, QTextStream& errors)
 {
     if (QFileInfo::exists(database)) {
-        out << database << " exists already; --new only creates a new file\n";
+        errors << database << " exists already; --new only creates a new file\n";
         return 1;
     }
     ApplicationSession session;
     QString problem;
     if (!session.open(database, configuration, problem)) {
-        out << problem << "\n";
+        errors << problem << "\n";
         return 1;
     }
     out << database << " created by the layer: schema version " << session.schemaVersion() << ", "
         << session.tableCount() << " tables; stored and read back:\n";
-    if (!NewDatabaseDemo(session.facade(), out).run())
+    if (!NewDatabaseDemo(session.facade(), out, errors).run())
         return 1;
-    return layerReportedErrors(session, out) ? 1 : 0;
+    return layerReportedErrors(session, errors) ? 1 : 0;
 }
 
 bool isTerminal(FILE* stream)
@@ -163,7 +180,18 @@ struct RecordingViews
     QSize size{RecordingChart::defaultWidth, RecordingChart::defaultHeight};
 };
 
-int writeCsv(ApplicationSession& session, const RecordingId& recording, const QString& path, QTextStream& messages)
+// Both views end alike when the layer refused the recording (its log lines say why), before
+// anything is written to a file.
+bool layerRefusedRecording(const ApplicationSession& session, const RecordingId& recording, QTextStream& errors)
+{
+    if (session.errorCount() == 0)
+        return false;
+    errors << "recording " << recording.getId() << " could not be read; the layer's messages above say why\n";
+    return true;
+}
+
+int writeCsv(ApplicationSession& session, const RecordingId& recording, const QString& path, QTextStream& messages,
+             QTextStream& errors)
 {
     RecordingCsvExport csv(session.facade());
     if (isTerminal(stderr))
@@ -186,31 +214,31 @@ int writeCsv(ApplicationSession& session, const RecordingId& recording, const QS
         problem = QStringLiteral("%1 could not be written: %2").arg(target, device.errorString());
     if (isTerminal(stderr) && csv.writtenRecordsets() > 0)
         std::fprintf(stderr, "\n");
+    if (layerRefusedRecording(session, recording, errors))
+        return 1;
     if (!problem.isEmpty()) {
-        messages << problem << "\n";
+        errors << problem << "\n";
         return 1;
     }
-    if (layerReportedErrors(session, messages))
-        return 1;
     messages << "recording " << recording.getId() << ": " << csv.writtenRecordsets() << " record sets written to "
              << target << "\n";
     return 0;
 }
 
 int writeChart(ApplicationSession& session, const RecordingId& recording, const QString& path, const QSize& size,
-               QTextStream& messages)
+               QTextStream& messages, QTextStream& errors)
 {
     RecordingChart chart(session.facade());
     QString problem;
     // About one record set per pixel column.
     if (!chart.load(recording, size.width(), problem)) {
-        messages << problem << "\n";
+        errors << problem << "\n";
         return 1;
     }
-    if (layerReportedErrors(session, messages))
+    if (layerRefusedRecording(session, recording, errors))
         return 1;
     if (!chart.save(path, size, problem)) {
-        messages << problem << "\n";
+        errors << problem << "\n";
         return 1;
     }
     messages << "recording " << recording.getId() << ": chart of " << chart.pointCount() << " record sets, "
@@ -218,29 +246,30 @@ int writeChart(ApplicationSession& session, const RecordingId& recording, const 
     return 0;
 }
 
-int showRecording(const QString& database, const QString& configuration, const RecordingViews& views)
+int showRecording(const QString& database, const QString& configuration, const RecordingViews& views,
+                  QTextStream& out, QTextStream& errors)
 {
-    // Standard output carries the CSV when it is asked for there.
-    QTextStream messages(views.csv == QLatin1String("-") ? stderr : stdout);
+    // Standard output carries the CSV when it is asked for there; errors go to standard error always.
+    QTextStream& messages = views.csv == QLatin1String("-") ? errors : out;
     bool isNumber = false;
     const qlonglong id = views.recording.toLongLong(&isNumber);
     if (!isNumber || id < 1 || id > std::numeric_limits<int>::max()) {
-        messages << "--recording needs the id of a recording, a whole number from 1\n";
+        errors << "--recording needs the id of a recording, a whole number from 1\n";
         return 1;
     }
     for (const QString& output : {views.csv, views.plot}) {
         if (isOneOf(output, {database, configuration})) {
-            messages << output << " is the database or its configuration; choose another file\n";
+            errors << output << " is the database or its configuration; choose another file\n";
             return 1;
         }
     }
     ApplicationSession session;
-    if (!openExisting(session, database, configuration, messages))
+    if (!openExisting(session, database, configuration, messages, errors))
         return 1;
     const RecordingId recording(static_cast<int>(id));
-    if (!views.csv.isEmpty() && writeCsv(session, recording, views.csv, messages) != 0)
+    if (!views.csv.isEmpty() && writeCsv(session, recording, views.csv, messages, errors) != 0)
         return 1;
-    if (!views.plot.isEmpty() && writeChart(session, recording, views.plot, views.size, messages) != 0)
+    if (!views.plot.isEmpty() && writeChart(session, recording, views.plot, views.size, messages, errors) != 0)
         return 1;
     return 0;
 }
@@ -311,11 +340,12 @@ int main(int argc, char* argv[])
     const QStringList arguments = parser.positionalArguments();
 
     QTextStream out(stdout);
+    QTextStream errors(stderr);
     const int views = int(parser.isSet(applicationView)) + int(parser.isSet(newDatabase)) + int(parser.isSet(recordingOption));
     const bool recordingOutputs = parser.isSet(csvOption) || parser.isSet(plotOption);
     if (arguments.size() != (views > 0 ? 2 : 1) || views > 1 || parser.isSet(recordingOption) != recordingOutputs
         || (parser.isSet(sizeOption) && !parser.isSet(plotOption))) {
-        out << parser.helpText();
+        errors << parser.helpText();
         return 1;
     }
     if (parser.isSet(recordingOption)) {
@@ -324,14 +354,14 @@ int main(int argc, char* argv[])
         recording.csv = parser.value(csvOption);
         recording.plot = parser.value(plotOption);
         if (parser.isSet(sizeOption) && !readSize(parser.value(sizeOption), recording.size)) {
-            out << "--size needs <width>x<height>, from 320x240 to 10000x10000\n";
+            errors << "--size needs <width>x<height>, from 320x240 to 10000x10000\n";
             return 1;
         }
-        return showRecording(arguments.at(0), arguments.at(1), recording);
+        return showRecording(arguments.at(0), arguments.at(1), recording, out, errors);
     }
     if (parser.isSet(applicationView))
-        return printApplicationView(arguments.at(0), arguments.at(1), out);
+        return printApplicationView(arguments.at(0), arguments.at(1), out, errors);
     if (parser.isSet(newDatabase))
-        return createNewDatabase(arguments.at(0), arguments.at(1), out);
-    return printTables(arguments.at(0), out);
+        return createNewDatabase(arguments.at(0), arguments.at(1), out, errors);
+    return printTables(arguments.at(0), out, errors);
 }

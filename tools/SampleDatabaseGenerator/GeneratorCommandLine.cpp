@@ -3,6 +3,8 @@
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -21,6 +23,15 @@ bool readNumber(const QCommandLineParser& parser, const QString& name, int minim
     }
     number = value;
     return true;
+}
+
+// A path as the file it names: the folder resolved where it exists, so that two spellings of one
+// file compare equal before either file is written.
+QString fileIdentity(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? file.absolutePath() : folder).filePath(file.fileName());
 }
 
 } // namespace
@@ -65,5 +76,10 @@ bool GeneratorCommandLine::parse(const QCoreApplication& application, GeneratorO
     options.oddNames = parser.isSet(oddNames);
     options.configurationPath = parser.value(config);
     options.databasePath = parser.positionalArguments().constFirst();
+    // The configuration would be written over the product database and both reported as written.
+    if (fileIdentity(options.configurationPath) == fileIdentity(options.databasePath)) {
+        problem = QStringLiteral("--config and the database must be two files");
+        return false;
+    }
     return true;
 }

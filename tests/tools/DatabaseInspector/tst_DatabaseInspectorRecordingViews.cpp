@@ -15,7 +15,9 @@
 #include <QSvgRenderer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace quorin::base::connection::databaseconnection;
@@ -104,6 +106,31 @@ QList<double> colouredLineRows(const QImage& image)
     return centres;
 }
 
+// The lines a run wrote itself, without those of Qt's platform setup.
+QList<QByteArray> ownLines(const QByteArray& output)
+{
+    QList<QByteArray> lines = output.split('\n');
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const QByteArray& line) { return line.startsWith("QStandardPaths:"); }),
+                lines.end());
+    return lines;
+}
+
+// The value the application view shows for `signal` among the latest values, or nothing.
+QString latestValueShown(const QByteArray& view, const QString& signal)
+{
+    bool latest = false;
+    for (const QString& line : QString::fromUtf8(view).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("  Latest values")))
+            latest = true;
+        else if (latest && line.startsWith(QLatin1String("    ")) && line.mid(4, 24).trimmed() == signal)
+            return line.mid(28).section(QLatin1Char(' '), 0, 0);
+        else if (latest && !line.startsWith(QLatin1String("    ")))
+            latest = false;
+    }
+    return {};
+}
+
 } // namespace
 
 class tst_DatabaseInspectorRecordingViews : public QObject
@@ -120,10 +147,20 @@ private slots:
     void convertedSample();
     void refusals_data();
     void refusals();
+    void columnNumbersRefusedAlike_data();
+    void columnNumbersRefusedAlike();
+    void oddCellsAreMissingValues_data();
+    void oddCellsAreMissingValues();
+    void fileStaysAsItIs_data();
+    void fileStaysAsItIs();
 
 private:
     ToolRun inspect(const QStringList& options, const QString& database = QString());
     void writeRecordings();
+    // A copy of the database named `name`, changed by `statements`; empty when that failed.
+    QString changedCopy(const QString& name, const QStringList& statements);
+    // The number of the value column that holds `signal` in `recording`.
+    int valueColumnOf(const RecordingId& recording, int signal);
 
     QTemporaryDir directory_;
     QString sample_;
@@ -340,40 +377,267 @@ void tst_DatabaseInspectorRecordingViews::refusals_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("unknown recording") << QStringList{QStringLiteral("--recording"), QStringLiteral("99"), QStringLiteral("--csv"), QStringLiteral("@out.csv")}
-                                       << QStringLiteral("there is no recording 99");
-    QTest::newRow("id beyond int") << QStringList{QStringLiteral("--recording"), QStringLiteral("4294967297"), QStringLiteral("--csv"), QStringLiteral("@out.csv")}
-                                   << QStringLiteral("--recording needs");
-    QTest::newRow("id not a number") << QStringList{QStringLiteral("--recording"), QStringLiteral("first"), QStringLiteral("--plot"), QStringLiteral("@out.png")}
-                                     << QStringLiteral("--recording needs");
-    QTest::newRow("no output") << QStringList{QStringLiteral("--recording"), QStringLiteral("1")} << QStringLiteral("Usage");
-    QTest::newRow("output without recording") << QStringList{QStringLiteral("--csv"), QStringLiteral("@out.csv")} << QStringLiteral("Usage");
-    QTest::newRow("picture of another kind") << QStringList{QStringLiteral("--recording"), QStringLiteral("1"), QStringLiteral("--plot"), QStringLiteral("@out.jpg")}
-                                             << QStringLiteral("written as .png or .svg");
-    QTest::newRow("size too small") << QStringList{QStringLiteral("--recording"), QStringLiteral("1"), QStringLiteral("--plot"), QStringLiteral("@out.png"), QStringLiteral("--size"), QStringLiteral("20x20")}
-                                    << QStringLiteral("--size needs");
-    QTest::newRow("output over the database") << QStringList{QStringLiteral("--recording"), QStringLiteral("1"), QStringLiteral("--csv"), QStringLiteral("@db")}
-                                              << QStringLiteral("is the database or its configuration");
+    // The positional arguments: @db the database, @config its configuration, @missing a file that
+    // does not exist, @old the sample before its conversion, @text a file that is no database.
+    const QStringList both = {QStringLiteral("@db"), QStringLiteral("@config")};
+    const auto row = [](const char* name, const QStringList& options, const char* expected) {
+        QTest::newRow(name) << options << QString::fromUtf8(expected);
+    };
+    row("unknown recording", QStringList{"--recording", "99", "--csv", "@out.csv"} + both, "there is no recording 99");
+    row("unknown recording, CSV to standard output", QStringList{"--recording", "99", "--csv", "-"} + both,
+        "there is no recording 99");
+    row("unknown recording, chart", QStringList{"--recording", "99", "--plot", "@out.png"} + both,
+        "there is no recording 99");
+    row("id beyond int", QStringList{"--recording", "4294967297", "--csv", "@out.csv"} + both, "--recording needs");
+    row("id not a number", QStringList{"--recording", "first", "--plot", "@out.png"} + both, "--recording needs");
+    row("no output", QStringList{"--recording", "1"} + both, "Usage");
+    row("output without recording", QStringList{"--csv", "@out.csv"} + both, "Usage");
+    row("two views", QStringList{"--application", "--new"} + both, "Usage");
+    row("size without chart", QStringList{"--recording", "1", "--csv", "@out.csv", "--size", "400x300"} + both, "Usage");
+    row("picture of another kind", QStringList{"--recording", "1", "--plot", "@out.jpg"} + both,
+        "written as .png or .svg");
+    row("size too small", QStringList{"--recording", "1", "--plot", "@out.png", "--size", "20x20"} + both,
+        "--size needs");
+    row("output over the database", QStringList{"--recording", "1", "--csv", "@db"} + both,
+        "is the database or its configuration");
+    row("tables of no database", QStringList{"@missing"}, "no database at");
+    row("tables of a file that is no database", QStringList{"@text"}, "holds no readable table");
+    row("application view of no database", QStringList{"--application", "@missing", "@config"}, "no database at");
+    row("application view without configuration", QStringList{"--application", "@db", "@missing"},
+        "no configuration database at");
+    row("application view of an old schema", QStringList{"--application", "@old", "@config"}, "convert it first");
+    row("application view of a file that is no database", QStringList{"--application", "@text", "@config"},
+        "could not initialise");
+    row("recording without configuration", QStringList{"--recording", "1", "--csv", "@out.csv", "@db", "@missing"},
+        "no configuration database at");
+    row("recording of an old schema", QStringList{"--recording", "1", "--plot", "@out.png", "@old", "@config"},
+        "convert it first");
+    row("new over an existing file", QStringList{"--new"} + both, "exists already");
+    row("new without configuration", QStringList{"--new", "@fresh.db", "@missing"}, "no configuration database at");
+    row("CSV into no folder", QStringList{"--recording", "1", "--csv", "@none/out.csv"} + both, "cannot be written");
+    row("chart into no folder", QStringList{"--recording", "1", "--plot", "@none/out.png"} + both,
+        "cannot be written");
 }
 
-// Refused with a reason; neither the database nor an output file is touched.
+// Refused with a reason on standard error, nothing on standard output; neither the database nor an
+// output file is touched.
 void tst_DatabaseInspectorRecordingViews::refusals()
 {
     QFETCH(QStringList, options);
     QFETCH(QString, expected);
+    const QString text = directory_.filePath(QStringLiteral("text.db"));
+    {
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("no database here\n");
+    }
+    const QMap<QString, QString> places = {{QStringLiteral("@db"), database_},
+                                           {QStringLiteral("@config"), config_},
+                                           {QStringLiteral("@missing"), directory_.filePath(QStringLiteral("missing.db"))},
+                                           {QStringLiteral("@old"), sample_ + QStringLiteral(".backup")},
+                                           {QStringLiteral("@text"), text}};
     for (QString& option : options) {
-        option.replace(QStringLiteral("@db"), database_);
-        if (option.startsWith(QLatin1Char('@')))
+        if (places.contains(option))
+            option = places.value(option);
+        else if (option.startsWith(QLatin1Char('@')))
             option = directory_.filePath(QStringLiteral("refused/") + option.mid(1));
     }
     QVERIFY(QDir(directory_.path()).mkpath(QStringLiteral("refused")));
     const QByteArray before = fileContent(database_);
-    const ToolRun run = inspect(options);
+    const QByteArray old = fileContent(sample_ + QStringLiteral(".backup"));
+    const ToolRun run = runTool(QStringLiteral(INSPECTOR_PATH), options);
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2((run.standardOutput + run.standardError).contains(expected.toUtf8()),
-             run.standardOutput + run.standardError);
+    QVERIFY2(run.standardError.contains(expected.toUtf8()), run.standardError);
+    QVERIFY2(run.standardOutput.isEmpty(), run.standardOutput);
     QCOMPARE(fileContent(database_), before);
+    QCOMPARE(fileContent(sample_ + QStringLiteral(".backup")), old);
     QVERIFY(QDir(directory_.filePath(QStringLiteral("refused"))).isEmpty());
+}
+
+QString tst_DatabaseInspectorRecordingViews::changedCopy(const QString& name, const QStringList& statements)
+{
+    const QString path = directory_.filePath(name);
+    QFile::remove(path);
+    if (!QFile::copy(database_, path))
+        return {};
+    const auto connection = openDatabase(path);
+    for (const QString& statement : statements) {
+        if (!connection->execute(FixedSqlStatement(statement)).success) {
+            qWarning() << "Failed:" << statement;
+            return {};
+        }
+    }
+    return path;
+}
+
+int tst_DatabaseInspectorRecordingViews::valueColumnOf(const RecordingId& recording, int signal)
+{
+    return openDatabase(database_)
+        ->fetchSingleValue(FixedSqlStatement(QStringLiteral("SELECT recordset_signal_column FROM recording_has_signal_column "
+                                                            "WHERE recording_id = %1 AND signal_id = %2")
+                                                 .arg(recording.getId())
+                                                 .arg(signal)))
+        .toInt();
+}
+
+void tst_DatabaseInspectorRecordingViews::columnNumbersRefusedAlike_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::newRow("text") << QStringLiteral("'abc'");
+    QTest::newRow("past the last column") << QStringLiteral("49");
+    QTest::newRow("zero") << QStringLiteral("0");
+    QTest::newRow("negative") << QStringLiteral("-1");
+    QTest::newRow("2^63-1") << QStringLiteral("9223372036854775807");
+    QTest::newRow("fraction") << QStringLiteral("1.5");
+    QTest::newRow("null") << QStringLiteral("NULL");
+}
+
+// A mapping row that names no value column: the CSV and the chart refuse the recording alike, with
+// the same line, and write nothing.
+void tst_DatabaseInspectorRecordingViews::columnNumbersRefusedAlike()
+{
+    QFETCH(QString, column);
+    const QString path = changedCopy(
+        QStringLiteral("column.db"),
+        {QStringLiteral("UPDATE recording_has_signal_column SET recordset_signal_column = %1 WHERE recording_id = %2 "
+                        "AND signal_id = 7")
+             .arg(column)
+             .arg(chartRecording_.getId())});
+    QVERIFY(!path.isEmpty());
+    QVERIFY(QDir(directory_.path()).mkpath(QStringLiteral("column")));
+    const QString recording = QString::number(chartRecording_.getId());
+    const ToolRun csv = inspect({QStringLiteral("--recording"), recording, QStringLiteral("--csv"),
+                                 directory_.filePath(QStringLiteral("column/out.csv"))},
+                                path);
+    const ToolRun plot = inspect({QStringLiteral("--recording"), recording, QStringLiteral("--plot"),
+                                  directory_.filePath(QStringLiteral("column/out.png"))},
+                                 path);
+    QCOMPARE(csv.exitCode, 1);
+    QCOMPARE(plot.exitCode, 1);
+    QVERIFY(csv.standardOutput.isEmpty());
+    QVERIFY(plot.standardOutput.isEmpty());
+    QVERIFY2(csv.standardError.contains("which is no value column from 1 to 48"), csv.standardError);
+    QVERIFY2(csv.standardError.contains("could not be read"), csv.standardError);
+    // The chart's Gui application may add a line of Qt's own about its runtime directory.
+    QCOMPARE(ownLines(plot.standardError), ownLines(csv.standardError));
+    QVERIFY(QDir(directory_.filePath(QStringLiteral("column"))).isEmpty());
+}
+
+void tst_DatabaseInspectorRecordingViews::oddCellsAreMissingValues_data()
+{
+    QTest::addColumn<QString>("cell");
+    // The number shown, or none where the cell holds no number.
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("blob") << QStringLiteral("x'0102'") << QVariant();
+    QTest::newRow("text") << QStringLiteral("'abc'") << QVariant();
+    QTest::newRow("date text") << QStringLiteral("'2024-05-01 22:00:00'") << QVariant();
+    QTest::newRow("text not UTF-8") << QStringLiteral("CAST(x'31ff32' AS TEXT)") << QVariant();
+    QTest::newRow("empty text") << QStringLiteral("''") << QVariant();
+    QTest::newRow("null") << QStringLiteral("NULL") << QVariant();
+    QTest::newRow("integer") << QStringLiteral("50") << QVariant(50.0f);
+    QTest::newRow("real") << QStringLiteral("12.5") << QVariant(12.5f);
+    QTest::newRow("2^63-1") << QStringLiteral("9223372036854775807")
+                            << QVariant(float(std::numeric_limits<qint64>::max()));
+}
+
+// A cell that holds no number is a missing value in every view: an empty CSV cell, a gap in the
+// chart, "-" among the latest values; never 0.
+void tst_DatabaseInspectorRecordingViews::oddCellsAreMissingValues()
+{
+    QFETCH(QString, cell);
+    QFETCH(QVariant, expected);
+    // The wall temperature of every record set of the chart recording, and the temperature of the
+    // latest record set of the largest recording, which the application view shows.
+    const QString path = changedCopy(
+        QStringLiteral("odd.db"),
+        {QStringLiteral("UPDATE record_set SET signal_%1 = %2 WHERE recording_id = %3")
+             .arg(valueColumnOf(chartRecording_, 7))
+             .arg(cell)
+             .arg(chartRecording_.getId()),
+         QStringLiteral("UPDATE record_set SET signal_%1 = %2 WHERE id = (SELECT id FROM record_set WHERE "
+                        "recording_id = %3 ORDER BY record_time DESC LIMIT 1)")
+             .arg(valueColumnOf(csvRecording_, 1))
+             .arg(cell)
+             .arg(csvRecording_.getId())});
+    QVERIFY(!path.isEmpty());
+    const QString recording = QString::number(chartRecording_.getId());
+
+    // 1. The CSV: the wall temperature's column, empty or the number.
+    const QString csv = directory_.filePath(QStringLiteral("odd.csv"));
+    const ToolRun csvRun = inspect({QStringLiteral("--recording"), recording, QStringLiteral("--csv"), csv}, path);
+    QVERIFY2(csvRun.exitCode == 0, csvRun.standardOutput + csvRun.standardError);
+    const QList<QStringList> rows = readCsv(csv);
+    QCOMPARE(rows.size(), chartRecordsets + 1);
+    const int column = rows.first().indexOf(QStringLiteral("Wall temperature [\u00B0C]"));
+    QVERIFY(column > 0);
+    for (int row = 1; row < rows.size(); ++row) {
+        const QString& value = rows.at(row).at(column);
+        if (!expected.isValid()) {
+            QVERIFY2(value.isEmpty(), qPrintable(value));
+            continue;
+        }
+        bool isNumber = false;
+        QVERIFY2(float(value.toDouble(&isNumber)) == expected.toFloat() && isNumber, qPrintable(value));
+    }
+
+    // 2. The chart: without the wall temperature only the lines at 0 and 100 cross it.
+    const QString png = directory_.filePath(QStringLiteral("odd.png"));
+    const ToolRun plotRun = inspect({QStringLiteral("--recording"), recording, QStringLiteral("--plot"), png,
+                                     QStringLiteral("--size"), QStringLiteral("900x560")},
+                                    path);
+    QVERIFY2(plotRun.exitCode == 0, plotRun.standardOutput + plotRun.standardError);
+    QImage image;
+    QVERIFY(image.load(png, "PNG"));
+    if (!expected.isValid())
+        QCOMPARE(colouredLineRows(image).size(), 2);
+    else if (expected.toFloat() < 100.0f)
+        QCOMPARE(colouredLineRows(image).size(), 3);
+
+    // 3. The application view's latest values.
+    const ToolRun view = inspect({QStringLiteral("--application")}, path);
+    QVERIFY2(view.exitCode == 0, view.standardOutput + view.standardError);
+    const QString shown = latestValueShown(view.standardOutput, QStringLiteral("Temperature"));
+    if (!expected.isValid()) {
+        QCOMPARE(shown, QStringLiteral("-"));
+    } else {
+        bool isNumber = false;
+        QVERIFY2(float(shown.toDouble(&isNumber)) == expected.toFloat() && isNumber, qPrintable(shown));
+    }
+}
+
+void tst_DatabaseInspectorRecordingViews::fileStaysAsItIs_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("tables") << QStringList();
+    QTest::newRow("application view") << QStringList{QStringLiteral("--application")};
+    QTest::newRow("csv") << QStringList{QStringLiteral("--recording"), QStringLiteral("1"), QStringLiteral("--csv"),
+                                        QStringLiteral("@kept.csv")};
+    QTest::newRow("chart") << QStringList{QStringLiteral("--recording"), QStringLiteral("1"), QStringLiteral("--plot"),
+                                          QStringLiteral("@kept.png")};
+}
+
+// A database of the current version without the record-set index and the settings row, which the
+// application would add: the inspector reads it, says what it lacks, and changes no byte of it or
+// of its configuration.
+void tst_DatabaseInspectorRecordingViews::fileStaysAsItIs()
+{
+    QFETCH(QStringList, options);
+    const QString path = changedCopy(QStringLiteral("incomplete.db"),
+                                     {QStringLiteral("DROP INDEX record_set_recording_time"),
+                                      QStringLiteral("DELETE FROM global_settings")});
+    QVERIFY(!path.isEmpty());
+    for (QString& option : options)
+        if (option.startsWith(QLatin1Char('@')))
+            option = directory_.filePath(option.mid(1));
+    const QByteArray database = fileContent(path);
+    const QByteArray configuration = fileContent(config_);
+    const ToolRun run = options.isEmpty() ? runTool(QStringLiteral(INSPECTOR_PATH), {path}) : inspect(options, path);
+    QVERIFY2(run.exitCode == 0, run.standardOutput + run.standardError);
+    QVERIFY(fileContent(path) == database);
+    QVERIFY(fileContent(config_) == configuration);
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+    QVERIFY2(run.standardOutput.contains("lacks the index record_set_recording_time, which the application would add"),
+             run.standardOutput);
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseInspectorRecordingViews)

@@ -63,6 +63,8 @@ private slots:
     void sampleMeansWhatTheLayerReads_data();
     void sampleMeansWhatTheLayerReads();
     void rejectsAnUnknownVersion();
+    void refusals_data();
+    void refusals();
 
 private:
     bool generate(const QStringList& arguments);
@@ -327,6 +329,53 @@ void tst_SampleDatabaseGenerator::rejectsAnUnknownVersion()
     QVERIFY(!generate({QStringLiteral("--schema-version"), QStringLiteral("20"), QStringLiteral("--config"),
                        path(QStringLiteral("c.db")), path(QStringLiteral("v20.db"))}));
     QVERIFY(!QFile::exists(path(QStringLiteral("v20.db"))));
+}
+
+void tst_SampleDatabaseGenerator::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    // @name is a file in the test's folder; "@sub/../" reaches the folder through a subfolder.
+    const auto row = [](const char* name, const QStringList& arguments, const char* expected) {
+        QTest::newRow(name) << arguments << QString::fromUtf8(expected);
+    };
+    row("nothing given", {}, "--schema-version, --config and one database path are required");
+    row("no configuration", {"--schema-version", "2", "@r.db"}, "are required");
+    row("two databases", {"--schema-version", "2", "--config", "@c.db", "@r.db", "@s.db"}, "are required");
+    row("unknown version", {"--schema-version", "20", "--config", "@c.db", "@r.db"}, "--schema-version needs");
+    row("record sets not a number", {"--schema-version", "2", "--recordsets", "many", "--config", "@c.db", "@r.db"},
+        "--recordsets needs");
+    row("no recording", {"--schema-version", "2", "--recordings", "0", "--config", "@c.db", "@r.db"},
+        "--recordings needs");
+    row("unknown option", {"--schema-version", "2", "--colour", "--config", "@c.db", "@r.db"}, "Unknown option");
+    row("configuration over the database", {"--schema-version", "2", "--config", "@r.db", "@r.db"},
+        "--config and the database must be two files");
+    row("the same file by another path", {"--schema-version", "2", "--config", "@sub/../r.db", "@r.db"},
+        "--config and the database must be two files");
+    row("database in no folder", {"--schema-version", "2", "--config", "@c.db", "@none/r.db"}, "Could not create");
+    row("configuration in no folder", {"--schema-version", "2", "--config", "@none/c.db", "@r.db"}, "Could not create");
+}
+
+// Every refusal says why on standard error and nothing on standard output; the product database is
+// never taken over by the configuration.
+void tst_SampleDatabaseGenerator::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("sub")));
+    for (QString& argument : arguments)
+        if (argument.startsWith(QLatin1Char('@')))
+            argument = folder.filePath(argument.mid(1));
+    QProcess generator;
+    generator.start(QStringLiteral(SAMPLE_DATABASE_GENERATOR), arguments);
+    QVERIFY(generator.waitForFinished(120000));
+    const QByteArray output = generator.readAllStandardOutput();
+    const QByteArray errors = generator.readAllStandardError();
+    QCOMPARE(generator.exitCode(), 1);
+    QVERIFY2(errors.contains(expected.toUtf8()), errors);
+    QVERIFY2(output.isEmpty(), output);
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("c.db"))));
 }
 
 QTEST_GUILESS_MAIN(tst_SampleDatabaseGenerator)

@@ -138,8 +138,19 @@ void DatabaseConnection::connectSignals()
 
 bool DatabaseConnection::initialize()
 {
+    return initializeAs(false);
+}
+
+bool DatabaseConnection::initializeReadOnly()
+{
+    return initializeAs(true);
+}
+
+bool DatabaseConnection::initializeAs(bool readOnly)
+{
     connectSignals();
     databaseVersionWrong_ = false;
+    missingIndexes_.clear();
     if (!areDependenciesSet()) {
         emit error(DatabaseConnectionError::CONNECTION_NOT_SET);
         return false;
@@ -163,9 +174,12 @@ bool DatabaseConnection::initialize()
     // A table without a column that its repository needs fails here rather than at its first use,
     // and before anything is created, so that such a file stays as it was.
     lockFailureSeen_ = false;
-    const bool initialized = keepJournalOnDisk() && SchemaCatalogue::hasRequiredColumns(*connection_)
-        && SchemaCatalogue::createMissingTables(*connection_, state == SchemaCatalogue::State::EMPTY)
-        && initializeRepositories();
+    settings_->setAddsMissingEntry(!readOnly);
+    const bool completed = readOnly
+        ? SchemaCatalogue::hasRequiredColumns(*connection_) && noteMissingParts()
+        : keepJournalOnDisk() && SchemaCatalogue::hasRequiredColumns(*connection_)
+            && SchemaCatalogue::createMissingTables(*connection_, state == SchemaCatalogue::State::EMPTY);
+    const bool initialized = completed && initializeRepositories();
     if (!initialized && lockFailureSeen_)
         qCCritical(DATABASECONNECTION) << "Could not complete the database: it is locked by another program";
     return initialized;
@@ -183,6 +197,19 @@ bool DatabaseConnection::keepJournalOnDisk()
         return true;
     qCCritical(DATABASECONNECTION) << "Could not keep the journal of the database on disk";
     return false;
+}
+
+bool DatabaseConnection::noteMissingParts()
+{
+    const QStringList tables = SchemaCatalogue::missingTables(*connection_);
+    if (!tables.isEmpty()) {
+        qCCritical(DATABASECONNECTION) << QStringLiteral("The database lacks table '%1', which only a write could add")
+                                              .arg(tables.join(QStringLiteral("', '")));
+        emit error(DatabaseConnectionError::TABLE_MISSING);
+        return false;
+    }
+    missingIndexes_ = SchemaCatalogue::missingIndexes(*connection_);
+    return true;
 }
 
 bool DatabaseConnection::initializeRepositories()

@@ -78,6 +78,12 @@ public:
     // Chains the repositories' errors, brings the main database's schema up to what the layer
     // needs (creating a new database entirely) and initializes every repository.
     bool initialize();
+    // As initialize(), for a database that must stay exactly as it is (opened read-only, for
+    // looking at it): nothing is created or added. A missing table fails it; an index or the
+    // settings row that initialize() would add is left out, the index named by missingIndexes().
+    bool initializeReadOnly();
+    // The catalogue's indexes that the database lacked at the last initializeReadOnly().
+    QStringList missingIndexes() const { return missingIndexes_; }
     // True after initialize() met a database older than this layer; nothing was changed then.
     bool isDatabaseVersionWrong() const;
 
@@ -351,7 +357,10 @@ private:
     // A write that another program's lock refused reaches the caller as an error of the facade,
     // whichever repository ran it.
     void followLockFailures(domain::api::ISqlConnection* connection);
+    bool initializeAs(bool readOnly);
     bool keepJournalOnDisk();
+    // Read-only: what initialize() would create is only noted; false when a table is missing.
+    bool noteMissingParts();
     bool initializeRepositories();
 
     domain::api::ISqlConnection* connection_ = nullptr;
@@ -372,6 +381,7 @@ private:
     QList<QMetaObject::Connection> lockFollowers_;
     bool lockFailureSeen_ = false;
     bool databaseVersionWrong_ = false;
+    QStringList missingIndexes_;
 };
 
 template <typename Repository>

@@ -79,7 +79,7 @@ bool SqlSettingsDatabaseConnection::areDependenciesSet() const
 bool SqlSettingsDatabaseConnection::initialize()
 {
     return requireTables(connection_, {Names::lookupGlobalSettingsTableName()}, MissingTable::REPORTED)
-        && initializeTableEntry();
+        && (!addsMissingEntry_ || initializeTableEntry());
 }
 
 bool SqlSettingsDatabaseConnection::initializeTableEntry()

@@ -31,6 +31,9 @@ public:
 
     bool setDependencies(domain::api::ISqlConnection* connection);
     bool initialize() override;
+    // Whether initialize() adds the settings row where it is missing (the default); a database
+    // opened read-only stays without it, and its settings read as missing.
+    void setAddsMissingEntry(bool adds) { addsMissingEntry_ = adds; }
 
     QString getQuickRecordingNameTemplate() const override;
     int getQuickRecordingSecondsInterval() const override;
@@ -112,6 +115,7 @@ private:
                                    const domain::types::NetworkConfiguration& configuration);
 
     domain::api::ISqlConnection* connection_ = nullptr;
+    bool addsMissingEntry_ = true;
 };
 
 } // namespace quorin::base::connection::databaseconnection

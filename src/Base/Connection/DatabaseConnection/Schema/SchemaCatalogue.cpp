@@ -130,6 +130,18 @@ QSet<QString> readSchemaNames(ISqlConnection& connection, const QString& type)
     return names;
 }
 
+// The names of `entries` (tables or indexes of the catalogue) that the database has no `type` of.
+template <typename Entry>
+QStringList missingNames(ISqlConnection& connection, const QString& type, const QList<Entry>& entries)
+{
+    const QSet<QString> existing = readSchemaNames(connection, type);
+    QStringList missing;
+    for (const Entry& entry : entries)
+        if (!existing.contains(entry.name))
+            missing.append(entry.name);
+    return missing;
+}
+
 QSharedPointer<ISqlQuery> versionRow()
 {
     return QSharedPointer<SqlQuery>::create(
@@ -176,25 +188,35 @@ SchemaCatalogue::State SchemaCatalogue::inspect(ISqlConnection& connection)
     return connection.getDatabaseVersionInfo() < databaseSchemaVersionNumber ? State::OUTDATED : State::CURRENT;
 }
 
+QStringList SchemaCatalogue::missingTables(ISqlConnection& connection)
+{
+    return missingNames(connection, QStringLiteral("table"), tables());
+}
+
+QStringList SchemaCatalogue::missingIndexes(ISqlConnection& connection)
+{
+    return missingNames(connection, QStringLiteral("index"), indexes());
+}
+
 bool SchemaCatalogue::createMissingTables(ISqlConnection& connection, bool recordVersion)
 {
-    const QSet<QString> existing = readSchemaNames(connection, QStringLiteral("table"));
-    const QSet<QString> existingIndexes = readSchemaNames(connection, QStringLiteral("index"));
+    const QStringList missingTableNames = missingTables(connection);
+    const QStringList missingIndexNames = missingIndexes(connection);
     QList<QSharedPointer<ISqlQuery>> statements;
     QStringList created;
     QStringList createdIndexes;
     for (const Table& table : tables()) {
-        if (existing.contains(table.name))
+        if (!missingTableNames.contains(table.name))
             continue;
         statements.append(QSharedPointer<FixedSqlStatement>::create(table.createStatement));
         created.append(table.name);
     }
     for (const Index& index : indexes()) {
-        if (!existingIndexes.contains(index.name)) {
+        if (missingIndexNames.contains(index.name)) {
             statements.append(QSharedPointer<FixedSqlStatement>::create(index.createStatement));
             created.append(index.name);
             // Only an index over rows that were there before takes a while worth reporting.
-            if (existing.contains(index.table))
+            if (!missingTableNames.contains(index.table))
                 createdIndexes.append(index.name);
         }
     }

@@ -50,6 +50,10 @@ public:
     // table is never altered. Building an index over a large table takes a while: the indexes it
     // added to existing tables are logged once, with the time the transaction took.
     static bool createMissingTables(domain::api::ISqlConnection& connection, bool recordVersion);
+    // The tables and indexes of the catalogue that the database lacks, by name, in catalogue order:
+    // what createMissingTables() would add.
+    static QStringList missingTables(domain::api::ISqlConnection& connection);
+    static QStringList missingIndexes(domain::api::ISqlConnection& connection);
     // False, with one log line per gap, when an existing table lacks a column its repository needs
     // (an old or a foreign file); tables that do not exist yet are left to createMissingTables().
     static bool hasRequiredColumns(domain::api::ISqlConnection& connection);

@@ -86,6 +86,7 @@ private slots:
     void tablesAreTheOnesTheConverterWrites_data();
     void tablesAreTheOnesTheConverterWrites();
     void anOlderFileGetsItsIndexesOnce();
+    void readOnlyInitializationAddsNothing();
     void existingTablesStayUntouched_data();
     void existingTablesStayUntouched();
     void anOutdatedFileGetsNothing_data();
@@ -276,6 +277,37 @@ void tst_DatabaseConnectionSchema::anOlderFileGetsItsIndexesOnce()
     QVERIFY(initializeLayer(*main_));
     QVERIFY(!log.has(QStringLiteral("info"), QStringLiteral("Created index")));
     QCOMPARE(schemaOf(*main_), expected);
+}
+
+void tst_DatabaseConnectionSchema::readOnlyInitializationAddsNothing()
+{
+    // 1. A file of the current version without the record-set index and the settings row.
+    QVERIFY(initializeLayer(*main_));
+    QVERIFY(main_->exec(QStringLiteral("DROP INDEX record_set_recording_time")));
+    QVERIFY(main_->exec(QStringLiteral("DELETE FROM global_settings")));
+    const QByteArray before = fileContent(main_->filePath());
+
+    // 2. Opened read-only, the layer initializes, names the index it would add, and adds nothing.
+    SqliteConnection reader(uniqueConnectionName(), nullptr);
+    QVERIFY(reader.openDatabaseReadOnly(main_->filePath(), testKey));
+    facade_ = std::make_unique<DatabaseConnection>(false, nullptr);
+    QSignalSpy errors(facade_.get(), &DatabaseConnection::error);
+    QVERIFY(facade_->setDependencies(&reader, &configuration_->connection()));
+    QVERIFY(facade_->initializeReadOnly());
+    QCOMPARE(facade_->missingIndexes(), QStringList{QStringLiteral("record_set_recording_time")});
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(fileContent(main_->filePath()), before);
+
+    // 3. A missing table is no file the layer can read; it says which.
+    QVERIFY(main_->exec(QStringLiteral("DROP TABLE camera")));
+    facade_ = std::make_unique<DatabaseConnection>(false, nullptr);
+    QSignalSpy refused(facade_.get(), &DatabaseConnection::error);
+    EventLog log;
+    QVERIFY(facade_->setDependencies(&reader, &configuration_->connection()));
+    QVERIFY(!facade_->initializeReadOnly());
+    QCOMPARE(errorCodes(refused), errorCodes({DatabaseConnectionError::TABLE_MISSING}));
+    QVERIFY(log.has(QStringLiteral("critical"), QStringLiteral("lacks table 'camera'")));
+    QVERIFY(main_->rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'camera'")).isEmpty());
 }
 
 void tst_DatabaseConnectionSchema::existingTablesStayUntouched_data()

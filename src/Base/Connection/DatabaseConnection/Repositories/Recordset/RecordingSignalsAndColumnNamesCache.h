@@ -21,6 +21,9 @@ struct RecordingSignalColumns
     QVector<domain::types::ChamberSignal> readSignals;
     // Every mapped signal id with its column number, known to the configuration or not.
     QMap<int, int> columnOfSignal;
+    // A mapping row named no value column: no value of the recording can be told apart from
+    // another, so its record sets are not read at all.
+    bool unreadable = false;
 
     bool isEmpty() const { return columnOfSignal.isEmpty(); }
 };

@@ -65,8 +65,9 @@ qint64 parseUtcIsoWithMs(const QString& text)
     return ((days * 24 + hour) * 60 + minute) * 60000LL + second * 1000LL + ms;
 }
 
-// Millions of values pass here: the two forms the driver gives numbers in are read directly,
-// anything else as the rest of the layer reads it.
+// A value is a number only when SQLite stores it as one (INTEGER or REAL), which the driver hands
+// over as a number; the FLOAT columns have already stored every text that reads as a number as
+// one, so text, blobs and NULL are missing values, never 0. Millions of values pass here.
 float valueOrNaN(const QVariant& value)
 {
     switch (value.userType()) {
@@ -74,8 +75,13 @@ float valueOrNaN(const QVariant& value)
         return static_cast<float>(*static_cast<const double*>(value.constData()));
     case QMetaType::LongLong:
         return static_cast<float>(*static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return value.toFloat();
     default:
-        return isSqlValueValid(value) ? value.toFloat() : std::numeric_limits<float>::quiet_NaN();
+        return std::numeric_limits<float>::quiet_NaN();
     }
 }
 

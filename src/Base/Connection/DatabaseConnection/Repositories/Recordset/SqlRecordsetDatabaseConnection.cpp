@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace quorin::base::connection::databaseconnection {
 
@@ -190,6 +191,38 @@ bool boundPropertyValue(RecordsetProperty property, QVariant& value)
     return false;
 }
 
+// The number of a value column, 1 to 48, as SQLite stores it: an integer. A fraction is no column
+// (rounded it would read another signal's values), nor is text that did not read as an integer.
+std::optional<int> valueColumnNumber(const QVariant& stored)
+{
+    switch (stored.userType()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        break;
+    default:
+        return std::nullopt;
+    }
+    bool isNumber = false;
+    const qlonglong number = stored.toLongLong(&isNumber);
+    if (!isNumber || number < 1 || number > SchemaNames::nSignalsMax())
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+// A stored value for a log line: quoted when it is text, so that '12' and 12 differ.
+QString storedText(const QVariant& stored)
+{
+    if (!isSqlValueValid(stored))
+        return QStringLiteral("NULL");
+    if (stored.userType() == QMetaType::QString)
+        return QLatin1Char('\'') + stored.toString() + QLatin1Char('\'');
+    if (stored.userType() == QMetaType::QByteArray)
+        return QStringLiteral("x'%1'").arg(QString::fromLatin1(stored.toByteArray().toHex()));
+    return stored.toString();
+}
+
 QVector<int> stretch(int first, int end)
 {
     QVector<int> rows;
@@ -291,11 +324,20 @@ RecordingSignalColumns SqlRecordsetDatabaseConnection::readRecordingSignalColumn
                                .equals(id.getId())
                                .orderBy(mappingColumn(RecordingHasSignalColumnProperty::SIGNAL_ID), SqlQuery::ASC);
     for (const QList<QVariant>& row : sql_->fetch(query)) {
-        if (row.size() != 2) {
+        const std::optional<int> column = row.size() == 2 ? valueColumnNumber(row.at(1)) : std::nullopt;
+        if (!column) {
+            qCWarning(SQLRECORDSETDATABASECONNECTION).noquote()
+                << QStringLiteral("Recording %1 maps signal %2 to %3, which is no value column from 1 to %4; its "
+                                  "record sets are not read")
+                       .arg(id.getId())
+                       .arg(row.value(0).toString(), row.size() == 2 ? storedText(row.at(1)) : QStringLiteral("nothing"))
+                       .arg(SchemaNames::nSignalsMax());
             emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
-            return {};
+            RecordingSignalColumns unreadable;
+            unreadable.unreadable = true;
+            return unreadable;
         }
-        mapping.columnOfSignal.insert(readIntSqlValue(row.at(0), -1), readIntSqlValue(row.at(1), 0));
+        mapping.columnOfSignal.insert(readIntSqlValue(row.at(0), -1), *column);
     }
     if (mapping.isEmpty())
         return mapping;
@@ -330,6 +372,8 @@ QSharedPointer<RecordsetRows> SqlRecordsetDatabaseConnection::readRows(const Sql
                                                                        const RecordingSignalColumns& mapping,
                                                                        const RecordingId& id)
 {
+    if (mapping.unreadable)
+        return {};
     auto rows = QSharedPointer<RecordsetRows>::create(id.getId(), mapping.readSignals.size());
     bool widthReported = false;
     const auto reportWidth = [&](bool appended) {
@@ -401,6 +445,8 @@ bool SqlRecordsetDatabaseConnection::readPickedRows(const RecordingId& id, const
                                                     QList<Recordset>& result)
 {
     result.clear();
+    if (mapping.unreadable)
+        return true;
     // The index on (recording, record time) answers this without touching the rows themselves.
     RecordingTimeline timeline;
     const bool listed = sql_->fetch(SqlQuery()

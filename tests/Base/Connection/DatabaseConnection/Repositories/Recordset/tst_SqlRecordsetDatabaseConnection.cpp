@@ -19,11 +19,56 @@ using quorin::domain::types::Unit;
 using quorin::domain::types::UnitValue;
 using quorin::domain::types::UserId;
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
 
 enum class ReadPath { ById, LatestN, BySpan, ByPosition };
+
+// A recording of signals 3 (1.0) and 7 (2.0) in ten record sets, enough for a thinned read of a
+// recording not held to pick its rows in the database; `firstId` is its earliest record set.
+RecordingId addTenRecordsets(RecordingLayer& layer, qint64& firstId)
+{
+    const RecordingId id = layer.addRecording({3, 7});
+    QList<Recordset> written;
+    for (int row = 0; row < 10; ++row)
+        written.append(layer.recordset(id, testTime(row), {{3, 1.0f}, {7, 2.0f}}));
+    if (id.getId() <= 0 || !layer.recordsets.addRecordsToQuery(written))
+        return RecordingId(0);
+    firstId = layer.base.value(QStringLiteral("SELECT min(id) FROM record_set WHERE recording_id = %1").arg(id.getId()))
+                  .toLongLong();
+    return id;
+}
+
+using Read = std::function<QList<Recordset>(SqlRecordsetDatabaseConnection&)>;
+
+// Every way a recording's record sets are read, each on a repository that holds nothing yet; the
+// record set `single` is among what each of them reads.
+QList<QPair<const char*, Read>> everyReadPath(const RecordingId& id, const RecordsetId& single)
+{
+    return {
+        {"by id", [=](SqlRecordsetDatabaseConnection& r) { return QList<Recordset>{r.getRecordset(single)}; }},
+        {"latest n", [=](SqlRecordsetDatabaseConnection& r) { return r.getLatestNRecordsets(id, 10, QDateTime()); }},
+        {"n before", [=](SqlRecordsetDatabaseConnection& r) {
+             return r.getNRecordsets(id, 10, RecordsetId(std::numeric_limits<qint64>::max()));
+         }},
+        {"by span", [=](SqlRecordsetDatabaseConnection& r) { return r.getRecordsets(id, TimeSpan(), -1); }},
+        {"by position", [=](SqlRecordsetDatabaseConnection& r) { return r.getRecordsets(id, 0, 0, -1); }},
+        {"thinned, not held", [=](SqlRecordsetDatabaseConnection& r) { return r.getRecordsets(id, TimeSpan(), 2); }},
+        {"latest n, held",
+         [=](SqlRecordsetDatabaseConnection& r) {
+             r.getRecordsets(id, 0, 0, -1);
+             return r.getLatestNRecordsets(id, 10, QDateTime());
+         }},
+        {"thinned, held",
+         [=](SqlRecordsetDatabaseConnection& r) {
+             r.getRecordsets(id, 0, 0, -1);
+             return r.getRecordsets(id, TimeSpan(), 2);
+         }},
+    };
+}
 
 QList<Recordset> readAll(RecordingLayer& layer, const RecordingId& id, ReadPath path, const RecordsetId& single)
 {
@@ -60,6 +105,8 @@ private slots:
     void unknownSignalShiftsNothing();
     void oddCellsReadAlikeOnBothRowForms_data();
     void oddCellsReadAlikeOnBothRowForms();
+    void columnNumbersThatNameNoColumn_data();
+    void columnNumbersThatNameNoColumn();
     void unmappedValueIsRefused();
     void valuesStoredAsGivenOrRefused_data();
     void valuesStoredAsGivenOrRefused();
@@ -193,7 +240,9 @@ void tst_SqlRecordsetDatabaseConnection::unknownSignalShiftsNothing()
 }
 
 // The layer's own connection hands typed rows, whose numbers skip the variant; any other
-// connection hands rows of variants. Cells nobody writes on purpose must read the same either way.
+// connection hands rows of variants. Cells nobody writes on purpose must read the same either way,
+// on every read path: a number only where SQLite stores one (the value columns are FLOAT, so text
+// that reads as a number is stored as one), and anything else a missing value, never 0.
 void tst_SqlRecordsetDatabaseConnection::oddCellsReadAlikeOnBothRowForms_data()
 {
     QTest::addColumn<QString>("cell");
@@ -202,36 +251,105 @@ void tst_SqlRecordsetDatabaseConnection::oddCellsReadAlikeOnBothRowForms_data()
     QTest::newRow("integer") << QStringLiteral("-7") << QVariant(-7.0f);
     QTest::newRow("integer beyond a float's exact range") << QStringLiteral("9007199254740993")
                                                           << QVariant(float(9007199254740993LL));
+    QTest::newRow("2^63-1") << QStringLiteral("9223372036854775807")
+                            << QVariant(float(std::numeric_limits<qint64>::max()));
     QTest::newRow("null") << QStringLiteral("NULL") << QVariant();
     QTest::newRow("number as text") << QStringLiteral("'12.25'") << QVariant(12.25f);
-    QTest::newRow("text") << QStringLiteral("'abc'") << QVariant(0.0f);
+    QTest::newRow("exponent as text") << QStringLiteral("'1e3'") << QVariant(1000.0f);
+    QTest::newRow("number with blanks as text") << QStringLiteral("' 12 '") << QVariant(12.0f);
+    QTest::newRow("hexadecimal text") << QStringLiteral("'0x10'") << QVariant();
+    QTest::newRow("text") << QStringLiteral("'abc'") << QVariant();
+    QTest::newRow("date text") << QStringLiteral("'2024-05-01T22:00:00.000Z'") << QVariant();
+    QTest::newRow("text not UTF-8") << QStringLiteral("CAST(x'31ff32' AS TEXT)") << QVariant();
     QTest::newRow("empty text") << QStringLiteral("''") << QVariant();
-    QTest::newRow("blob") << QStringLiteral("x'0102'") << QVariant(0.0f);
+    QTest::newRow("blob") << QStringLiteral("x'0102'") << QVariant();
+    QTest::newRow("blob of digits") << QStringLiteral("CAST('12' AS BLOB)") << QVariant();
+    QTest::newRow("empty blob") << QStringLiteral("x''") << QVariant();
 }
 
 void tst_SqlRecordsetDatabaseConnection::oddCellsReadAlikeOnBothRowForms()
 {
     QFETCH(QString, cell);
     QFETCH(QVariant, expected);
-    const RecordingId id = layer_->addRecording({3, 7});
-    Recordset written = layer_->recordset(id, testTime(0), {{3, 1.0f}, {7, 2.0f}});
-    QVERIFY(layer_->recordsets.addRecordset(written));
-    QVERIFY(layer_->base.exec(
-        QStringLiteral("UPDATE record_set SET signal_1 = %1 WHERE id = %2").arg(cell).arg(written.getId().getId())));
+    // The odd cell is in the first record set, which every read here takes.
+    qint64 oddId = 0;
+    const RecordingId id = addTenRecordsets(*layer_, oddId);
+    QVERIFY(id.getId() > 0);
+    QVERIFY(layer_->base.exec(QStringLiteral("UPDATE record_set SET signal_1 = %1 WHERE id = %2").arg(cell).arg(oddId)));
+    const QString storageClass =
+        layer_->base.value(QStringLiteral("SELECT typeof(signal_1) FROM record_set WHERE id = %1").arg(oddId)).toString();
+    QCOMPARE(storageClass == QLatin1String("integer") || storageClass == QLatin1String("real"), expected.isValid());
 
     CountingConnection variants(layer_->base.main());
-    SqlRecordsetDatabaseConnection overVariants;
-    QVERIFY(overVariants.setDependencies(&variants, &layer_->base.configuration, &layer_->chamber));
-    SqlRecordsetDatabaseConnection typed;
-    QVERIFY(typed.setDependencies(&layer_->base.main(), &layer_->base.configuration, &layer_->chamber));
-    const QList<Recordset> fromVariants = overVariants.getRecordsets(id, 0, 0, -1);
-    const QList<Recordset> fromTyped = typed.getRecordsets(id, 0, 0, -1);
-    QCOMPARE(fromTyped.size(), 1);
-    QCOMPARE(fromTyped, fromVariants);
-    QCOMPARE(valueOf(fromTyped.first(), 3).isValid(), expected.isValid());
-    if (expected.isValid())
-        QCOMPARE(valueOf(fromTyped.first(), 3).toFloat(), expected.toFloat());
-    QCOMPARE(valueOf(fromTyped.first(), 7).toFloat(), 2.0f);
+    const QList<QPair<const char*, quorin::domain::api::ISqlConnection*>> forms = {{"variants", &variants},
+                                                                                  {"typed", &layer_->base.main()}};
+    QList<Recordset> first;
+    for (const auto& form : forms) {
+        for (const auto& path : everyReadPath(id, RecordsetId(oddId))) {
+            const QString where = QStringLiteral("%1, %2").arg(QLatin1String(form.first), QLatin1String(path.first));
+            SqlRecordsetDatabaseConnection repository;
+            QVERIFY(repository.setDependencies(form.second, &layer_->base.configuration, &layer_->chamber));
+            const QList<Recordset> read = path.second(repository);
+            const auto odd = std::find_if(read.cbegin(), read.cend(),
+                                          [&](const Recordset& r) { return r.getId().getId() == oddId; });
+            QVERIFY2(odd != read.cend(), qPrintable(where));
+            const QVariant value = valueOf(*odd, 3);
+            QVERIFY2(value.isValid() == expected.isValid(), qPrintable(where + QStringLiteral(": ") + value.toString()));
+            if (expected.isValid())
+                QVERIFY2(value.toFloat() == expected.toFloat(), qPrintable(where + QStringLiteral(": ") + value.toString()));
+            QCOMPARE(valueOf(*odd, 7).toFloat(), 2.0f);
+            if (first.isEmpty())
+                first = {*odd};
+            QCOMPARE(*odd, first.first());
+        }
+    }
+}
+
+void tst_SqlRecordsetDatabaseConnection::columnNumbersThatNameNoColumn_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("number as text") << QStringLiteral("'2'") << true;
+    QTest::newRow("text") << QStringLiteral("'abc'") << false;
+    QTest::newRow("past the last column") << QStringLiteral("49") << false;
+    QTest::newRow("zero") << QStringLiteral("0") << false;
+    QTest::newRow("negative") << QStringLiteral("-1") << false;
+    QTest::newRow("2^63-1") << QStringLiteral("9223372036854775807") << false;
+    QTest::newRow("fraction") << QStringLiteral("1.5") << false;
+    QTest::newRow("null") << QStringLiteral("NULL") << false;
+    QTest::newRow("blob") << QStringLiteral("x'02'") << false;
+}
+
+// A mapping row that names no value column makes the recording's values unreadable: every read
+// refuses it with UNEXPECTED_RESULT, rather than reading another column (1.5 is not 2) or failing
+// in the database without a word from the repository.
+void tst_SqlRecordsetDatabaseConnection::columnNumbersThatNameNoColumn()
+{
+    QFETCH(QString, column);
+    QFETCH(bool, readable);
+    qint64 first = 0;
+    const RecordingId id = addTenRecordsets(*layer_, first);
+    QVERIFY(id.getId() > 0);
+    QVERIFY(layer_->base.exec(QStringLiteral("UPDATE recording_has_signal_column SET recordset_signal_column = %1 "
+                                             "WHERE recording_id = %2 AND signal_id = 7")
+                                  .arg(column)
+                                  .arg(id.getId())));
+    for (const auto& path : everyReadPath(id, RecordsetId(first))) {
+        SqlRecordsetDatabaseConnection repository;
+        QVERIFY(repository.setDependencies(&layer_->base.main(), &layer_->base.configuration, &layer_->chamber));
+        QSignalSpy errors(&repository, &SqlRecordsetDatabaseConnection::error);
+        const QList<Recordset> read = path.second(repository);
+        if (!readable) {
+            QVERIFY2(read.isEmpty() || (read.size() == 1 && read.first().getId().getId() == -1), path.first);
+            QVERIFY2(errorCodes(errors).contains(int(DatabaseConnectionError::UNEXPECTED_RESULT)), path.first);
+            continue;
+        }
+        QVERIFY2(errors.isEmpty(), path.first);
+        QVERIFY2(!read.isEmpty(), path.first);
+        // Signal 7 now reads column 2, which holds its own value.
+        QCOMPARE(valueOf(read.first(), 3).toFloat(), 1.0f);
+        QCOMPARE(valueOf(read.first(), 7).toFloat(), 2.0f);
+    }
 }
 
 void tst_SqlRecordsetDatabaseConnection::unmappedValueIsRefused()
