@@ -31,6 +31,16 @@ QDateTime localAt(int year, int month, int day, const QTime& utcTime)
     return at(year, month, day, utcTime).toLocalTime();
 }
 
+// The next backup of the current row's schedule (interval, day) at `backupTime`, asked at its `now`.
+QDateTime nextBackupOfRow(const QTime& backupTime)
+{
+    QFETCH(int, interval);
+    QFETCH(int, dayOfX);
+    QFETCH(QDateTime, now);
+    const BackupScheduleConfiguration configuration(backupTime, BackupInterval::Interval(interval), dayOfX, "/b", "pw");
+    return configuration.getNextBackupDate(now);
+}
+
 } // namespace
 
 void tst_Backup::initTestCase()
@@ -102,14 +112,8 @@ void tst_Backup::nextBackupDate_data()
 
 void tst_Backup::nextBackupDate()
 {
-    QFETCH(int, interval);
-    QFETCH(int, dayOfX);
-    QFETCH(QDateTime, now);
     QFETCH(QDateTime, expected);
-
-    const BackupScheduleConfiguration configuration(QTime(2, 0), BackupInterval::Interval(interval), dayOfX, "/b",
-                                                    "pw");
-    const QDateTime next = configuration.getNextBackupDate(now);
+    const QDateTime next = nextBackupOfRow(QTime(2, 0));
     QCOMPARE(next.isValid(), expected.isValid());
     if (expected.isValid())
         QCOMPARE(next, expected);
@@ -148,14 +152,8 @@ void tst_Backup::nextBackupDateAroundDaylightSavingTime_data()
 
 void tst_Backup::nextBackupDateAroundDaylightSavingTime()
 {
-    QFETCH(int, interval);
-    QFETCH(int, dayOfX);
-    QFETCH(QDateTime, now);
     QFETCH(QDateTime, expected);
-
-    const BackupScheduleConfiguration configuration(QTime(2, 30), BackupInterval::Interval(interval), dayOfX, "/b",
-                                                    "pw");
-    const QDateTime next = configuration.getNextBackupDate(now);
+    const QDateTime next = nextBackupOfRow(QTime(2, 30));
     QVERIFY(next.isValid());
     QCOMPARE(next.toUTC(), expected);
 }
