@@ -1,6 +1,7 @@
 #include "Domain/Types/BackupScheduleConfiguration.h"
 
 #include <QList>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <tuple>
@@ -13,6 +14,41 @@ namespace {
 constexpr int backupTimeToleranceInMsecs = 500;
 constexpr int daysBetweenTwiceMonthlyBackups = 14;
 constexpr int daysPerWeek = 7;
+
+QDateTime inZoneOf(const QDateTime& moment, const QDateTime& now)
+{
+    switch (now.timeSpec()) {
+    case Qt::TimeZone:
+        return moment.toTimeZone(now.timeZone());
+    case Qt::OffsetFromUTC:
+        return moment.toOffsetFromUtc(now.offsetFromUtc());
+    case Qt::LocalTime:
+    case Qt::UTC:
+        break;
+    }
+    return moment.toTimeSpec(now.timeSpec());
+}
+
+// The moment a wall-clock time of `date` happens in the zone of `now`. The wall-clock time is read
+// with the offsets in force a day before and a day after; where both give it (the hour repeated in
+// autumn) the earlier moment is the one; where neither does (the hour skipped in spring) it happens
+// as late as the switch moved it, 02:30 becoming 03:30.
+QDateTime wallClockMoment(const QDate& date, const QTime& backupTime, const QDateTime& now)
+{
+    // A schedule without a time runs at midnight.
+    const QTime time = backupTime.isValid() ? backupTime : QTime(0, 0);
+    const QDateTime asUtc(date, time, Qt::UTC);
+    QDateTime earliest;
+    QDateTime latest;
+    for (const QDateTime& probe : {asUtc.addDays(-1), asUtc.addDays(1)}) {
+        const QDateTime moment = inZoneOf(asUtc.addSecs(-inZoneOf(probe, now).offsetFromUtc()), now);
+        if (!latest.isValid() || moment > latest)
+            latest = moment;
+        if (moment.date() == date && moment.time() == time && (!earliest.isValid() || moment < earliest))
+            earliest = moment;
+    }
+    return earliest.isValid() ? earliest : latest;
+}
 
 } // namespace
 
@@ -60,11 +96,8 @@ QDateTime BackupScheduleConfiguration::getNextBackupDate(const QDateTime& now) c
 
 bool BackupScheduleConfiguration::isStillAhead(const QDate& date, const QDateTime& now) const
 {
-    if (!date.isValid())
-        return false;
-    if (date != now.date())
-        return date > now.date();
-    return now.time().msecsSinceStartOfDay() - backupTime_.msecsSinceStartOfDay() <= backupTimeToleranceInMsecs;
+    // Compared as moments: around a switch of daylight saving time the clock reads the same twice.
+    return date.isValid() && wallClockMoment(date, backupTime_, now).msecsTo(now) <= backupTimeToleranceInMsecs;
 }
 
 QDateTime BackupScheduleConfiguration::firstStillAhead(const QList<QDate>& candidates, const QDateTime& now) const
@@ -73,7 +106,7 @@ QDateTime BackupScheduleConfiguration::firstStillAhead(const QList<QDate>& candi
                                    [this, &now](const QDate& date) { return isStillAhead(date, now); });
     if (next == candidates.cend())
         return QDateTime();
-    return QDateTime(*next, backupTime_, now.timeSpec());
+    return wallClockMoment(*next, backupTime_, now);
 }
 
 QDate BackupScheduleConfiguration::dayOfMonth(const QDate& anyDayOfMonth) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Domain/Types/ChamberTypeData.h"
+#include "Domain/Types/EnumValues.h"
 #include "Domain/Types/ProgramId.h"
 #include "Domain/Types/UserId.h"
 
@@ -59,6 +60,10 @@ private:
     bool edited_ = false;
     ChamberTypeData chamberType_;
 };
+
+template <>
+struct EnumValues<ProgramData::Type>
+    : EnumRange<ProgramData::Type, ProgramData::INVALID_PROGRAM, ProgramData::NORM_PROGRAM> {};
 
 } // namespace quorin::domain::types
 

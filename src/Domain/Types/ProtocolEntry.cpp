@@ -1,20 +1,13 @@
 #include "Domain/Types/ProtocolEntry.h"
 
+#include "Domain/Types/PlaceMarkers.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <tuple>
 
 namespace quorin::domain::types {
-
-namespace {
-
-// Inside a substituted argument "%" is masked, so that a later arg() does not mistake a "%1"
-// in an argument for a place marker of the description.
-const QString percent = QStringLiteral("%");
-const QString maskedPercent = QStringLiteral("'%'");
-
-} // namespace
 
 ProtocolEntry::ProtocolEntry(const QDateTime& creationTime, const QString& description,
                              const QList<QVariant>& arguments, const UserId& userId, const QString& userName)
@@ -25,12 +18,10 @@ ProtocolEntry::ProtocolEntry(const QDateTime& creationTime, const QString& descr
 
 QString ProtocolEntry::getDescription() const
 {
-    QString result = QCoreApplication::translate("SystemLog", description_.toUtf8().constData());
-    for (const QVariant& argument : arguments_) {
-        QString text = translateArgument(argument.toString());
-        result = result.arg(text.replace(percent, maskedPercent));
-    }
-    return result.replace(maskedPercent, percent);
+    QStringList arguments;
+    for (const QVariant& argument : arguments_)
+        arguments.append(translateArgument(argument.toString()));
+    return fillPlaceMarkers(QCoreApplication::translate("SystemLog", description_.toUtf8().constData()), arguments);
 }
 
 QString ProtocolEntry::translateArgument(const QString& argument)

@@ -3,6 +3,8 @@
 // The numbering of the small enumerations that the records carry. The values marked "fixed"
 // are stored or exchanged with a meaning known elsewhere; all others were chosen here, once.
 
+#include "Domain/Types/EnumValues.h"
+
 #include <QMetaType>
 
 namespace quorin::domain::types {
@@ -20,6 +22,16 @@ enum class ChamberProtocol : int {
     NO_PROTOCOL = 100,       // fixed: stored as NULL
 };
 
+template <>
+struct EnumValues<ChamberProtocol>
+{
+    static bool contains(qint64 value)
+    {
+        return (value >= qint64(ChamberProtocol::INVALID_PROTOCOL) && value <= qint64(ChamberProtocol::MODBUS_ASCII))
+            || value == qint64(ChamberProtocol::NO_PROTOCOL);
+    }
+};
+
 // The adapter between the computer and a serial chamber.
 enum class Converter : int {
     NO_CONVERTER = -1,       // fixed: written by the conversion; NULL reads as this too
@@ -27,6 +39,8 @@ enum class Converter : int {
     SERIAL_TO_ETHERNET = 1,
     USB_TO_SERIAL = 2,
 };
+template <>
+struct EnumValues<Converter> : EnumRange<Converter, Converter::NO_CONVERTER, Converter::USB_TO_SERIAL> {};
 
 // Fixed by the texts of the configuration database ("process_value", "set_point", ...).
 enum class SignalType : int {
@@ -35,6 +49,8 @@ enum class SignalType : int {
     SET_POINT_PROCESS_VALUE = 2,
     UNKNOWN_SIGNAL_TYPE = 3,
 };
+template <>
+struct EnumValues<SignalType> : EnumRange<SignalType, SignalType::PROCESS_VALUE, SignalType::UNKNOWN_SIGNAL_TYPE> {};
 
 enum class FileFormat : int {
     UNKNOWN_FORMAT = -1,
@@ -43,6 +59,8 @@ enum class FileFormat : int {
     CSV = 2,
     XLSX = 3,
 };
+template <>
+struct EnumValues<FileFormat> : EnumRange<FileFormat, FileFormat::UNKNOWN_FORMAT, FileFormat::XLSX> {};
 
 struct ActivationState
 {
@@ -52,6 +70,9 @@ struct ActivationState
         ACTIVE = 1,
     };
 };
+template <>
+struct EnumValues<ActivationState::State>
+    : EnumRange<ActivationState::State, ActivationState::UNKNOWN, ActivationState::ACTIVE> {};
 
 struct ChamberOperationMode
 {
@@ -63,6 +84,9 @@ struct ChamberOperationMode
         OFF = 4,
     };
 };
+template <>
+struct EnumValues<ChamberOperationMode::Mode>
+    : EnumRange<ChamberOperationMode::Mode, ChamberOperationMode::UNKNOWN_MODE, ChamberOperationMode::OFF> {};
 
 struct RecordsetAlarm
 {
@@ -73,6 +97,9 @@ struct RecordsetAlarm
         CONNECTION_ALARM = 3,
     };
 };
+template <>
+struct EnumValues<RecordsetAlarm::Alarm>
+    : EnumRange<RecordsetAlarm::Alarm, RecordsetAlarm::NO_ALARM, RecordsetAlarm::CONNECTION_ALARM> {};
 
 struct BackupInterval
 {
@@ -84,17 +111,24 @@ struct BackupInterval
         MONTHLY = 4,     // fixed
     };
 };
+template <>
+struct EnumValues<BackupInterval::Interval>
+    : EnumRange<BackupInterval::Interval, BackupInterval::NO_BACKUP, BackupInterval::MONTHLY> {};
 
 // The report interval of a recording and of the report configuration.
 struct ReportInterval
 {
     enum Interval : int {
+        NO_INTERVAL = -1, // none chosen; never part of a recording's flag word
         DAILY = 0,    // fixed
         WEEKLY = 1,   // fixed
         MONTHLY = 2,  // fixed
         ON_STOP = 3,  // fixed
     };
 };
+template <>
+struct EnumValues<ReportInterval::Interval>
+    : EnumRange<ReportInterval::Interval, ReportInterval::NO_INTERVAL, ReportInterval::ON_STOP> {};
 
 } // namespace quorin::domain::types
 

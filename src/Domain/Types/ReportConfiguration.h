@@ -63,8 +63,9 @@ public:
 private:
     bool isChapterEnabled(Chapter chapter) const { return (enabledChapters_ & chapter) != 0; }
 
-    ReportInterval::Interval interval_ = static_cast<ReportInterval::Interval>(-1);
-    QLocale::Language language_ = static_cast<QLocale::Language>(-1);
+    ReportInterval::Interval interval_ = ReportInterval::NO_INTERVAL;
+    // No language chosen. QLocale::Language has no fixed underlying type, so -1 is no value of it.
+    QLocale::Language language_ = QLocale::AnyLanguage;
     FileFormat fileFormat_ = FileFormat::UNKNOWN_FORMAT;
     QString filePrefix_;
     QString filePath_;

@@ -1,15 +1,19 @@
 #include "Domain/Types/ShortDescription.h"
 
+#include "Domain/Types/PlaceMarkers.h"
+
 #include <QCoreApplication>
 
 namespace quorin::domain::types {
 
 QString ShortDescription::toString() const
 {
-    QString result = QCoreApplication::translate("AlarmShortDescription", text_.toUtf8().constData());
+    QStringList arguments;
     for (const QVariant& argument : arguments_)
-        result = result.arg(argument.toString());
-    return result;
+        arguments.append(argument.toString());
+    // Chamber and signal names may hold "%1" themselves; they are filled in, never filled.
+    return fillPlaceMarkers(QCoreApplication::translate("AlarmShortDescription", text_.toUtf8().constData()),
+                            arguments);
 }
 
 } // namespace quorin::domain::types

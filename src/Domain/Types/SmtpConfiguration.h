@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Domain/Types/EnumValues.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -44,6 +46,10 @@ private:
     QString password_;
     QString sender_;
 };
+
+template <>
+struct EnumValues<SmtpConfiguration::ConnectionType>
+    : EnumRange<SmtpConfiguration::ConnectionType, SmtpConfiguration::UNKNOWN_CONNECTION, SmtpConfiguration::STARTTLS> {};
 
 } // namespace quorin::domain::types
 

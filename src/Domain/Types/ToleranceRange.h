@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Domain/Types/EnumValues.h"
 #include "Domain/Types/UnitValue.h"
 
 #include <QMetaType>
@@ -58,6 +59,10 @@ private:
     UnitValue lowerBound_;
     UnitValue upperBound_;
 };
+
+template <>
+struct EnumValues<ToleranceRange::Type>
+    : EnumRange<ToleranceRange::Type, ToleranceRange::INVALID_RANGE, ToleranceRange::RELATIVE_RANGE> {};
 
 } // namespace quorin::domain::types
 

@@ -6,7 +6,8 @@ namespace {
 
 bool isNumeric(const QVariant& value)
 {
-    switch (static_cast<QMetaType::Type>(value.userType())) {
+    // A user type id may lie beyond QMetaType::Type; it is compared as the number it is.
+    switch (value.userType()) {
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:

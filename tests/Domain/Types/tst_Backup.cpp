@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <ctime>
+
 using namespace quorin::domain::types;
 
 class tst_Backup : public QObject
@@ -9,8 +11,11 @@ class tst_Backup : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void nextBackupDate_data();
     void nextBackupDate();
+    void nextBackupDateAroundDaylightSavingTime_data();
+    void nextBackupDateAroundDaylightSavingTime();
     void oldConfigurationIsKept();
 };
 
@@ -21,7 +26,29 @@ QDateTime at(int year, int month, int day, const QTime& time)
     return QDateTime(QDate(year, month, day), time, Qt::UTC);
 }
 
+QDateTime localAt(int year, int month, int day, const QTime& utcTime)
+{
+    return at(year, month, day, utcTime).toLocalTime();
+}
+
+// The next backup of the current row's schedule (interval, day) at `backupTime`, asked at its `now`.
+QDateTime nextBackupOfRow(const QTime& backupTime)
+{
+    QFETCH(int, interval);
+    QFETCH(int, dayOfX);
+    QFETCH(QDateTime, now);
+    const BackupScheduleConfiguration configuration(backupTime, BackupInterval::Interval(interval), dayOfX, "/b", "pw");
+    return configuration.getNextBackupDate(now);
+}
+
 } // namespace
+
+void tst_Backup::initTestCase()
+{
+    // The process runs with central European time (see main): one hour in winter, two in summer.
+    QCOMPARE(at(2024, 1, 15, QTime(12, 0)).toLocalTime().offsetFromUtc(), 3600);
+    QCOMPARE(at(2024, 7, 15, QTime(12, 0)).toLocalTime().offsetFromUtc(), 7200);
+}
 
 void tst_Backup::nextBackupDate_data()
 {
@@ -85,17 +112,50 @@ void tst_Backup::nextBackupDate_data()
 
 void tst_Backup::nextBackupDate()
 {
-    QFETCH(int, interval);
-    QFETCH(int, dayOfX);
-    QFETCH(QDateTime, now);
     QFETCH(QDateTime, expected);
-
-    const BackupScheduleConfiguration configuration(QTime(2, 0), BackupInterval::Interval(interval), dayOfX, "/b",
-                                                    "pw");
-    const QDateTime next = configuration.getNextBackupDate(now);
+    const QDateTime next = nextBackupOfRow(QTime(2, 0));
     QCOMPARE(next.isValid(), expected.isValid());
     if (expected.isValid())
         QCOMPARE(next, expected);
+}
+
+void tst_Backup::nextBackupDateAroundDaylightSavingTime_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("dayOfX");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDateTime>("expected");
+
+    // Times in UTC. On Sunday 2024-03-31 the clock jumps from 02:00 to 03:00 local time (01:00 UTC),
+    // so a backup at 02:30 happens at 03:30 summer time, 01:30 UTC. On Sunday 2024-10-27 it goes
+    // back from 03:00 to 02:00 (01:00 UTC): 02:30 comes first at 00:30 UTC, then at 01:30 UTC.
+    const QDateTime springSkipped = at(2024, 3, 31, QTime(1, 30));
+    QTest::newRow("daily, asked before the switch") << 1 << 0 << localAt(2024, 3, 31, QTime(0, 0)) << springSkipped;
+    QTest::newRow("daily, asked after the switch, before 03:30")
+        << 1 << 0 << localAt(2024, 3, 31, QTime(1, 10)) << springSkipped;
+    QTest::newRow("daily, asked after 03:30") << 1 << 0 << localAt(2024, 3, 31, QTime(1, 31))
+                                              << at(2024, 4, 1, QTime(0, 30));
+    QTest::newRow("daily, the day before") << 1 << 0 << localAt(2024, 3, 30, QTime(12, 0)) << springSkipped;
+    QTest::newRow("weekly, sunday") << 2 << 7 << localAt(2024, 3, 29, QTime(12, 0)) << springSkipped;
+    QTest::newRow("twice monthly, second date") << 3 << 17 << localAt(2024, 3, 20, QTime(12, 0)) << springSkipped;
+    QTest::newRow("monthly") << 4 << 31 << localAt(2024, 3, 30, QTime(12, 0)) << springSkipped;
+
+    const QDateTime autumnFirst = at(2024, 10, 27, QTime(0, 30));
+    const QDateTime autumnNextDay = at(2024, 10, 28, QTime(1, 30));
+    QTest::newRow("autumn, asked before") << 1 << 0 << localAt(2024, 10, 26, QTime(23, 0)) << autumnFirst;
+    QTest::newRow("autumn, 500 ms late") << 1 << 0 << localAt(2024, 10, 27, QTime(0, 30, 0, 500)) << autumnFirst;
+    QTest::newRow("autumn, between the two") << 1 << 0 << localAt(2024, 10, 27, QTime(0, 45)) << autumnNextDay;
+    // 02:15 the second time: the clock shows a time before 02:30, but the backup has been made.
+    QTest::newRow("autumn, the repeated hour") << 1 << 0 << localAt(2024, 10, 27, QTime(1, 15)) << autumnNextDay;
+    QTest::newRow("autumn, monthly") << 4 << 27 << localAt(2024, 10, 20, QTime(12, 0)) << autumnFirst;
+}
+
+void tst_Backup::nextBackupDateAroundDaylightSavingTime()
+{
+    QFETCH(QDateTime, expected);
+    const QDateTime next = nextBackupOfRow(QTime(2, 30));
+    QVERIFY(next.isValid());
+    QCOMPARE(next.toUTC(), expected);
 }
 
 void tst_Backup::oldConfigurationIsKept()
@@ -111,5 +171,13 @@ void tst_Backup::oldConfigurationIsKept()
     QCOMPARE(current.getBackupPath(), QString("/new"));
 }
 
-QTEST_GUILESS_MAIN(tst_Backup)
+int main(int argc, char** argv)
+{
+    // The rules of Europe/Berlin, written out so that no time-zone database is needed.
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+    QCoreApplication application(argc, argv);
+    tst_Backup test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_Backup.moc"

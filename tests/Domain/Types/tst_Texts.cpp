@@ -81,6 +81,8 @@ void tst_Texts::protocolDescription_data()
                              << "Aufzeichnung 7 gestartet von 2.5";
     QTest::newRow("no translation") << "Unknown %1" << QVariantList{"x"} << "Unknown x";
     QTest::newRow("no arguments") << "Plain text" << QVariantList{} << "Plain text";
+    QTest::newRow("quoted percent sign in the text") << "Level '%' of %1" << QVariantList{"R1"} << "Level '%' of R1";
+    QTest::newRow("quoted percent sign in an argument") << "Unknown %1" << QVariantList{"a'%'b"} << "Unknown a'%'b";
 }
 
 void tst_Texts::protocolDescription()
@@ -123,6 +125,15 @@ void tst_Texts::shortDescription_data()
                                 << QString::fromUtf8("Signal T \xC3\xBC""ber 40");
     QTest::newRow("untranslated") << "Door %1" << QVariantList{"open"} << "Door open";
     QTest::newRow("no arguments") << "Door" << QVariantList{} << "Door";
+    // A chamber or signal name is filled in as it is, its own markers included.
+    QTest::newRow("place marker inside an argument")
+        << "Chamber %1: %2" << QVariantList{"Lab %2", "too hot"} << "Chamber Lab %2: too hot";
+    QTest::newRow("argument ending in a percent sign") << "Chamber %1: %2" << QVariantList{"Lab %", "1 left"}
+                                                     << "Chamber Lab %: 1 left";
+    QTest::newRow("markers out of order") << "%2 before %1" << QVariantList{"a", "b"} << "b before a";
+    QTest::newRow("repeated marker") << "%1 and %1 of %2" << QVariantList{"a", "b"} << "a and a of b";
+    QTest::newRow("fewer arguments than markers") << "Door %1 of %2" << QVariantList{"A"} << "Door A of %2";
+    QTest::newRow("locale marker") << "Door %L1" << QVariantList{"A"} << "Door A";
 }
 
 void tst_Texts::shortDescription()

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Domain/Types/EnumValues.h"
+
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QString>
 #include <QTime>
 #include <QVariant>
 
+#include <limits>
 #include <optional>
 
 // Readers for columns that may be NULL: the driver hands NULL over as an empty string-typed
@@ -32,5 +35,17 @@ QTime readTimeSqlValue(const QVariant& v, const QTime& defaultValue);
 // whole number and, with a warning, for a number out of that range. For readers whose fallback
 // is not the conversion's zero.
 std::optional<qint64> readIntegerSqlValue(const QVariant& v, qint64 minimum, qint64 maximum);
+
+// The enumeration value a stored number names. NULL, what is no whole number and, with a warning,
+// a number the enumeration does not hold give the default; such a number is never cast.
+template <typename Enum>
+Enum readEnumSqlValue(const QVariant& v, Enum defaultValue)
+{
+    const std::optional<qint64> number =
+        readIntegerSqlValue(v, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    if (number && !domain::types::EnumValues<Enum>::contains(*number))
+        qCWarning(SQLHELPER) << "A stored number names no value of its kind and is not used:" << *number;
+    return domain::types::enumFromInteger(number, defaultValue);
+}
 
 } // namespace quorin::base::connection::databaseconnection::sqlhelper

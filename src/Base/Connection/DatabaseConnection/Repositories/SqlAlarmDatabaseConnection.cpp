@@ -298,9 +298,9 @@ QList<Alarm> SqlAlarmDatabaseConnection::getAlarmsImpl(const ChamberId& chamber)
             arguments.append(row.at(FIRST_ARGUMENT_COLUMN + i));
         alarms.append(Alarm(AlarmId(readIntSqlValue(row.at(ID_COLUMN), -1)),
                             times.read(row.at(TIMESTAMP_COLUMN)),
-                            static_cast<AlarmType::TypeId>(readIntSqlValue(row.at(TYPE_COLUMN), 0)),
+                            readEnumSqlValue(row.at(TYPE_COLUMN), AlarmType::UNDEFINED),
                             readBoolSqlValue(row.at(IS_ACTIVE_COLUMN), true),
-                            static_cast<AlarmStatus::StatusId>(readIntSqlValue(row.at(STATUS_COLUMN), 0)),
+                            readEnumSqlValue(row.at(STATUS_COLUMN), AlarmStatus::UNKNOWN_STATUS),
                             UserId(static_cast<qint32>(readUIntSqlValue(row.at(USER_ID_COLUMN), 0))),
                             readStringSqlValue(row.at(NAME_COLUMN), QString()),
                             ShortDescription(readStringSqlValue(row.at(SHORT_DESCRIPTION_COLUMN), QString()), arguments),

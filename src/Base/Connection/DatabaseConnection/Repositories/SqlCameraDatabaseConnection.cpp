@@ -105,13 +105,11 @@ bool SqlCameraDatabaseConnection::updateCamera(const Camera& camera)
 {
     if (!checkDependencies())
         return false;
-    return connection_
-        ->execute(SqlQuery()
-                      .updateTable(Names::lookupCameraTableName())
-                      .setColumnValuePairs(createColumnValuePairs(camera))
-                      .whereColumn(cameraColumn(CameraProperty::ID))
-                      .equals(static_cast<int>(camera.getId())))
-        .success;
+    return executeChangingRows(*connection_, SqlQuery()
+                                                 .updateTable(Names::lookupCameraTableName())
+                                                 .setColumnValuePairs(createColumnValuePairs(camera))
+                                                 .whereColumn(cameraColumn(CameraProperty::ID))
+                                                 .equals(static_cast<int>(camera.getId())));
 }
 
 bool SqlCameraDatabaseConnection::deleteCamera(const CameraId& id)

@@ -2,7 +2,10 @@
 
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
 #include "Base/Connection/DatabaseConnection/Repositories/RoomPositionRow.h"
+#include "Base/Connection/DatabaseConnection/Access/Savepoint.h"
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +17,7 @@ namespace quorin::base::connection::databaseconnection {
 
 Q_LOGGING_CATEGORY(SQLCHAMBERDATABASECONNECTION, "quorin.SqlChamberDatabaseConnection")
 
+using domain::api::ISqlConnection;
 using domain::api::ISqlQuery;
 using domain::types::ActivationState;
 using domain::types::ChamberData;
@@ -250,7 +254,7 @@ UnitValue boundOf(const QVariant& value, Unit::UnitId unit)
 
 ToleranceRange readToleranceRange(const QList<QVariant>& row, const ToleranceRangeColumns& columns, Unit::UnitId unit)
 {
-    return ToleranceRange(ToleranceRange::Type(readIntSqlValue(row.at(columns.type), 0)),
+    return ToleranceRange(sqlhelper::readEnumSqlValue(row.at(columns.type), ToleranceRange::INVALID_RANGE),
                           boundOf(row.at(columns.lower), unit), boundOf(row.at(columns.upper), unit));
 }
 
@@ -279,6 +283,22 @@ QList<QVariant> chamberIds(const QList<ChamberId>& ids)
     for (const ChamberId& id : ids)
         values.append(id.getId());
     return values;
+}
+
+qint64 distinctChambers(const QList<ChamberId>& ids)
+{
+    QSet<int> distinct;
+    for (const ChamberId& id : ids)
+        distinct.insert(id.getId());
+    return distinct.size();
+}
+
+// An UPDATE of chambers that meets fewer rows than chambers named changed one that is not there:
+// the SQL engine calls that a success, the repository a failure.
+bool updatesChambers(ISqlConnection& sql, const ISqlQuery& update, qint64 chambers)
+{
+    const ISqlConnection::ExecuteResult result = sql.execute(update);
+    return result.success && result.rowsAffected == chambers;
 }
 
 } // namespace
@@ -358,21 +378,24 @@ QSharedPointer<ChamberData> SqlChamberDatabaseConnection::parseChamberDataRow(co
     }
     const auto intAt = [&row](int column, int defaultValue) { return readIntSqlValue(row.at(column), defaultValue); };
     const auto unsignedAt = [&row](int column) { return sqlhelper::readSqlValue(row.at(column), 0).toULongLong(); };
+    const auto enumAt = [&row](int column, auto defaultValue) {
+        return sqlhelper::readEnumSqlValue(row.at(column), defaultValue);
+    };
     return QSharedPointer<ChamberData>::create(
         ChamberId(intAt(CHAMBER_ID, -1)), readStringSqlValue(row.at(CHAMBER_NAME), {}),
         readStringSqlValue(row.at(CHAMBER_SERIAL_NUMBER), {}),
         ChamberTypeId(unsignedAt(CHAMBER_TYPE_ID), unsignedAt(CHAMBER_ADDITIONAL_INFO_ID)),
         readAddress(row.at(CHAMBER_IP_V4_ADDRESS), row.at(CHAMBER_IP_V6_ADDRESS)),
-        readMacAddress(row.at(CHAMBER_MAC_ADDRESS)), ActivationState::State(intAt(CHAMBER_IS_ACTIVE, -1)),
+        readMacAddress(row.at(CHAMBER_MAC_ADDRESS)), enumAt(CHAMBER_IS_ACTIVE, ActivationState::UNKNOWN),
         sqlhelper::readBoolSqlValue(row.at(CHAMBER_IS_ARCHIVED), false),
         readStringSqlValue(row.at(CHAMBER_COM_PORT), {}),
-        QSerialPort::BaudRate(intAt(CHAMBER_BAUD_RATE, unknownSerialSetting)),
-        QSerialPort::DataBits(intAt(CHAMBER_DATA_BITS, unknownSerialSetting)),
-        QSerialPort::StopBits(intAt(CHAMBER_STOP_BITS, unknownSerialSetting)),
-        QSerialPort::Parity(intAt(CHAMBER_PARITY, unknownSerialSetting)),
+        enumAt(CHAMBER_BAUD_RATE, static_cast<QSerialPort::BaudRate>(unknownSerialSetting)),
+        enumAt(CHAMBER_DATA_BITS, static_cast<QSerialPort::DataBits>(unknownSerialSetting)),
+        enumAt(CHAMBER_STOP_BITS, static_cast<QSerialPort::StopBits>(unknownSerialSetting)),
+        enumAt(CHAMBER_PARITY, static_cast<QSerialPort::Parity>(unknownSerialSetting)),
         static_cast<unsigned char>(unsignedAt(CHAMBER_MODBUS_ADDRESS)),
-        ChamberProtocol(intAt(CHAMBER_PROTOCOL_ID, noProtocol)),
-        Converter(intAt(CHAMBER_CONVERTER_ID, static_cast<int>(Converter::NO_CONVERTER))), position,
+        enumAt(CHAMBER_PROTOCOL_ID, ChamberProtocol::NO_PROTOCOL), enumAt(CHAMBER_CONVERTER_ID, Converter::NO_CONVERTER),
+        position,
         domain::types::ChamberOperationMode::Mode(0),
         sqlhelper::readBoolSqlValue(row.at(CHAMBER_IS_SUBSCRIBED), false));
 }
@@ -523,7 +546,7 @@ bool SqlChamberDatabaseConnection::updateChamber(const ChamberData& chamber, boo
             .whereColumn(chamberColumn(ChamberProperty::ID))
             .equals(chamber.getId().getId()));
     if (!withRoomPosition)
-        return sql_->execute(*update).success;
+        return updatesChambers(*sql_, *update, 1);
     if (!isStorableRoomPosition(chamber.getRoomPosition())) {
         qCWarning(SQLCHAMBERDATABASECONNECTION)
             << "Refused a position without finite coordinates for chamber" << chamber.getId().getId();
@@ -532,7 +555,10 @@ bool SqlChamberDatabaseConnection::updateChamber(const ChamberData& chamber, boo
     }
     // The chamber and its place on the plan change together or not at all; the position row is
     // written by the same statement the room repository uses.
-    return sql_->executeTransaction({update, shared(writeRoomPositionRow(chamber.getId(), chamber.getRoomPosition()))});
+    return Savepoint::run(*sql_, [&] {
+        return updatesChambers(*sql_, *update, 1)
+            && sql_->execute(writeRoomPositionRow(chamber.getId(), chamber.getRoomPosition())).success;
+    });
 }
 
 bool SqlChamberDatabaseConnection::setChamberProperty(const ChamberData& chamber, ChamberProperty property)
@@ -562,13 +588,13 @@ bool SqlChamberDatabaseConnection::setChamberProperty(const ChamberId& id, Chamb
         emit error(DatabaseConnectionError::EXECUTION_FAILED);
         return false;
     }
-    return sql_
-        ->execute(SqlQuery()
-                      .updateTable(SchemaNames::lookupChamberTableName())
-                      .setColumnValuePair({chamberColumn(property), stored})
-                      .whereColumn(chamberColumn(ChamberProperty::ID))
-                      .equals(id.getId()))
-        .success;
+    return updatesChambers(*sql_,
+                           SqlQuery()
+                               .updateTable(SchemaNames::lookupChamberTableName())
+                               .setColumnValuePair({chamberColumn(property), stored})
+                               .whereColumn(chamberColumn(ChamberProperty::ID))
+                               .equals(id.getId()),
+                           1);
 }
 
 void SqlChamberDatabaseConnection::setChamberCustomSignalNames(const ChamberId& id,
@@ -846,9 +872,20 @@ bool SqlChamberDatabaseConnection::subscribeChamber(const ChamberId& id)
     return setChamberProperty(id, ChamberProperty::IS_SUBSCRIBED, 1);
 }
 
-bool SqlChamberDatabaseConnection::changeSubscriptions(const QList<QSharedPointer<ISqlQuery>>& statements)
+bool SqlChamberDatabaseConnection::changeSubscriptions(const SqlQuery& signalDeletion, const QList<ChamberId>& ids,
+                                                       int subscribed)
 {
-    if (sql_->executeTransaction(statements))
+    const bool changed = Savepoint::run(*sql_, [&] {
+        return sql_->execute(signalDeletion).success
+            && updatesChambers(*sql_,
+                               SqlQuery()
+                                   .updateTable(SchemaNames::lookupChamberTableName())
+                                   .setColumnValuePair({chamberColumn(ChamberProperty::IS_SUBSCRIBED), subscribed})
+                                   .whereColumn(chamberColumn(ChamberProperty::ID))
+                                   .inList(chamberIds(ids)),
+                               distinctChambers(ids));
+    });
+    if (changed)
         return true;
     emit error(DatabaseConnectionError::EXECUTION_FAILED);
     return false;
@@ -858,44 +895,34 @@ bool SqlChamberDatabaseConnection::unsubscribeChamber(const ChamberId& id)
 {
     if (!checkDependencies())
         return false;
-    return changeSubscriptions({
-        shared(deleteSubscriptionsOf(id)),
-        shared(SqlQuery()
-                   .updateTable(SchemaNames::lookupChamberTableName())
-                   .setColumnValuePair({chamberColumn(ChamberProperty::IS_SUBSCRIBED), 0})
-                   .whereColumn(chamberColumn(ChamberProperty::ID))
-                   .equals(id.getId())),
-    });
+    return changeSubscriptions(deleteSubscriptionsOf(id), {id}, 0);
 }
 
 bool SqlChamberDatabaseConnection::bulkSubscribeChambers(const QList<ChamberId>& ids)
 {
     if (!checkDependencies())
         return false;
-    return sql_
-        ->execute(SqlQuery()
-                      .updateTable(SchemaNames::lookupChamberTableName())
-                      .setColumnValuePair({chamberColumn(ChamberProperty::IS_SUBSCRIBED), 1})
-                      .whereColumn(chamberColumn(ChamberProperty::ID))
-                      .inList(chamberIds(ids)))
-        .success;
+    // Every chamber named or none.
+    return Savepoint::run(*sql_, [&] {
+        return updatesChambers(*sql_,
+                               SqlQuery()
+                                   .updateTable(SchemaNames::lookupChamberTableName())
+                                   .setColumnValuePair({chamberColumn(ChamberProperty::IS_SUBSCRIBED), 1})
+                                   .whereColumn(chamberColumn(ChamberProperty::ID))
+                                   .inList(chamberIds(ids)),
+                               distinctChambers(ids));
+    });
 }
 
 bool SqlChamberDatabaseConnection::bulkUnsubscribeChambers(const QList<ChamberId>& ids)
 {
     if (!checkDependencies())
         return false;
-    return changeSubscriptions({
-        shared(SqlQuery()
-                   .deleteFromTable(SchemaNames::lookupChamberSubscribedSignalTableName())
-                   .whereColumn(subscribedChamberIdColumn)
-                   .inList(chamberIds(ids))),
-        shared(SqlQuery()
-                   .updateTable(SchemaNames::lookupChamberTableName())
-                   .setColumnValuePair({chamberColumn(ChamberProperty::IS_SUBSCRIBED), 0})
-                   .whereColumn(chamberColumn(ChamberProperty::ID))
-                   .inList(chamberIds(ids))),
-    });
+    return changeSubscriptions(SqlQuery()
+                                   .deleteFromTable(SchemaNames::lookupChamberSubscribedSignalTableName())
+                                   .whereColumn(subscribedChamberIdColumn)
+                                   .inList(chamberIds(ids)),
+                               ids, 0);
 }
 
 bool SqlChamberDatabaseConnection::subscribeChamberSignal(const ChamberId& id, const SignalId& signal)

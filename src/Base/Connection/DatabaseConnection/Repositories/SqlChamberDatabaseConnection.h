@@ -116,8 +116,10 @@ private:
     // The chamber a recording records now; 0 when there is none.
     int chamberOfRecording(const domain::types::RecordingId& id);
     domain::types::ToleranceRangeHistory readToleranceRangeHistory(int chamberId);
-    // Runs the statements as one transaction; a failure is reported as EXECUTION_FAILED.
-    bool changeSubscriptions(const QList<QSharedPointer<domain::api::ISqlQuery>>& statements);
+    // Removes signal subscriptions and sets the chambers' subscription flag as one change, which
+    // fails when a chamber named is not there; a failure is reported as EXECUTION_FAILED.
+    bool changeSubscriptions(const SqlQuery& signalDeletion, const QList<domain::types::ChamberId>& ids,
+                             int subscribed);
 
     domain::api::ISqlConnection* sql_ = nullptr;
     domain::api::IConfigurationDatabaseConnection* configuration_ = nullptr;

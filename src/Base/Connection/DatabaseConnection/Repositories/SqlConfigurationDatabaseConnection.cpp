@@ -678,7 +678,7 @@ QList<ChamberProtocol> SqlConfigurationDatabaseConnection::getSupportedProtocols
                                      .fromTable(SchemaNames::lookupChamberTypeHasProtocolTableName())
                                      .whereColumn(column(ChamberTypeHasProtocolProperty::CHAMBER_TYPE_ID))
                                      .equals(typeIdValue(id))))
-        protocols.append(ChamberProtocol(sqlhelper::readIntSqlValue(value, 0)));
+        protocols.append(sqlhelper::readEnumSqlValue(value, ChamberProtocol::INVALID_PROTOCOL));
     return protocols;
 }
 
@@ -743,7 +743,8 @@ QMap<int, ControlSignal> SqlConfigurationDatabaseConnection::getControlSignals(c
         const int controlSignalId = readIntSqlValue(row.at(0), -1);
         controlSignals.insert(controlSignalId,
                               ControlSignal(ControlSignalId(controlSignalId), readStringSqlValue(row.at(1), {}),
-                                            readIntSqlValue(row.at(2), -1), UserLevel(readIntSqlValue(row.at(3), 0)),
+                                            readIntSqlValue(row.at(2), -1),
+                                            sqlhelper::readEnumSqlValue(row.at(3), UserLevel::NO_USER_LEVEL),
                                             addressOf(row.at(4)), addressOf(row.at(5))));
     }
     return controlSignals;
@@ -956,7 +957,7 @@ QList<ChamberSignal> SqlConfigurationDatabaseConnection::parseChamberSignalRows(
         return ChamberSignal(
             SignalId(id), readStringSqlValue(row.at(SIGNAL_NAME), {}),
             Unit::toUnitId(readStringSqlValue(row.at(SIGNAL_UNIT), {})), look.color, look.decimalPlaces,
-            UserLevel(readIntSqlValue(row.at(SIGNAL_USER_LEVEL), 0)),
+            sqlhelper::readEnumSqlValue(row.at(SIGNAL_USER_LEVEL), UserLevel::NO_USER_LEVEL),
             sqlhelper::readFloatSqlValue(row.at(SIGNAL_LIMIT_MIN), std::numeric_limits<float>::lowest()),
             sqlhelper::readFloatSqlValue(row.at(SIGNAL_LIMIT_MAX), std::numeric_limits<float>::max()),
             readIntSqlValue(row.at(SIGNAL_BIT_POSITION), -1),

@@ -118,13 +118,12 @@ bool SqlRoomDatabaseConnection::updateRoom(const Room& room)
 {
     if (!checkDependencies() || refuseUnstorableScale(room))
         return false;
-    return sql_
-        ->execute(SqlQuery()
-                      .updateTable(SchemaNames::lookupRoomTableName())
-                      .setColumnValuePairs(convertPropertyValuePairsToColumnValuePairs(createPropertyValuePairs(room)))
-                      .whereColumn(roomColumn(RoomProperty::ID))
-                      .equals(room.getId().getId()))
-        .success;
+    return executeChangingRows(
+        *sql_, SqlQuery()
+                   .updateTable(SchemaNames::lookupRoomTableName())
+                   .setColumnValuePairs(convertPropertyValuePairsToColumnValuePairs(createPropertyValuePairs(room)))
+                   .whereColumn(roomColumn(RoomProperty::ID))
+                   .equals(room.getId().getId()));
 }
 
 bool SqlRoomDatabaseConnection::deleteRoom(const RoomId& id)

@@ -213,7 +213,7 @@ SmtpConfiguration SqlSettingsDatabaseConnection::getSmtpConfiguration() const
     const QVariantList row = getSettingsRow({P::SMTP_SERVER, P::SMTP_PORT, P::SMTP_CONNECTION_TYPE, P::SMTP_USERNAME,
                                              P::SMTP_PASSWORD, P::SMTP_SENDER});
     return SmtpConfiguration(readStringSqlValue(row.at(0), QString()), readUIntSetting(row.at(1), 0),
-                             static_cast<SmtpConfiguration::ConnectionType>(readIntSetting(row.at(2), -1)),
+                             readEnumSqlValue(row.at(2), SmtpConfiguration::UNKNOWN_CONNECTION),
                              readStringSqlValue(row.at(3), QString()), readStringSqlValue(row.at(4), QString()),
                              readStringSqlValue(row.at(5), QString()));
 }
@@ -224,9 +224,9 @@ ReportConfiguration SqlSettingsDatabaseConnection::getReportConfiguration() cons
         {P::REPORT_CREATION_INTERVAL, P::REPORT_LANGUAGE, P::REPORT_FILE_FORMAT, P::REPORT_FILE_PREFIX,
          P::REPORT_FILE_PATH, P::REPORT_HEADER_LOGO_PATH, P::REPORT_HEADER_LOGO_POSITION, P::REPORT_HEADER_TITLE,
          P::REPORT_WATERMARK_PATH, P::REPORT_ENABLED_CHAPTERS, P::REPORT_WATERMARK_TEXT});
-    return ReportConfiguration(static_cast<ReportInterval::Interval>(readIntSetting(row.at(0), -1)),
-                               static_cast<QLocale::Language>(readIntSetting(row.at(1), -1)),
-                               static_cast<FileFormat>(readIntSetting(row.at(2), -1)),
+    return ReportConfiguration(readEnumSqlValue(row.at(0), ReportInterval::NO_INTERVAL),
+                               readEnumSqlValue(row.at(1), QLocale::AnyLanguage),
+                               readEnumSqlValue(row.at(2), FileFormat::UNKNOWN_FORMAT),
                                readStringSqlValue(row.at(3), QString()), readStringSqlValue(row.at(4), QString()),
                                readStringSqlValue(row.at(5), QString()), readIntSetting(row.at(6), 0),
                                readStringSqlValue(row.at(7), QString()), readStringSqlValue(row.at(8), QString()),
@@ -253,7 +253,7 @@ BackupScheduleConfiguration SqlSettingsDatabaseConnection::getBackupScheduleConf
     const QVariantList row =
         getSettingsRow({P::BACKUP_TIME_OF_DAY, P::BACKUP_INTERVAL, P::BACKUP_DAY_OF_X, P::BACKUP_PATH, P::BACKUP_PASSWORD});
     return BackupScheduleConfiguration(readTimeSqlValue(row.at(0), QTime()),
-                                       static_cast<BackupInterval::Interval>(readIntSetting(row.at(1), 0)),
+                                       readEnumSqlValue(row.at(1), BackupInterval::NO_BACKUP),
                                        readIntSetting(row.at(2), 0), readStringSqlValue(row.at(3), QString()),
                                        readStringSqlValue(row.at(4), QString()));
 }
@@ -261,7 +261,7 @@ BackupScheduleConfiguration SqlSettingsDatabaseConnection::getBackupScheduleConf
 BackupCleanupSettings SqlSettingsDatabaseConnection::getBackupCleanupSettings() const
 {
     const QVariantList row = getSettingsRow({P::BACKUP_KEEP_STRATEGY, P::BACKUP_KEEP_NUM});
-    return BackupCleanupSettings(static_cast<BackupCleanupSettings::KeepStrategy>(readIntSetting(row.at(0), 0)),
+    return BackupCleanupSettings(readEnumSqlValue(row.at(0), BackupCleanupSettings::ALL),
                                  readIntSetting(row.at(1), 0));
 }
 

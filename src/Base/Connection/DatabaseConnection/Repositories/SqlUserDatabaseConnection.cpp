@@ -270,8 +270,7 @@ QSharedPointer<UserPreferences> SqlUserDatabaseConnection::getUserPreferences(co
     const QLocale german(QLocale::German);
     const QString decimal = readStringSqlValue(row.at(4), QString(german.decimalPoint()));
     return QSharedPointer<UserPreferences>::create(
-        static_cast<FileFormat>(readIntSqlValue(row.at(0), 1)),
-        static_cast<QLocale::Language>(readIntSqlValue(row.at(1), QLocale::German)),
+        readEnumSqlValue(row.at(0), FileFormat::PDF), readEnumSqlValue(row.at(1), QLocale::German),
         readStringSqlValue(row.at(2), german.timeFormat(QLocale::ShortFormat)),
         readStringSqlValue(row.at(3), german.dateFormat(QLocale::ShortFormat)),
         decimal.isEmpty() ? german.decimalPoint() : decimal.at(0),
@@ -678,10 +677,7 @@ bool SqlUserDatabaseConnection::deleteUser(const UserId& id)
 {
     if (!checkDependencies())
         return false;
-    if (!getUserData(id)) {
-        qCWarning(SQLUSERDATABASECONNECTION) << "Failed to delete user: no such user";
-        return false;
-    }
+    // A user who is not there is deleted already, as with every other delete of the layer.
     return connection_->executeTransaction(userDeletion(id));
 }
 

@@ -36,6 +36,8 @@ private slots:
     void unreadableOrOutOfRangeValuesReadAsDefaults();
     void aSetterWithoutTheRowStoresIt();
     void aSetterThatChangesNoRowFails();
+    void storedNumbersNamingNoValueReadAsFallbacks_data();
+    void storedNumbersNamingNoValueReadAsFallbacks();
 
 private:
     SampleFiles samples_;
@@ -303,6 +305,44 @@ void tst_SqlSettingsDatabaseConnection::aSetterThatChangesNoRowFails()
     for (const auto& setter : setters)
         QVERIFY2(!setter.second(), setter.first);
     QCOMPARE(settings_->getPasswordValidityPeriod(), 30);
+}
+
+void tst_SqlSettingsDatabaseConnection::storedNumbersNamingNoValueReadAsFallbacks_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("-1") << QStringLiteral("-1");
+    QTest::newRow("2^31") << QStringLiteral("2147483648");
+    QTest::newRow("2^63 - 1") << QStringLiteral("9223372036854775807");
+    QTest::newRow("beyond every value") << QStringLiteral("999");
+    QTest::newRow("text") << QStringLiteral("'German'");
+    QTest::newRow("NULL") << QStringLiteral("NULL");
+}
+
+// No stored number is cast into an enumeration that does not hold it; QLocale::Language has no
+// fixed underlying type, so that would be undefined behaviour.
+void tst_SqlSettingsDatabaseConnection::storedNumbersNamingNoValueReadAsFallbacks()
+{
+    QFETCH(QString, stored);
+    QVERIFY(database_->main().exec(
+        QStringLiteral("UPDATE global_settings SET report_creation_interval = %1, report_language = %1, "
+                       "report_file_format = %1, smtp_connection_type = %1, backup_interval = %1, "
+                       "backup_keep_strategy = %1")
+            .arg(stored)));
+
+    const ReportConfiguration report = settings_->getReportConfiguration();
+    QCOMPARE(report.getInterval(), ReportInterval::NO_INTERVAL);
+    QCOMPARE(report.getLanguage(), QLocale::AnyLanguage);
+    QCOMPARE(report.getFileFormat(), FileFormat::UNKNOWN_FORMAT);
+    QCOMPARE(report, ReportConfiguration(ReportInterval::NO_INTERVAL, QLocale::AnyLanguage, FileFormat::UNKNOWN_FORMAT,
+                                         {}, {}, {}, 0, {}, {}, -1, {}));
+    QCOMPARE(settings_->getSmtpConfiguration().getConnectionType(), SmtpConfiguration::UNKNOWN_CONNECTION);
+    QCOMPARE(settings_->getBackupScheduleConfiguration().getBackupInterval(), BackupInterval::NO_BACKUP);
+    QCOMPARE(settings_->getBackupCleanupSettings().getKeepStrategy(), BackupCleanupSettings::ALL);
+
+    // A configuration with no language chosen goes in and comes back as it is.
+    QVERIFY(settings_->setReportConfiguration(ReportConfiguration()));
+    QCOMPARE(settings_->getReportConfiguration(), ReportConfiguration());
+    QCOMPARE(ReportConfiguration().getLanguage(), QLocale::AnyLanguage);
 }
 
 QTEST_GUILESS_MAIN(tst_SqlSettingsDatabaseConnection)

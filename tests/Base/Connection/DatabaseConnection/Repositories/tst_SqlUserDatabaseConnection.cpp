@@ -48,7 +48,7 @@ private slots:
     void aUserWhosePreferencesFailIsNotAdded();
     void deleteUser_data();
     void deleteUser();
-    void deletingAnUnknownUserFails();
+    void deletingAnUnknownUserChangesNothing();
     void replacingAnswersIsAllOrNothing();
     void theFlagDoesNotDowngradeAStoredLevel_data();
     void theFlagDoesNotDowngradeAStoredLevel();
@@ -61,6 +61,8 @@ private slots:
     void recordingConfig();
     void noPreferencesIsNoError();
     void storedValuesOutOfRangeReadAsDefaults_data();
+    void storedPreferencesNamingNoValueReadAsDefaults_data();
+    void storedPreferencesNamingNoValueReadAsDefaults();
     void storedValuesOutOfRangeReadAsDefaults();
     void aNewIdBeyondIntIsRefused();
     void writesToAMissingUserAreReported_data();
@@ -200,9 +202,14 @@ void tst_SqlUserDatabaseConnection::deleteUser()
     }
 }
 
-void tst_SqlUserDatabaseConnection::deletingAnUnknownUserFails()
+// A delete of what is not there succeeds, as in every repository; nobody else is touched.
+void tst_SqlUserDatabaseConnection::deletingAnUnknownUserChangesNothing()
 {
-    QVERIFY(!users_->deleteUser(UserId(77)));
+    const UserId id = addUser(QStringLiteral("ada"));
+    const QString everything = QStringLiteral("SELECT * FROM application_user NATURAL LEFT JOIN user_preferences");
+    const QList<QVariantList> before = database_->main().rows(everything);
+    QVERIFY(users_->deleteUser(UserId(id.getId() + 77)));
+    QCOMPARE(database_->main().rows(everything), before);
 }
 
 void tst_SqlUserDatabaseConnection::replacingAnswersIsAllOrNothing()
@@ -404,6 +411,39 @@ void tst_SqlUserDatabaseConnection::storedValuesOutOfRangeReadAsDefaults()
     QCOMPARE(static_cast<int>(user->getUserLevel()), level);
     QCOMPARE(user->getFailedLoginCount(), failedLogins);
     QVERIFY(log.countLevel(QStringLiteral("warning")) >= 1);
+}
+
+void tst_SqlUserDatabaseConnection::storedPreferencesNamingNoValueReadAsDefaults_data()
+{
+    QTest::addColumn<QString>("assignment");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("fileFormat");
+    const int stored = int(FileFormat::CSV);
+    QTest::newRow("language -1") << "localization = -1" << int(QLocale::German) << stored;
+    QTest::newRow("language 2^31") << "localization = 2147483648" << int(QLocale::German) << stored;
+    QTest::newRow("language beyond every value") << "localization = 999" << int(QLocale::German) << stored;
+    QTest::newRow("language as text") << "localization = 'French'" << int(QLocale::German) << stored;
+    QTest::newRow("format 2^31") << "default_file_format = 2147483648" << int(QLocale::French) << int(FileFormat::PDF);
+    QTest::newRow("format as text") << "default_file_format = 'csv'" << int(QLocale::French) << int(FileFormat::PDF);
+}
+
+// QLocale::Language has no fixed underlying type: a number it does not hold must never be cast.
+void tst_SqlUserDatabaseConnection::storedPreferencesNamingNoValueReadAsDefaults()
+{
+    QFETCH(QString, assignment);
+    QFETCH(int, language);
+    QFETCH(int, fileFormat);
+    const UserId id = addUser(QStringLiteral("ada"));
+    QVERIFY(database_->main().exec(
+        QStringLiteral("UPDATE user_preferences SET localization = %1, default_file_format = %2 WHERE user_id = %3")
+            .arg(int(QLocale::French))
+            .arg(int(FileFormat::CSV))
+            .arg(id.getId())));
+    QVERIFY(database_->main().exec(QStringLiteral("UPDATE user_preferences SET %1").arg(assignment)));
+    const QSharedPointer<UserPreferences> preferences = users_->getUserPreferences(id);
+    QVERIFY(preferences);
+    QCOMPARE(int(preferences->getLanguage()), language);
+    QCOMPARE(int(preferences->getDefaultFileFormat()), fileFormat);
 }
 
 void tst_SqlUserDatabaseConnection::aNewIdBeyondIntIsRefused()

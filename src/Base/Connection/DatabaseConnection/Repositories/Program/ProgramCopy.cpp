@@ -211,12 +211,6 @@ bool ProgramCopy::copySteps(const ProgramId& from, const ProgramId& to)
             step.setSubProgram(subProgram);
         } else if (step.isSection()) {
             ProgramSection section = step.getSection();
-            // An absent section reads as an empty one; copying that would invent it.
-            if (section.getId() == ProgramSectionId()) {
-                qCWarning(SQLPROGRAMDATABASECONNECTION) << "Program step" << sourceId.getId() << "of program"
-                                                        << from.getId() << "has no section";
-                return false;
-            }
             section.setId(ProgramSectionId());
             step.setSection(section);
         }

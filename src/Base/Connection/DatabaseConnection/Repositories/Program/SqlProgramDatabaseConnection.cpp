@@ -121,7 +121,7 @@ bool SqlProgramDatabaseConnection::parseProgramRow(const QList<QVariant>& row, P
     chamberType.setId(ChamberTypeId(readSqlValue(row.at(6), 0).toULongLong()));
     program = ProgramData(ProgramId(readIntSqlValue(row.at(0), 0)), readStringSqlValue(row.at(1), QString()),
                           UserId(readIntSqlValue(row.at(2), 0)), readStringSqlValue(row.at(3), QString()),
-                          ProgramData::Type(readIntSqlValue(row.at(4), ProgramData::INVALID_PROGRAM)),
+                          readEnumSqlValue(row.at(4), ProgramData::INVALID_PROGRAM),
                           readBoolSqlValue(row.at(5), false), chamberType);
     return true;
 }
@@ -164,8 +164,7 @@ ChamberTypeId SqlProgramDatabaseConnection::getProgramChamberTypeId(const Progra
 
 ProgramData::Type SqlProgramDatabaseConnection::getProgramType(const ProgramId& id)
 {
-    return ProgramData::Type(
-        sqlhelper::readIntSqlValue(getProgramProperty(id, ProgramProperty::PROGRAM_TYPE), ProgramData::INVALID_PROGRAM));
+    return sqlhelper::readEnumSqlValue(getProgramProperty(id, ProgramProperty::PROGRAM_TYPE), ProgramData::INVALID_PROGRAM);
 }
 
 bool SqlProgramDatabaseConnection::updateProgramProperty(const ProgramId& id, ProgramProperty property,
@@ -446,8 +445,16 @@ bool SqlProgramDatabaseConnection::getProgramSteps(ISqlConnection& connection, c
         const int stepType = stepTypeOf(row.at(3));
         if (stepType == ProgramStep::SECTION_STEP) {
             ProgramSection section;
-            if (!getProgramSection(connection, ProgramSectionId(readIntSqlValue(row.at(4), 0)), section))
+            bool found = false;
+            if (!getProgramSection(connection, ProgramSectionId(readIntSqlValue(row.at(4), 0)), section, &found))
                 return false;
+            // An empty section in its place would be written back by the next save of the program.
+            if (!found) {
+                qCWarning(SQLPROGRAMDATABASECONNECTION) << "Program step" << stepId.getId() << "of program"
+                                                        << id.getId() << "has no section";
+                emit error(DatabaseConnectionError::UNEXPECTED_RESULT);
+                return false;
+            }
             steps.append(ProgramStep(stepId, programId, orderNumber, section));
         } else if (stepType == ProgramStep::SUB_PROGRAM_STEP) {
             const ProgramId subProgramId(readIntSqlValue(row.at(5), 0));
@@ -606,9 +613,11 @@ ProgramSection SqlProgramDatabaseConnection::getProgramSection(const ProgramSect
 }
 
 bool SqlProgramDatabaseConnection::getProgramSection(ISqlConnection& connection, const ProgramSectionId& id,
-                                                     ProgramSection& section)
+                                                     ProgramSection& section, bool* found)
 {
     section = ProgramSection();
+    if (found)
+        *found = false;
     QList<QList<QVariant>> rows;
     const SqlQuery select =
         SqlQuery()
@@ -620,6 +629,8 @@ bool SqlProgramDatabaseConnection::getProgramSection(ISqlConnection& connection,
         return false;
     if (rows.isEmpty())
         return true;
+    if (found)
+        *found = true;
     const QList<QVariant>& row = rows.first();
     QList<SignalValuePair> setPoints;
     if (!hasWidth(row, sectionColumnCount) || !getProgramSectionSetpoints(connection, id, setPoints))
@@ -627,7 +638,7 @@ bool SqlProgramDatabaseConnection::getProgramSection(ISqlConnection& connection,
     using namespace sqlhelper;
     section = ProgramSection(ProgramSectionId(readIntSqlValue(row.at(0), 0)), setPoints,
                              readIntSqlValue(row.at(1), 0),
-                             ProgramSection::TransitionType(readIntSqlValue(row.at(2), ProgramSection::RAMP)),
+                             readEnumSqlValue(row.at(2), ProgramSection::RAMP),
                              readBoolSqlValue(row.at(3), false),
                              ProgramSectionEvent(readStringSqlValue(row.at(4), QString())));
     return true;

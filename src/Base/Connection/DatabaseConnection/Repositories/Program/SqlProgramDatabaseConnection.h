@@ -148,8 +148,9 @@ private:
 
     bool addSection(ISqlConnection& connection, domain::types::ProgramSection& section);
     bool updateSection(ISqlConnection& connection, domain::types::ProgramSection& section);
+    // An empty section when there is none; `found` tells which.
     bool getProgramSection(ISqlConnection& connection, const domain::types::ProgramSectionId& id,
-                           domain::types::ProgramSection& section);
+                           domain::types::ProgramSection& section, bool* found = nullptr);
     bool deleteProgramSection(ISqlConnection& connection, const domain::types::ProgramSectionId& id);
     bool deleteProgramSections(ISqlConnection& connection, const domain::types::ProgramId& id);
     bool addSetpoints(ISqlConnection& connection, const domain::types::ProgramSectionId& id,

@@ -168,6 +168,8 @@ private slots:
     void deleteTakesSectionsAndSetpointsAlong();
     void stepWithoutItsSectionIsNotCopied_data();
     void stepWithoutItsSectionIsNotCopied();
+    void stepWithoutItsSectionIsNotRead_data();
+    void stepWithoutItsSectionIsNotRead();
     void writeThatMakesAProgramCallItselfIsRefused_data();
     void writeThatMakesAProgramCallItselfIsRefused();
     void exportRemovesStaleTemporaries_data();
@@ -948,6 +950,35 @@ void tst_SqlProgramDatabaseConnection::stepWithoutItsSectionIsNotCopied()
         QVERIFY(!QFileInfo::exists(file));
     }
     QVERIFY2(log.has(QStringLiteral("warning"), QStringLiteral("has no section")), qPrintable(log.events().join(QLatin1Char('\n'))));
+}
+
+void tst_SqlProgramDatabaseConnection::stepWithoutItsSectionIsNotRead_data()
+{
+    QTest::addColumn<QString>("damage");
+    const QString firstStep =
+        QStringLiteral("(SELECT id FROM program_step WHERE program_id = %1 ORDER BY order_number LIMIT 1)");
+    QTest::newRow("section row gone") << QStringLiteral("DELETE FROM program_section WHERE id = (SELECT section_id "
+                                                        "FROM program_step WHERE id = %1)")
+                                             .arg(firstStep);
+    QTest::newRow("section id NULL") << QStringLiteral("UPDATE program_step SET section_id = NULL WHERE id = %1")
+                                            .arg(firstStep);
+}
+
+// An empty section in place of a missing one would be stored by the next save of the program.
+void tst_SqlProgramDatabaseConnection::stepWithoutItsSectionIsNotRead()
+{
+    QFETCH(QString, damage);
+    const ProgramId root = addProgramWithSubProgramUsedTwice();
+    QCOMPARE(repository_->getProgramSteps(root).size(), 4);
+    QVERIFY(main_->exec(QStringLiteral("PRAGMA foreign_keys = OFF")));
+    QVERIFY(main_->exec(damage.arg(root.getId())));
+    QSignalSpy errors(repository_.get(), &SqlProgramDatabaseConnection::error);
+    EventLog log;
+
+    QVERIFY(repository_->getProgramSteps(root).isEmpty());
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().first().value<DatabaseConnectionError>(), DatabaseConnectionError::UNEXPECTED_RESULT);
+    QVERIFY(log.has(QStringLiteral("warning"), QStringLiteral("has no section")));
 }
 
 void tst_SqlProgramDatabaseConnection::writeThatMakesAProgramCallItselfIsRefused_data()
