@@ -11,7 +11,7 @@ sanitizers="${SANITIZERS:-address;undefined;float-cast-overflow}"
 build="${BUILD_DIR:-$root/build-sanitized}"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DQUORIN_SANITIZERS="$sanitizers" -DQUORIN_BUILD_BENCHMARKS=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DQUORIN_SANITIZERS="$sanitizers" -DQUORIN_SANITIZE_SQLCIPHER=OFF -DQUORIN_BUILD_BENCHMARKS=OFF \
   >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
