@@ -9,10 +9,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 using quorin::base::connection::databaseconnection::SqliteConnection;
 
@@ -50,31 +50,36 @@ bool openWithCommittedRow(QSqlDatabase& database, const QString& path)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
-    quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 3) {
+    if (argc != 3) {
         std::fprintf(stderr, "usage: ProgramExitingWithOpenConnection <way> <database>\n");
         return 2;
     }
-    const QString way = arguments.at(1);
-    const QString path = arguments.at(2);
+    const QString way = QString::fromLocal8Bit(argv[1]);
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    // Qt closes the connections of its registry when the application object goes; a program
+    // without one leaves them to the registry's own end at exit.
+    std::unique_ptr<QCoreApplication> application;
+    if (way != QLatin1String("left-in-registry-without-application")) {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
 
     if (way == QLatin1String("static-database")) {
         staticDatabase = QSqlDatabase::addDatabase(QStringLiteral("QSQLCIPHER"), QStringLiteral("static"));
         return openWithCommittedRow(staticDatabase, path) ? 0 : 1;
     }
-    if (way == QLatin1String("left-in-registry")) {
+    if (way == QLatin1String("left-in-registry-without-application")) {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLCIPHER"), QStringLiteral("registry"));
         return openWithCommittedRow(database, path) ? 0 : 1;
     }
     if (way == QLatin1String("static-query-stepping")) {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLCIPHER"), QStringLiteral("stepping"));
-        if (!openWithCommittedRow(database, path) || !run(database, QStringLiteral("INSERT INTO row_written VALUES ('second')"))) {
+        staticDatabase = QSqlDatabase::addDatabase(QStringLiteral("QSQLCIPHER"), QStringLiteral("stepping"));
+        if (!openWithCommittedRow(staticDatabase, path)
+            || !run(staticDatabase, QStringLiteral("INSERT INTO row_written VALUES ('second')"))) {
             return 1;
         }
         // Its statement is still stepping when the process ends.
-        staticQuery = QSqlQuery(database);
+        staticQuery = QSqlQuery(staticDatabase);
         return staticQuery.exec(QStringLiteral("SELECT what FROM row_written")) && staticQuery.next() ? 0 : 1;
     }
     if (way == QLatin1String("exit-inside-transaction")) {
@@ -86,16 +91,20 @@ int main(int argc, char* argv[])
         // Destructors of the objects on the stack do not run.
         std::exit(0);
     }
-    if (way == QLatin1String("static-sqlite-connection")) {
+    if (way == QLatin1String("static-sqlite-connection-then-exit")) {
         static SqliteConnection connection(QStringLiteral("application"), nullptr);
         if (!connection.openDatabase(path, QString(), QString(), KEY)) {
             return 1;
         }
-        QSqlDatabase database = connection.getDatabase();
-        return run(database, QStringLiteral("CREATE TABLE IF NOT EXISTS row_written(what TEXT)"))
-                   && run(database, QStringLiteral("INSERT INTO row_written VALUES ('committed')"))
-                   ? 0
-                   : 1;
+        {
+            QSqlDatabase database = connection.getDatabase();
+            if (!run(database, QStringLiteral("CREATE TABLE IF NOT EXISTS row_written(what TEXT)"))
+                || !run(database, QStringLiteral("INSERT INTO row_written VALUES ('committed')"))) {
+                return 1;
+            }
+        }
+        // The application object stays, and with it Qt's registry until the very end.
+        std::exit(0);
     }
     std::fprintf(stderr, "unknown way to exit: %s\n", qPrintable(way));
     return 2;

@@ -32,11 +32,12 @@ void tst_SqlCipherDriverAtExit::programEndsCleanly_data()
 
     const QStringList committed{QStringLiteral("committed")};
     QTest::newRow("connection held by a static") << "static-database" << committed;
-    QTest::newRow("connection left to Qt's registry") << "left-in-registry" << committed;
+    QTest::newRow("connection left to Qt's registry, no application object")
+        << "left-in-registry-without-application" << committed;
     QTest::newRow("static query still stepping") << "static-query-stepping"
                                                  << QStringList{QStringLiteral("committed"), QStringLiteral("second")};
     QTest::newRow("exit() inside a transaction") << "exit-inside-transaction" << committed;
-    QTest::newRow("SqliteConnection held by a static") << "static-sqlite-connection" << committed;
+    QTest::newRow("SqliteConnection held by a static, exit()") << "static-sqlite-connection-then-exit" << committed;
 }
 
 void tst_SqlCipherDriverAtExit::programEndsCleanly()
