@@ -247,14 +247,17 @@ void SqlCipherDriver::close()
     const QMutexLocker locker(&connections.mutex);
     if (connection_ != nullptr) {
         connections.drivers.removeOne(this);
+        // Gone before the queries let go of their statements, so that they finalize them at once
+        // instead of recycling them (which needs more of Qt than is left at exit).
+        sqlite3* const connection = connection_;
+        connection_ = nullptr;
         for (SqlCipherResult* const result : qAsConst(liveResults_)) {
             result->onConnectionClosed();
         }
         statementCache_.clear();
-        sqlite3_update_hook(connection_, nullptr, nullptr);
+        sqlite3_update_hook(connection, nullptr, nullptr);
         notifiedTables_.clear();
-        sqlite3_close_v2(connection_);
-        connection_ = nullptr;
+        sqlite3_close_v2(connection);
     }
     setOpen(false);
     setOpenError(false);
@@ -444,6 +447,10 @@ bool SqlCipherDriver::holdsAnotherStatement(const void* text, int byteCount) con
 
 void SqlCipherDriver::recycleStatement(const QString& sql, sqlite3_stmt* statement) const
 {
+    if (connection_ == nullptr) {
+        sqlite3_finalize(statement);
+        return;
+    }
     // A compiled key statement carries the passphrase; it must not stay in memory after its use.
     static const QRegularExpression keyStatement(
         QStringLiteral(R"(^\s*PRAGMA\s+("?\w+"?\s*\.\s*)?"?(re)?key"?\s*[=(])"), QRegularExpression::CaseInsensitiveOption);
