@@ -1,6 +1,6 @@
 # Installs the built project into a fresh prefix, then configures, builds and runs a separate
 # consumer project against that install only.
-#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DGENERATOR=... -P run_install_test.cmake
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DGENERATOR=... [-DCONSUMER_FLAGS=...] -P run_install_test.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
 set(consumer_build "${WORK_DIR}/consumer")
@@ -21,7 +21,7 @@ foreach(installed bin/DatabaseConverter lib/cmake/Quorin/QuorinConfig.cmake
   endif()
 endforeach()
 run_step("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${consumer_build}" "-DCMAKE_PREFIX_PATH=${prefix}"
-         -DCMAKE_BUILD_TYPE=Release)
+         -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${CONSUMER_FLAGS}")
 run_step("${CMAKE_COMMAND}" --build "${consumer_build}" -j2)
 run_step("${GENERATOR}" --schema-version 19 --recordsets 1 --config "${WORK_DIR}/config.db" "${WORK_DIR}/unused.db")
 run_step("${consumer_build}/quorin_consumer" "${WORK_DIR}/config.db")

@@ -3,6 +3,7 @@
 #include "Base/Connection/SqlCipherDriver/SqlCipherResult.h"
 
 #include <QCache>
+#include <QRecursiveMutex>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlIndex>
@@ -15,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace quorin::base::connection::sqlcipherdriver {
@@ -90,6 +92,33 @@ QString quoted(QString name)
 {
     const QChar quote(QLatin1Char('"'));
     return quote + name.replace(quote, QStringLiteral("\"\"")) + quote;
+}
+
+// SQLCipher frees its codec memory in an exit handler that it registers when SQLite first
+// initialises. A connection closed after that handler (one held by a static, or one that Qt's
+// connection registry closes as the process ends) would read and free that memory once more, so
+// every connection still open at exit is closed by a handler of ours, registered after the first
+// open and therefore run before SQLCipher's. Never destroyed: drivers may close after static
+// destructors have run.
+struct OpenConnections
+{
+    QRecursiveMutex mutex;
+    QVector<SqlCipherDriver*> drivers;
+};
+
+OpenConnections& openConnections()
+{
+    static OpenConnections* const connections = new OpenConnections();
+    return *connections;
+}
+
+void closeOpenConnectionsAtExit()
+{
+    OpenConnections& connections = openConnections();
+    const QMutexLocker locker(&connections.mutex);
+    while (!connections.drivers.isEmpty()) {
+        connections.drivers.last()->close();
+    }
 }
 
 }  // namespace
@@ -199,6 +228,13 @@ bool SqlCipherDriver::open(
             return false;
         }
     }
+    OpenConnections& connections = openConnections();
+    {
+        const QMutexLocker locker(&connections.mutex);
+        static const bool exitHandlerRegistered = std::atexit(&closeOpenConnectionsAtExit) == 0;
+        Q_UNUSED(exitHandlerRegistered)
+        connections.drivers.append(this);
+    }
     setOpen(true);
     setOpenError(false);
     return true;
@@ -206,15 +242,22 @@ bool SqlCipherDriver::open(
 
 void SqlCipherDriver::close()
 {
+    // Serialised with the exit handler, which may close this connection from another thread.
+    OpenConnections& connections = openConnections();
+    const QMutexLocker locker(&connections.mutex);
     if (connection_ != nullptr) {
+        connections.drivers.removeOne(this);
+        // Gone before the queries let go of their statements, so that they finalize them at once
+        // instead of recycling them (which needs more of Qt than is left at exit).
+        sqlite3* const connection = connection_;
+        connection_ = nullptr;
         for (SqlCipherResult* const result : qAsConst(liveResults_)) {
             result->onConnectionClosed();
         }
         statementCache_.clear();
-        sqlite3_update_hook(connection_, nullptr, nullptr);
+        sqlite3_update_hook(connection, nullptr, nullptr);
         notifiedTables_.clear();
-        sqlite3_close_v2(connection_);
-        connection_ = nullptr;
+        sqlite3_close_v2(connection);
     }
     setOpen(false);
     setOpenError(false);
@@ -404,6 +447,10 @@ bool SqlCipherDriver::holdsAnotherStatement(const void* text, int byteCount) con
 
 void SqlCipherDriver::recycleStatement(const QString& sql, sqlite3_stmt* statement) const
 {
+    if (connection_ == nullptr) {
+        sqlite3_finalize(statement);
+        return;
+    }
     // A compiled key statement carries the passphrase; it must not stay in memory after its use.
     static const QRegularExpression keyStatement(
         QStringLiteral(R"(^\s*PRAGMA\s+("?\w+"?\s*\.\s*)?"?(re)?key"?\s*[=(])"), QRegularExpression::CaseInsensitiveOption);

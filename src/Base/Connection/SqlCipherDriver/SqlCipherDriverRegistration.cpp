@@ -13,8 +13,10 @@ void registerSqlCipherDriver()
     static const bool registered = [] {
         qRegisterMetaType<sqlite3*>("sqlite3*");
         qRegisterMetaType<sqlite3_stmt*>("sqlite3_stmt*");
-        // Qt's driver registry owns the creator.
-        QSqlDatabase::registerSqlDriver(QStringLiteral("QSQLCIPHER"), new QSqlDriverCreator<SqlCipherDriver>());
+        // Qt's driver registry owns the creator, but deletes it only with the application object; a
+        // program that ends through exit() keeps it to the end, and so it stays reachable from here.
+        static QSqlDriverCreatorBase* const creator = new QSqlDriverCreator<SqlCipherDriver>();
+        QSqlDatabase::registerSqlDriver(QStringLiteral("QSQLCIPHER"), creator);
         return true;
     }();
     Q_UNUSED(registered)
