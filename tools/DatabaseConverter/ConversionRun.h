@@ -1,9 +1,12 @@
 #pragma once
 
+#include "NewSchema.h"
+
 #include <QHash>
 #include <QMap>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 
 class InputSqlConnection;
 class LockedSourceFile;
@@ -32,24 +35,23 @@ public:
     int run();
 
 private:
-    struct SourceTable
-    {
-        QString name;
-        QString createStatement;
-    };
+    using SourceTable = NewSchema::SourceTable;
 
     int readSourceVersion();
     bool listSourceTables(QList<SourceTable>& tables);
+    bool checkNewSchema(int version, const QList<SourceTable>& tables);
     bool countRows(const QList<SourceTable>& tables);
     bool convertTables(int version, const QList<SourceTable>& tables);
     bool createTable(int version, const SourceTable& table);
     bool copyRows(int version, const SourceTable& table);
+    bool readColumnNames(const QString& table, QStringList& columns);
     bool addNewTables(int version);
     bool copyKeyCounters(int version, const QList<SourceTable>& tables);
     // The current schema's indexes of `table` (of every table when empty) that the target lacks.
     bool addIndexes(const QString& table = QString());
     bool recordVersion();
     bool abandon(const QString& what, const QSqlError& reason);
+    bool abandon(const QString& problem);
     void reportProgress();
     void reportFailedRows();
     bool replaceDestination();
@@ -59,6 +61,7 @@ private:
     OutputSqlConnection& target_;
     LockedSourceFile& original_;
     Paths paths_;
+    NewSchema newSchema_;
     qint64 totalLines_ = 0;
     qint64 linesExecuted_ = 0;
     // Rows per table that the target refused, reported at the end.

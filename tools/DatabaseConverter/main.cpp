@@ -16,6 +16,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <system_error>
+
 using namespace quorin::base::connection::databaseconnection;
 
 #ifdef QUORIN_CONVERTER_TEST_BUILD
@@ -73,6 +76,33 @@ void reportUnchanged(const QString& path, const QString& reason)
 {
     writeToConsole(QStringLiteral("database ") + path + QStringLiteral(": ") + reason
                    + QStringLiteral("; nothing was changed\r\n"));
+}
+
+std::filesystem::path fileSystemPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// One file under two names: "./", symbolic links and hard links included.
+bool isSameFile(const QString& first, const QString& second)
+{
+    std::error_code error;
+    return !first.isEmpty() && !second.isEmpty()
+        && std::filesystem::equivalent(fileSystemPath(first), fileSystemPath(second), error);
+}
+
+// The run reads the configuration database to its end; an output over it would leave no copy of it.
+bool refusesOutput(const CommandLine& commandLine)
+{
+    if (!isSameFile(commandLine.output, commandLine.config))
+        return false;
+    writeErrorToConsole(QStringLiteral("output ") + commandLine.output + QStringLiteral(" is the configuration database ")
+                        + commandLine.config + QStringLiteral("; nothing was changed\r\n"));
+    return true;
 }
 
 int check(const CommandLine& commandLine)
@@ -154,6 +184,11 @@ int main(int argc, char* argv[])
     prepareTestBuild();
 #endif
 
-    const CommandLine commandLine = parseCommandLine(application);
+    CommandLine commandLine = parseCommandLine(application);
+    if (refusesOutput(commandLine))
+        return -1;
+    // An output that is the source itself converts in place, as no output does.
+    if (isSameFile(commandLine.output, commandLine.source))
+        commandLine.output.clear();
     return commandLine.check ? check(commandLine) : convert(commandLine);
 }
