@@ -12,6 +12,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -87,6 +88,11 @@ std::filesystem::path fileSystemPath(const QString& path)
 #endif
 }
 
+QString backupPathOf(const QString& source)
+{
+    return source + QStringLiteral(".backup");
+}
+
 // One file under two names: "./", symbolic links and hard links included.
 bool isSameFile(const QString& first, const QString& second)
 {
@@ -95,13 +101,22 @@ bool isSameFile(const QString& first, const QString& second)
         && std::filesystem::equivalent(fileSystemPath(first), fileSystemPath(second), error);
 }
 
-// The run reads the configuration database to its end; an output over it would leave no copy of it.
+// The run reads the configuration database and the backup it makes to their ends; an output over
+// either would leave no copy of it.
 bool refusesOutput(const CommandLine& commandLine)
 {
-    if (!isSameFile(commandLine.output, commandLine.config))
+    QString readFile;
+    if (isSameFile(commandLine.output, commandLine.config))
+        readFile = QStringLiteral("the configuration database ") + commandLine.config;
+    else if (!commandLine.output.isEmpty() && !commandLine.source.isEmpty()
+             && (isSameFile(commandLine.output, backupPathOf(commandLine.source))
+                 || QDir::cleanPath(QFileInfo(commandLine.output).absoluteFilePath())
+                        == QDir::cleanPath(QFileInfo(backupPathOf(commandLine.source)).absoluteFilePath())))
+        readFile = QStringLiteral("the backup ") + backupPathOf(commandLine.source) + QStringLiteral(" the conversion reads");
+    if (readFile.isEmpty())
         return false;
-    writeErrorToConsole(QStringLiteral("output ") + commandLine.output + QStringLiteral(" is the configuration database ")
-                        + commandLine.config + QStringLiteral("; nothing was changed\r\n"));
+    writeErrorToConsole(QStringLiteral("output ") + commandLine.output + QStringLiteral(" is ") + readFile
+                        + QStringLiteral("; nothing was changed\r\n"));
     return true;
 }
 
@@ -121,7 +136,7 @@ int check(const CommandLine& commandLine)
 int convert(const CommandLine& commandLine)
 {
     const QTemporaryDir temporaryDirectory;
-    const QString backupPath = commandLine.source + QStringLiteral(".backup");
+    const QString backupPath = backupPathOf(commandLine.source);
     const QString copyFailed = QStringLiteral("Could not copy file. Please remove existing backup files");
     if (!temporaryDirectory.isValid() || commandLine.source.isEmpty() || !QFileInfo(commandLine.source).isFile()) {
         writeToConsole(copyFailed);

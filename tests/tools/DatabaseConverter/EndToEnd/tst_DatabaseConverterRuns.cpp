@@ -121,8 +121,8 @@ private slots:
     void convertsInPlaceAndKeepsBackup();
     void replacesAnOldBackup();
     void outputOptionLeavesSourceUntouched();
-    void outputOverTheConfigurationIsRefused_data();
-    void outputOverTheConfigurationIsRefused();
+    void outputOverAFileTheRunReadsIsRefused_data();
+    void outputOverAFileTheRunReadsIsRefused();
     void outputThatIsTheSourceConvertsInPlace_data();
     void outputThatIsTheSourceConvertsInPlace();
     void currentVersionIsRefused();
@@ -285,26 +285,34 @@ void tst_DatabaseConverterRuns::outputOptionLeavesSourceUntouched()
     QCOMPARE(output->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
 }
 
-void tst_DatabaseConverterRuns::outputOverTheConfigurationIsRefused_data()
+void tst_DatabaseConverterRuns::outputOverAFileTheRunReadsIsRefused_data()
 {
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("name");
-    QTest::newRow("by its name") << "name";
-    QTest::newRow("through ./") << "dot";
-    QTest::newRow("through a symbolic link") << "symlink";
-    QTest::newRow("through a hard link") << "hardlink";
+    for (const char* file : {"config.db", "quorin.db.backup"}) {
+        QTest::addRow("%s by its name", file) << file << "name";
+        QTest::addRow("%s through ./", file) << file << "dot";
+    }
+    QTest::newRow("config.db through a symbolic link") << "config.db" << "symlink";
+    QTest::newRow("config.db through a hard link") << "config.db" << "hardlink";
 }
 
-void tst_DatabaseConverterRuns::outputOverTheConfigurationIsRefused()
+// The configuration database, and the backup the conversion makes and reads.
+void tst_DatabaseConverterRuns::outputOverAFileTheRunReadsIsRefused()
 {
+    QFETCH(QString, file);
     QFETCH(QString, name);
     QVERIFY(generateSample(path("quorin.db"), path("config.db"), 12, 10));
-    QString output = path("config.db");
+    QString output = path(file);
     if (name == QLatin1String("dot"))
-        output = directory_->path() + QStringLiteral("/./config.db");
+        output = directory_->path() + QStringLiteral("/./") + file;
     else if (name == QLatin1String("symlink"))
-        QVERIFY(QFile::link(path("config.db"), output = path("linked.db")));
+        QVERIFY(QFile::link(path(file), output = path("linked.db")));
     else if (name == QLatin1String("hardlink"))
-        QCOMPARE(::link(QFile::encodeName(path("config.db")).constData(), QFile::encodeName(output = path("linked.db")).constData()), 0);
+        QCOMPARE(::link(QFile::encodeName(path(file)).constData(), QFile::encodeName(output = path("linked.db")).constData()), 0);
+    const QByteArray readFile = file == QLatin1String("config.db")
+        ? "the configuration database " + path("config.db").toUtf8()
+        : "the backup " + path("quorin.db.backup").toUtf8() + " the conversion reads";
     const QStringList before = QDir(directory_->path()).entryList(QDir::Files | QDir::System);
     const QByteArray database = fileContent(path("quorin.db"));
     const QByteArray config = fileContent(path("config.db"));
@@ -313,8 +321,7 @@ void tst_DatabaseConverterRuns::outputOverTheConfigurationIsRefused()
         const ToolRun run = runConverter(mode + QStringList{path("quorin.db"), path("config.db"), QStringLiteral("-o"), output});
         QCOMPARE(run.exitCode, 255);
         QCOMPARE(run.standardOutput, QByteArray());
-        QCOMPARE(run.standardError, ("output " + output + " is the configuration database " + path("config.db")
-                                     + "; nothing was changed\r\n").toUtf8());
+        QCOMPARE(run.standardError, "output " + output.toUtf8() + " is " + readFile + "; nothing was changed\r\n");
         // Every file as it was, and no backup made.
         QCOMPARE(fileContent(path("config.db")), config);
         QCOMPARE(fileContent(path("quorin.db")), database);
@@ -325,7 +332,11 @@ void tst_DatabaseConverterRuns::outputOverTheConfigurationIsRefused()
 
 void tst_DatabaseConverterRuns::outputThatIsTheSourceConvertsInPlace_data()
 {
-    outputOverTheConfigurationIsRefused_data();
+    QTest::addColumn<QString>("name");
+    QTest::newRow("by its name") << "name";
+    QTest::newRow("through ./") << "dot";
+    QTest::newRow("through a symbolic link") << "symlink";
+    QTest::newRow("through a hard link") << "hardlink";
 }
 
 void tst_DatabaseConverterRuns::outputThatIsTheSourceConvertsInPlace()
