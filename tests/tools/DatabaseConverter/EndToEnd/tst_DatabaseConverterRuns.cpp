@@ -94,6 +94,20 @@ bool convertsAgain(const QString& database, const QString& config)
     return openDatabase(database)->getDatabaseVersionInfo() == databaseSchemaVersionNumber;
 }
 
+// `file` of `directory` under the name `how` says: its own, through "./", or a symbolic or hard
+// link made for it; empty when the link could not be made.
+QString anotherName(const QTemporaryDir& directory, const QString& file, const QString& how)
+{
+    const QString link = directory.filePath(QStringLiteral("linked.db"));
+    if (how == QLatin1String("dot"))
+        return directory.path() + QStringLiteral("/./") + file;
+    if (how == QLatin1String("symlink"))
+        return QFile::link(directory.filePath(file), link) ? link : QString();
+    if (how == QLatin1String("hardlink"))
+        return ::link(QFile::encodeName(directory.filePath(file)).constData(), QFile::encodeName(link).constData()) == 0 ? link : QString();
+    return directory.filePath(file);
+}
+
 void unlockDirectory(const QString& directory)
 {
     if (QFileInfo::exists(directory)) {
@@ -303,13 +317,8 @@ void tst_DatabaseConverterRuns::outputOverAFileTheRunReadsIsRefused()
     QFETCH(QString, file);
     QFETCH(QString, name);
     QVERIFY(generateSample(path("quorin.db"), path("config.db"), 12, 10));
-    QString output = path(file);
-    if (name == QLatin1String("dot"))
-        output = directory_->path() + QStringLiteral("/./") + file;
-    else if (name == QLatin1String("symlink"))
-        QVERIFY(QFile::link(path(file), output = path("linked.db")));
-    else if (name == QLatin1String("hardlink"))
-        QCOMPARE(::link(QFile::encodeName(path(file)).constData(), QFile::encodeName(output = path("linked.db")).constData()), 0);
+    const QString output = anotherName(*directory_, file, name);
+    QVERIFY(!output.isEmpty());
     const QByteArray readFile = file == QLatin1String("config.db")
         ? "the configuration database " + path("config.db").toUtf8()
         : "the backup " + path("quorin.db.backup").toUtf8() + " the conversion reads";
@@ -343,13 +352,8 @@ void tst_DatabaseConverterRuns::outputThatIsTheSourceConvertsInPlace()
 {
     QFETCH(QString, name);
     QVERIFY(generateSample(path("quorin.db"), path("config.db"), 12, 10));
-    QString output = path("quorin.db");
-    if (name == QLatin1String("dot"))
-        output = directory_->path() + QStringLiteral("/./quorin.db");
-    else if (name == QLatin1String("symlink"))
-        QVERIFY(QFile::link(path("quorin.db"), output = path("linked.db")));
-    else if (name == QLatin1String("hardlink"))
-        QCOMPARE(::link(QFile::encodeName(path("quorin.db")).constData(), QFile::encodeName(output = path("linked.db")).constData()), 0);
+    const QString output = anotherName(*directory_, QStringLiteral("quorin.db"), name);
+    QVERIFY(!output.isEmpty());
     const QByteArray original = fileContent(path("quorin.db"));
 
     const ToolRun run = runConverter({path("quorin.db"), path("config.db"), QStringLiteral("-o"), output});
