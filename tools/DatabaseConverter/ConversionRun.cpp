@@ -69,8 +69,8 @@ int ConversionRun::run()
         abandon(QStringLiteral("database ") + paths_.source + couldNotBeRead, source_.lastError());
         return -1;
     }
-    if (!checkNewSchema(version, tables) || !countRows(tables) || !convertTables(version, tables) || !addNewTables(version)
-        || !copyKeyCounters(version, tables) || !addIndexes() || !recordVersion())
+    if (!checkNewSchema(version, tables) || !countRows(tables) || !convertTables(version, tables)
+        || !addNewTables(version) || !copyKeyCounters(version, tables) || !addIndexes() || !recordVersion())
         return -1;
 
     const bool committed = target_.endInitData();
