@@ -47,19 +47,26 @@ QVariant CarryOverConverter::sourceValue(int handle, const ResultRow& row) const
     return position >= 0 ? row.value(position) : QVariant();
 }
 
-QVector<int> CarryOverConverter::storedValueColumns()
-{
-    return {};
-}
-
-QVector<int> CarryOverConverter::storedValuePlan()
+const QVector<int>& CarryOverConverter::storedValueColumns()
 {
     // An empty row leaves the fixed values in place and NULL everywhere else.
     carryOver({});
-    QVector<int> columns(newColumnNames_.size());
-    for (int i = 0; i < columns.size(); ++i)
-        columns[i] = fixedValues_.at(i).has_value() ? -1 : sourcePositions_.at(i);
-    return columns;
+    storedColumns_.resize(newColumnNames_.size());
+    for (int i = 0; i < storedColumns_.size(); ++i)
+        storedColumns_[i] = fixedValues_.at(i).has_value() ? -1 : sourcePositions_.at(i);
+    plannedColumns_ = storedColumns_;
+    return storedColumns_;
+}
+
+void CarryOverConverter::overrideStoredValue(int targetPosition, const std::optional<QVariant>& value)
+{
+    if (value.has_value()) {
+        storedColumns_[targetPosition] = -1;
+        bindValues_[targetPosition] = *value;
+        return;
+    }
+    storedColumns_[targetPosition] = plannedColumns_.at(targetPosition);
+    bindValues_[targetPosition] = fixedValues_.at(targetPosition).value_or(QVariant());
 }
 
 QStringList CarryOverConverter::selectExpressions()
@@ -69,7 +76,7 @@ QStringList CarryOverConverter::selectExpressions()
 
 QStringList CarryOverConverter::selectPlan()
 {
-    const QVector<int> plan = storedValuePlan();
+    const QVector<int> plan = CarryOverConverter::storedValueColumns();
     QStringList expressions;
     expressions.reserve(plan.size());
     for (int i = 0; i < plan.size(); ++i) {

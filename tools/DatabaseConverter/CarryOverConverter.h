@@ -16,9 +16,10 @@ public:
 
     void setColumnNames(const QStringList& names) override;
     void setValues(const QList<QVariant>& row) override;
-    // None: a converter that sets values of its own per row opts in with storedValuePlan().
-    QVector<int> storedValueColumns() override;
-    // None either: a converter whose values SQL can carry opts in with selectPlan().
+    // The rule above: old columns by position, fixed values and NULLs as bind values. A converter
+    // that works out a value per row marks its column here and fills it in setOwnValues().
+    const QVector<int>& storedValueColumns() override;
+    // None: a converter whose values SQL can carry opts in with selectPlan().
     QStringList selectExpressions() override;
 
 protected:
@@ -36,12 +37,12 @@ protected:
     // The row's value of a watched column, or an invalid variant when the old table lacks it.
     QVariant sourceValue(int handle, const QList<QVariant>& row) const;
     QVariant sourceValue(int handle, const quorin::base::connection::databaseconnection::ResultRow& row) const;
-    // The rule above as storedValueColumns() describes it: old columns by position, fixed values
-    // and NULLs as bind values.
-    QVector<int> storedValuePlan();
-    // The same rule as SQL expressions: old columns by name, fixed integers and NULLs as literals;
-    // empty when a fixed value has no literal that stores it alike.
+    // The rule above as SQL expressions: old columns by name, fixed integers and NULLs as
+    // literals; empty when a fixed value has no literal that stores it alike.
     QStringList selectPlan();
+    // For the row setOwnValues() is given: `value` in the column in place of what the rule puts
+    // there, or, when empty, what the rule puts there.
+    void overrideStoredValue(int targetPosition, const std::optional<QVariant>& value);
 
     // Position of a current column in the bind values; the caller names a column of its own list.
     int targetPosition(const QString& column) const;
@@ -56,4 +57,6 @@ private:
     QVector<int> sourcePositions_;
     QStringList watchedColumns_;
     QVector<int> watchedPositions_;
+    // What storedValueColumns() answered, before any row overrode a column.
+    QVector<int> plannedColumns_;
 };

@@ -1,5 +1,6 @@
 #include "ChamberConverters.h"
 
+#include "Base/Connection/DatabaseConnection/Access/ResultRow.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 
 using quorin::base::connection::databaseconnection::SqlQuery;
@@ -49,17 +50,31 @@ bool ChamberModbusTcpFromVersion10::fetchDataFromOtherTables(quorin::domain::api
     return true;
 }
 
+template <typename Row>
+bool ChamberModbusTcpFromVersion10::movesToModbusTcp(const Row& row) const
+{
+    if (!hasSourceColumn(chamberTypeId_) || !hasSourceColumn(protocolId_) || !hasSourceColumn(converterId_))
+        return false;
+    const QVariant converterId = sourceValue(converterId_, row);
+    const bool attachedThroughConverter = !converterId.isNull() && converterId != QVariant(noConverterId);
+    return attachedThroughConverter && chamberTypeIdsWithProtocol_.contains(sourceValue(chamberTypeId_, row));
+}
+
 void ChamberModbusTcpFromVersion10::setValues(const QList<QVariant>& row)
 {
     carryOver(row);
-    if (!hasSourceColumn(chamberTypeId_) || !hasSourceColumn(protocolId_) || !hasSourceColumn(converterId_))
-        return;
-    const QVariant converterId = sourceValue(converterId_, row);
-    const bool attachedThroughConverter = !converterId.isNull() && converterId != QVariant(noConverterId);
-    if (attachedThroughConverter && chamberTypeIdsWithProtocol_.contains(sourceValue(chamberTypeId_, row))) {
+    if (movesToModbusTcp(row)) {
         bindValues_[protocolIdTarget_] = modbusTcpProtocolId;
         bindValues_[converterIdTarget_] = noConverterId;
     }
+}
+
+void ChamberModbusTcpFromVersion10::setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row)
+{
+    // Both or neither: the move never happens half.
+    const bool moves = movesToModbusTcp(row);
+    overrideStoredValue(protocolIdTarget_, moves ? std::optional<QVariant>(modbusTcpProtocolId) : std::nullopt);
+    overrideStoredValue(converterIdTarget_, moves ? std::optional<QVariant>(noConverterId) : std::nullopt);
 }
 
 ChamberConverterFromVersion12::ChamberConverterFromVersion12(const QString& table, const QStringList& columns)

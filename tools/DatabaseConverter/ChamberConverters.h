@@ -11,8 +11,12 @@ public:
     void setValues(const QList<QVariant>& row) override;
     bool fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
                                   quorin::domain::api::ISqlConnection& configuration) override;
+    void setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row) override;
 
 private:
+    template <typename Row>
+    bool movesToModbusTcp(const Row& row) const;
+
     QList<QVariant> chamberTypeIdsWithProtocol_;
     int chamberTypeId_;
     int protocolId_;

@@ -5,6 +5,7 @@
 #include "DatabaseEntryConverterFactory.h"
 #include "InputSqlConnection.h"
 #include "LockedSourceFile.h"
+#include "NewSchema.h"
 #include "NewTables.h"
 #include "SqlIdentifier.h"
 
@@ -24,17 +25,6 @@ void writeLine(const QString& text)
 {
     writeToConsole(text + QStringLiteral("\r\n"));
 }
-
-QString reasonOf(const QSqlError& error)
-{
-    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-}
-
-struct Table
-{
-    QString name;
-    QString createStatement;
-};
 
 } // namespace
 
@@ -103,30 +93,21 @@ bool ConversionCheck::openBoth()
 
 bool ConversionCheck::reportTables(int version)
 {
-    QList<Table> tables;
-    const bool listed = source_.fetch(SqlQuery()
-                                          .selectColumns({QStringLiteral("name"), QStringLiteral("sql")})
-                                          .fromTable(QStringLiteral("sqlite_master"))
-                                          .whereColumn(QStringLiteral("type"))
-                                          .equals(QStringLiteral("table")),
-                                      [&tables](const QList<QVariant>& row, int) {
-                                          if (row.size() == 2)
-                                              tables.append({row.at(0).toString(), row.at(1).toString()});
-                                      });
-    if (!listed)
-        return fail(QStringLiteral("the tables could not be listed: ") + reasonOf(source_.lastError()));
+    QList<NewSchema::SourceTable> tables;
+    if (!NewSchema::readSourceTables(source_, tables))
+        return fail(QStringLiteral("the tables could not be listed: ") + failureReason(source_.lastError()));
 
     writeLine(QStringLiteral("tables:"));
     QStringList names;
     bool allRead = true;
-    for (const Table& table : tables) {
+    for (const NewSchema::SourceTable& table : tables) {
         names.append(table.name);
         qint64 rows = 0;
         const bool counted =
             source_.fetch(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(sqlIdentifier(table.name)),
                           [&rows](const QList<QVariant>& row, int) { rows = row.value(0).toLongLong(); });
         if (!counted) {
-            writeLine(QStringLiteral("  %1  could not be read: %2").arg(table.name, -46).arg(reasonOf(source_.lastError())));
+            writeLine(QStringLiteral("  %1  could not be read: %2").arg(table.name, -46).arg(failureReason(source_.lastError())));
             allRead = fail(QStringLiteral("table ") + table.name + QStringLiteral(" could not be read"));
             continue;
         }
@@ -142,7 +123,17 @@ bool ConversionCheck::reportTables(int version)
                       .arg(DatabaseEntryConverterFactory::dataConverterName(version, table.name), layout));
     }
     reportAddedTables(version, names);
-    return allRead;
+    return reportNewSchema(version, tables) && allRead;
+}
+
+// The conversion's own preflight: a table or index it could not make would stop it.
+bool ConversionCheck::reportNewSchema(int version, const QList<NewSchema::SourceTable>& tables)
+{
+    if (version >= databaseSchemaVersionNumber)
+        return true;
+    const QString problem = NewSchema::preflight(version, tables);
+    writeLine(QStringLiteral("new schema: ") + (problem.isEmpty() ? QStringLiteral("ok") : problem));
+    return problem.isEmpty() || fail(problem);
 }
 
 void ConversionCheck::reportAddedTables(int version, const QStringList& sourceTables)
@@ -174,7 +165,7 @@ bool ConversionCheck::integrityCheck(const QString& title, const QString& pragma
         findings.append(row.value(0).toString());
     });
     if (!ran) {
-        writeLine(title + QStringLiteral(": could not run: ") + reasonOf(source_.lastError()));
+        writeLine(title + QStringLiteral(": could not run: ") + failureReason(source_.lastError()));
         return fail(title + QStringLiteral(" could not run"));
     }
     // SQLCipher lists only problems; SQLite answers "ok" when it found none.

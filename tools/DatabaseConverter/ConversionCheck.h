@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NewSchema.h"
+
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,7 @@ private:
     bool openBoth();
     bool reportTables(int version);
     void reportAddedTables(int version, const QStringList& sourceTables);
+    bool reportNewSchema(int version, const QList<NewSchema::SourceTable>& tables);
     bool reportIntegrity();
     bool integrityCheck(const QString& title, const QString& pragma, bool okWhenEmpty);
     int verdict(const QString& reason);

@@ -5,7 +5,6 @@
 #include "DatabaseEntryConverterFactory.h"
 #include "InputSqlConnection.h"
 #include "LockedSourceFile.h"
-#include "NewTables.h"
 #include "OutputSqlConnection.h"
 #include "SqlIdentifier.h"
 #include "ApplicationStarter.h"
@@ -14,7 +13,6 @@
 #include "Base/Connection/DatabaseConnection/Access/FixedSqlStatement.h"
 #include "Base/Connection/DatabaseConnection/Access/ResultRow.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
-#include "Base/Connection/DatabaseConnection/Schema/SchemaCatalogue.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherConnectionState.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherRowInsert.h"
 
@@ -29,7 +27,6 @@ using quorin::base::connection::databaseconnection::FixedSqlStatement;
 using quorin::base::connection::databaseconnection::QSqlQueryWrapper;
 using quorin::base::connection::databaseconnection::databasePassphrase;
 using quorin::base::connection::databaseconnection::ResultRow;
-using quorin::base::connection::databaseconnection::SchemaCatalogue;
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databaseSchemaVersionNumber;
 using quorin::base::connection::databaseconnection::databaseVersionInfoString;
@@ -61,7 +58,7 @@ QStringList quotedNames(const QStringList& names)
 ConversionRun::ConversionRun(InputSqlConnection& source, InputSqlConnection& configuration,
                              OutputSqlConnection& target, LockedSourceFile& original, const Paths& paths)
     : source_(source), configuration_(configuration), target_(target), original_(original), paths_(paths),
-      inPlace_(original.isLocked() && target.getDatabaseFilePath() == original.connectionName())
+      inPlace_(original.isLocked() && target.getDatabaseFilePath() == original.connectionName()), newSchema_(target)
 {
 }
 
@@ -87,8 +84,9 @@ int ConversionRun::run()
         abandon(QStringLiteral("database ") + paths_.source + couldNotBeRead, source_.lastError());
         return -1;
     }
-    if (!countRows(tables) || (inPlace_ && !clearLockedTarget()) || !convertTables(version, tables) || !addNewTables(version)
-        || !copyKeyCounters(version, tables) || !addIndexes() || !recordVersion())
+    if (!checkNewSchema(version, tables) || !countRows(tables) || (inPlace_ && !clearLockedTarget())
+        || !convertTables(version, tables) || !addNewTables(version) || !copyKeyCounters(version, tables)
+        || !addIndexes() || !recordVersion())
         return -1;
 
     const bool committed = target_.endInitData();
@@ -124,15 +122,14 @@ int ConversionRun::readSourceVersion()
 
 bool ConversionRun::listSourceTables(QList<SourceTable>& tables)
 {
-    return source_.fetch(SqlQuery()
-                             .selectColumns({QStringLiteral("name"), QStringLiteral("sql")})
-                             .fromTable(QStringLiteral("sqlite_master"))
-                             .whereColumn(QStringLiteral("type"))
-                             .equals(QStringLiteral("table")),
-                         [&tables](const QList<QVariant>& row, int) {
-                             if (row.size() == 2)
-                                 tables.append({row.at(0).toString(), row.at(1).toString()});
-                         });
+    return NewSchema::readSourceTables(source_, tables);
+}
+
+// A table or index that cannot be made stops the run before any row is copied.
+bool ConversionRun::checkNewSchema(int version, const QList<SourceTable>& tables)
+{
+    const QString problem = NewSchema::preflight(version, tables);
+    return problem.isEmpty() || abandon(problem);
 }
 
 bool ConversionRun::countRows(const QList<SourceTable>& tables)
@@ -167,20 +164,14 @@ bool ConversionRun::convertTables(int version, const QList<SourceTable>& tables)
 
 bool ConversionRun::createTable(int version, const SourceTable& table)
 {
-    if (table.name.startsWith(QLatin1String("sqlite")))
-        return true;
-    DatabaseEntryConverter* tableConverter = DatabaseEntryConverterFactory::converter(version, table.name);
-    if (target_.execute(CreateTableFromString(tableConverter->convert(table.createStatement))).success)
-        return true;
-    return abandon(QStringLiteral("table ") + table.name + QStringLiteral(" could not be created"), target_.lastError());
+    return newSchema_.createTable(version, table) || abandon(newSchema_.failedStep(), newSchema_.error());
 }
 
 bool ConversionRun::copyRows(int version, const SourceTable& table)
 {
-    const QStringList columns = source_.getColumnNames(table.name);
-    // Every table has a column; none means the table's description could not be read.
-    if (columns.isEmpty())
-        return abandon(QStringLiteral("table ") + table.name + couldNotBeRead, source_.lastError());
+    QStringList columns;
+    if (!readColumnNames(table.name, columns))
+        return false;
     const std::unique_ptr<InsertDefaultData> rowConverter =
         DatabaseEntryConverterFactory::dataConverter(version, table.name, columns);
     if (!rowConverter->fetchDataFromOtherTables(source_, configuration_))
@@ -224,7 +215,8 @@ bool ConversionRun::insertRowByRow(const QString& table, const QStringList& colu
         readRows.whereColumn(QStringLiteral("rowid")).between(rowids.first(), rowids.last());
     // Values a converter carries across unchanged go from the read to the insert as SQLite holds
     // them; only the values it sets itself become variants.
-    const QVector<int> storedColumns = rowConverter.storedValueColumns();
+    // Read anew for every row: a converter may carry a column for one row and set it for the next.
+    const QVector<int>& storedColumns = rowConverter.storedValueColumns();
     std::optional<SqlCipherRowInsert> insert;
     if (!storedColumns.isEmpty())
         insert.emplace(target_.getDatabase(), rowConverter.getPreparedQueryString());
@@ -252,6 +244,19 @@ bool ConversionRun::insertRowByRow(const QString& table, const QStringList& colu
     if (transactionLost)
         return abandon(QStringLiteral("table ") + table + QStringLiteral(" could not be written"), refusals.reason);
     return true;
+}
+
+// Asked of SQLite under the quoted name: the driver's description of a table takes a dot in its
+// name for a schema, and fails without a reason.
+bool ConversionRun::readColumnNames(const QString& table, QStringList& columns)
+{
+    const bool read =
+        source_.fetch(CreateTableFromString(QStringLiteral("PRAGMA table_info(%1)").arg(sqlIdentifier(table))),
+                      [&columns](const QList<QVariant>& row, int) { columns.append(row.value(1).toString()); });
+    if (!read)
+        return abandon(QStringLiteral("table ") + table + couldNotBeRead, source_.lastError());
+    // Every table has a column; none means SQLite did not find the table under its name.
+    return !columns.isEmpty() || abandon(QStringLiteral("table ") + table + couldNotBeRead + QStringLiteral(": it has no columns"));
 }
 
 bool ConversionRun::insertInChunks(const QString& table, const QStringList& columns, InsertDefaultData& rowConverter,
@@ -354,15 +359,7 @@ void ConversionRun::detachSource()
 
 bool ConversionRun::addNewTables(int version)
 {
-    for (const NewTable& table : tablesAddedTo(version)) {
-        // An old database that already had the table brought it across with its rows.
-        const QString name = createdTableName(table.createStatement);
-        if (target_.containsTable(name))
-            continue;
-        if (!target_.execute(CreateTableFromString(table.createStatement)).success)
-            return abandon(QStringLiteral("table ") + name + QStringLiteral(" could not be created"), target_.lastError());
-    }
-    return true;
+    return newSchema_.addNewTables(version) || abandon(newSchema_.failedStep(), newSchema_.error());
 }
 
 bool ConversionRun::copyKeyCounters(int version, const QList<SourceTable>& tables)
@@ -384,13 +381,7 @@ bool ConversionRun::copyKeyCounters(int version, const QList<SourceTable>& table
 // The indexes of the current schema, so that the layer opens the converted file as it is.
 bool ConversionRun::addIndexes(const QString& table)
 {
-    for (const SchemaCatalogue::Index& index : SchemaCatalogue::indexes()) {
-        if ((!table.isEmpty() && index.table != table) || !target_.containsTable(index.table))
-            continue;
-        if (!target_.execute(CreateTableFromString(index.createStatement)).success)
-            return abandon(QStringLiteral("index ") + index.name + QStringLiteral(" could not be created"), target_.lastError());
-    }
-    return true;
+    return newSchema_.createIndexes(table) || abandon(newSchema_.failedStep(), newSchema_.error());
 }
 
 bool ConversionRun::recordVersion()
@@ -411,8 +402,12 @@ bool ConversionRun::recordVersion()
 // nothing is replaced. Always false, so that a step can return it.
 bool ConversionRun::abandon(const QString& what, const QSqlError& reason)
 {
-    const QString text = reason.databaseText().isEmpty() ? reason.driverText() : reason.databaseText();
-    writeToConsole(what + QStringLiteral(": ") + text + QStringLiteral("; nothing was replaced\r\n"));
+    return abandon(what + QStringLiteral(": ") + failureReason(reason));
+}
+
+bool ConversionRun::abandon(const QString& problem)
+{
+    writeToConsole(problem + QStringLiteral("; nothing was replaced\r\n"));
     target_.abandonInitData();
     closeTarget();
     source_.closeDatabase();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "NewSchema.h"
+
 #include <QHash>
 #include <QMap>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class InputSqlConnection;
@@ -34,11 +37,7 @@ public:
     int run();
 
 private:
-    struct SourceTable
-    {
-        QString name;
-        QString createStatement;
-    };
+    using SourceTable = NewSchema::SourceTable;
     // The rows of one table that the target refused, and why the last one was.
     struct Refusals
     {
@@ -48,10 +47,12 @@ private:
 
     int readSourceVersion();
     bool listSourceTables(QList<SourceTable>& tables);
+    bool checkNewSchema(int version, const QList<SourceTable>& tables);
     bool countRows(const QList<SourceTable>& tables);
     bool convertTables(int version, const QList<SourceTable>& tables);
     bool createTable(int version, const SourceTable& table);
     bool copyRows(int version, const SourceTable& table);
+    bool readColumnNames(const QString& table, QStringList& columns);
     // Every row of `table`, or those with a rowid in `rowids` (first and last), one insert each.
     bool insertRowByRow(const QString& table, const QStringList& columns, InsertDefaultData& rowConverter,
                         Refusals& refusals, const QVariantList& rowids = {});
@@ -69,6 +70,7 @@ private:
     bool addIndexes(const QString& table = QString());
     bool recordVersion();
     bool abandon(const QString& what, const QSqlError& reason);
+    bool abandon(const QString& problem);
     // Counts rows as written, with a progress line at every multiple of the interval passed.
     void advance(qint64 rows);
     void reportProgress();
@@ -85,6 +87,7 @@ private:
     Paths paths_;
     // The target is the locked file itself: the new database is built inside it.
     const bool inPlace_;
+    NewSchema newSchema_;
     qint64 totalLines_ = 0;
     qint64 linesExecuted_ = 0;
     // The old database attached to the target, so that rows a converter leaves unchanged are

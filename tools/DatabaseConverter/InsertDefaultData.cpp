@@ -64,16 +64,16 @@ bool InsertDefaultData::fetchDataFromOtherTables(quorin::domain::api::ISqlConnec
     return true;
 }
 
-QVector<int> InsertDefaultData::storedValueColumns()
+const QVector<int>& InsertDefaultData::storedValueColumns()
 {
-    QVector<int> columns(columnNames_.size());
+    storedColumns_.resize(columnNames_.size());
     bindValues_.clear();
-    for (int i = 0; i < columns.size(); ++i) {
-        columns[i] = i;
+    for (int i = 0; i < storedColumns_.size(); ++i) {
+        storedColumns_[i] = i;
         bindValues_.append(QVariant());
     }
     ensureSqlStatement_(columnNames_);
-    return columns;
+    return storedColumns_;
 }
 
 void InsertDefaultData::setOwnValues(const quorin::base::connection::databaseconnection::ResultRow&)

@@ -31,8 +31,9 @@ public:
     // For a copy that binds the old values as SQLite holds them: per statement column, the old
     // column a row takes unchanged, or -1 where it takes the bind value as setOwnValues() leaves
     // it. Empty when a row needs setValues(). Readies the statement text and the bind values.
-    // A plain copy takes every column unchanged.
-    virtual QVector<int> storedValueColumns();
+    // A plain copy takes every column unchanged. The list lives as long as the converter and is
+    // read anew for every row: setOwnValues() may give a column a value of its own for one row.
+    virtual const QVector<int>& storedValueColumns();
     // The bind values of the columns that storedValueColumns() leaves to the converter, for `row`.
     virtual void setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row);
 
@@ -68,6 +69,7 @@ protected:
     QString table_;
     QStringList columnNames_;
     QList<QVariant> bindValues_;
+    QVector<int> storedColumns_;
 
 private:
     // The names the current text was built from.

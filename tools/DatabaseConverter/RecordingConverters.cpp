@@ -3,12 +3,24 @@
 #include "SqlIdentifier.h"
 
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
+
+#include <limits>
 
 using quorin::base::connection::databaseconnection::SqlQuery;
 
 namespace {
 
 const QString recordsetNumberFunction = QStringLiteral("quorin_next_recordset_id");
+
+// A recording id as the whole 64-bit number it is stored as: cut to 32 bits, 2^32 would be
+// recording 0. What is no number counts as 0, as before.
+qint64 recordingKey(const QVariant& value)
+{
+    return quorin::base::connection::databaseconnection::sqlhelper::readIntegerSqlValue(
+               value, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max())
+        .value_or(0);
+}
 
 const QStringList& recordSetColumns()
 {
@@ -47,18 +59,35 @@ bool RecordingV4::fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& 
                      .fromTable(QStringLiteral("record_set"))
                      .whereColumn(QStringLiteral("id"))
                      .isNotNull(),
-                 [this](const QList<QVariant>& row, int) { ++recordsetCountByRecording_[row.value(0).toInt()]; });
+                 [this](const QList<QVariant>& row, int) { ++recordsetCountByRecording_[recordingKey(row.value(0))]; });
+}
+
+qint32 RecordingV4::recordsetCount(const QVariant& recordingId) const
+{
+    return hasSourceColumn(recordingId_) ? recordsetCountByRecording_.value(recordingKey(recordingId), 0) : 0;
 }
 
 void RecordingV4::setValues(const QList<QVariant>& row)
 {
     carryOver(row);
-    const qint32 count =
-        hasSourceColumn(recordingId_) ? recordsetCountByRecording_.value(sourceValue(recordingId_, row).toInt(), 0) : 0;
-    bindValues_[numberOfRecordsetsTarget_] = count;
+    bindValues_[numberOfRecordsetsTarget_] = recordsetCount(sourceValue(recordingId_, row));
     // Old tables without the flag allowed every recording to be started.
     if (!hasSourceColumn(startAllowed_))
         bindValues_[startAllowedTarget_] = 1;
+}
+
+const QVector<int>& RecordingV4::storedValueColumns()
+{
+    CarryOverConverter::storedValueColumns();
+    storedColumns_[numberOfRecordsetsTarget_] = -1;
+    if (!hasSourceColumn(startAllowed_))
+        bindValues_[startAllowedTarget_] = 1;
+    return storedColumns_;
+}
+
+void RecordingV4::setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row)
+{
+    bindValues_[numberOfRecordsetsTarget_] = recordsetCount(sourceValue(recordingId_, row));
 }
 
 RecordsetConverterFromVersion2::RecordsetConverterFromVersion2(const QString& table, const QStringList& columns)
@@ -75,11 +104,11 @@ void RecordsetConverterFromVersion2::setValues(const QList<QVariant>& row)
     numberRecordset(sourceValue(recordingId_, row));
 }
 
-QVector<int> RecordsetConverterFromVersion2::storedValueColumns()
+const QVector<int>& RecordsetConverterFromVersion2::storedValueColumns()
 {
-    QVector<int> columns = storedValuePlan();
-    columns[recordsetIdTarget_] = -1;
-    return columns;
+    CarryOverConverter::storedValueColumns();
+    storedColumns_[recordsetIdTarget_] = -1;
+    return storedColumns_;
 }
 
 void RecordsetConverterFromVersion2::setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row)
@@ -122,7 +151,7 @@ void RecordsetConverterFromVersion2::numberRecordset(const QVariant& recordingId
         bindValues_[recordsetIdTarget_] = -1;
         return;
     }
-    qint32& next = nextRecordsetIdByRecording_[recordingId.toInt()];
+    qint32& next = nextRecordsetIdByRecording_[recordingKey(recordingId)];
     bindValues_[recordsetIdTarget_] = next;
     ++next;
 }
@@ -131,11 +160,6 @@ RecordsetConverterFromVersion3::RecordsetConverterFromVersion3(const QString& ta
     : CarryOverConverter(table, columns, recordSetColumns())
 {
     fixValue(QStringLiteral("chamber_mode"), 0);
-}
-
-QVector<int> RecordsetConverterFromVersion3::storedValueColumns()
-{
-    return storedValuePlan();
 }
 
 QStringList RecordsetConverterFromVersion3::selectExpressions()

@@ -13,9 +13,13 @@ public:
     void setValues(const QList<QVariant>& row) override;
     bool fetchDataFromOtherTables(quorin::domain::api::ISqlConnection& source,
                                   quorin::domain::api::ISqlConnection& configuration) override;
+    const QVector<int>& storedValueColumns() override;
+    void setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row) override;
 
 private:
-    QHash<qint32, qint32> recordsetCountByRecording_;
+    qint32 recordsetCount(const QVariant& recordingId) const;
+
+    QHash<qint64, qint32> recordsetCountByRecording_;
     int recordingId_;
     int startAllowed_;
     int numberOfRecordsetsTarget_;
@@ -28,7 +32,7 @@ class RecordsetConverterFromVersion2 : public CarryOverConverter
 public:
     RecordsetConverterFromVersion2(const QString& table, const QStringList& columns);
     void setValues(const QList<QVariant>& row) override;
-    QVector<int> storedValueColumns() override;
+    const QVector<int>& storedValueColumns() override;
     void setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row) override;
     QStringList selectExpressions() override;
     RowFunction rowFunction() override;
@@ -38,8 +42,8 @@ public:
 private:
     void numberRecordset(const QVariant& recordingId);
 
-    QHash<qint32, qint32> nextRecordsetIdByRecording_;
-    QHash<qint32, qint32> keptNextRecordsetIds_;
+    QHash<qint64, qint32> nextRecordsetIdByRecording_;
+    QHash<qint64, qint32> keptNextRecordsetIds_;
     int recordingId_;
     int recordsetIdTarget_;
 };
@@ -49,6 +53,5 @@ class RecordsetConverterFromVersion3 : public CarryOverConverter
 {
 public:
     RecordsetConverterFromVersion3(const QString& table, const QStringList& columns);
-    QVector<int> storedValueColumns() override;
     QStringList selectExpressions() override;
 };

@@ -1,5 +1,9 @@
 #include "UserAndAlarmConverters.h"
 
+#include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
+
+#include <limits>
+
 namespace {
 
 const QStringList& applicationAlarmColumns()
@@ -49,11 +53,24 @@ ApplicationAlarmConverterFromVersion16::ApplicationAlarmConverterFromVersion16(c
 {
 }
 
+std::optional<QVariant> ApplicationAlarmConverterFromVersion16::isActiveFor(const QVariant& alarmType)
+{
+    // Read at full width: cut to 32 bits, 2^32 + 2 would be a program event.
+    const std::optional<qint64> type = quorin::base::connection::databaseconnection::sqlhelper::readIntegerSqlValue(
+        alarmType, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    if (type == programEventAlarmType)
+        return QVariant(false);
+    return std::nullopt;
+}
+
 void ApplicationAlarmConverterFromVersion16::setValues(const QList<QVariant>& row)
 {
     carryOver(row);
-    const QVariant alarmType = sourceValue(alarmType_, row);
-    bool isInteger = false;
-    if (!alarmType.isNull() && alarmType.toInt(&isInteger) == programEventAlarmType && isInteger)
-        bindValues_[isActivePosition_] = false;
+    if (const std::optional<QVariant> isActive = isActiveFor(sourceValue(alarmType_, row)))
+        bindValues_[isActivePosition_] = *isActive;
+}
+
+void ApplicationAlarmConverterFromVersion16::setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row)
+{
+    overrideStoredValue(isActivePosition_, isActiveFor(sourceValue(alarmType_, row)));
 }

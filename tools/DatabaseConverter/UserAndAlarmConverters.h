@@ -29,8 +29,12 @@ class ApplicationAlarmConverterFromVersion16 : public CarryOverConverter
 public:
     ApplicationAlarmConverterFromVersion16(const QString& table, const QStringList& columns);
     void setValues(const QList<QVariant>& row) override;
+    void setOwnValues(const quorin::base::connection::databaseconnection::ResultRow& row) override;
 
 private:
+    // False in place of the old state for a program event; nothing for any other alarm.
+    static std::optional<QVariant> isActiveFor(const QVariant& alarmType);
+
     int alarmType_;
     int isActivePosition_;
 };

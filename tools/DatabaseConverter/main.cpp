@@ -13,8 +13,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 using namespace quorin::base::connection::databaseconnection;
 
@@ -75,6 +79,47 @@ void reportUnchanged(const QString& path, const QString& reason)
                    + QStringLiteral("; nothing was changed\r\n"));
 }
 
+std::filesystem::path fileSystemPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+QString backupPathOf(const QString& source)
+{
+    return source + QStringLiteral(".backup");
+}
+
+// One file under two names: "./", symbolic links and hard links included.
+bool isSameFile(const QString& first, const QString& second)
+{
+    std::error_code error;
+    return !first.isEmpty() && !second.isEmpty()
+        && std::filesystem::equivalent(fileSystemPath(first), fileSystemPath(second), error);
+}
+
+// The run reads the configuration database and the backup it makes to their ends; an output over
+// either would leave no copy of it.
+bool refusesOutput(const CommandLine& commandLine)
+{
+    QString readFile;
+    if (isSameFile(commandLine.output, commandLine.config))
+        readFile = QStringLiteral("the configuration database ") + commandLine.config;
+    else if (!commandLine.output.isEmpty() && !commandLine.source.isEmpty()
+             && (isSameFile(commandLine.output, backupPathOf(commandLine.source))
+                 || QDir::cleanPath(QFileInfo(commandLine.output).absoluteFilePath())
+                        == QDir::cleanPath(QFileInfo(backupPathOf(commandLine.source)).absoluteFilePath())))
+        readFile = QStringLiteral("the backup ") + backupPathOf(commandLine.source) + QStringLiteral(" the conversion reads");
+    if (readFile.isEmpty())
+        return false;
+    writeErrorToConsole(QStringLiteral("output ") + commandLine.output + QStringLiteral(" is ") + readFile
+                        + QStringLiteral("; nothing was changed\r\n"));
+    return true;
+}
+
 int check(const CommandLine& commandLine)
 {
     const RunDirectory temporaryDirectory;
@@ -91,7 +136,7 @@ int check(const CommandLine& commandLine)
 int convert(const CommandLine& commandLine)
 {
     const RunDirectory temporaryDirectory;
-    const QString backupPath = commandLine.source + QStringLiteral(".backup");
+    const QString backupPath = backupPathOf(commandLine.source);
     const QString copyFailed = QStringLiteral("Could not copy file. Please remove existing backup files");
     if (!temporaryDirectory.isValid() || commandLine.source.isEmpty() || !QFileInfo(commandLine.source).isFile()) {
         writeToConsole(copyFailed);
@@ -157,6 +202,11 @@ int main(int argc, char* argv[])
     prepareTestBuild();
 #endif
 
-    const CommandLine commandLine = parseCommandLine(application);
+    CommandLine commandLine = parseCommandLine(application);
+    if (refusesOutput(commandLine))
+        return -1;
+    // An output that is the source itself converts in place, as no output does.
+    if (isSameFile(commandLine.output, commandLine.source))
+        commandLine.output.clear();
     return commandLine.check ? check(commandLine) : convert(commandLine);
 }

@@ -101,6 +101,11 @@ void tst_RecordingConverters::recordings_data()
     addOne("id as text", recordSets, current, recording(QStringLiteral("1"), qlonglong(10)),
            {{"number_of_recordsets", 3}});
     addOne("empty record_set table", {}, current, recording(qlonglong(1), qlonglong(10)), {{"number_of_recordsets", 0}});
+    // Cut to 32 bits, recording 2^32 would be recording 0 and take its record sets.
+    const QList<QVariantList> wideIds{{1, qlonglong(4294967296)}, {2, 0}, {3, 0}};
+    addOne("recording 2^32", wideIds, current, recording(qlonglong(4294967296), qlonglong(0)), {{"number_of_recordsets", 1}});
+    addOne("recording 0 beside recording 2^32", wideIds, current, recording(qlonglong(0), qlonglong(0)),
+           {{"number_of_recordsets", 2}});
 
     const QStringList withoutStoredCount = except(current, "number_of_recordsets");
     addOne("table without number_of_recordsets", recordSets, withoutStoredCount,
@@ -202,6 +207,8 @@ void tst_RecordingConverters::recordSetsVersion2_data()
     sequence("columns in reverse order", reversed(columns), {qlonglong(7), qlonglong(8), qlonglong(7)}, {0, 0, 1});
     sequence("int and qlonglong ids are one recording", columns, {7, qlonglong(7), QStringLiteral("7")}, {0, 1, 2});
     sequence("NULL recording counts as recording 0", columns, {QVariant(), qlonglong(0), QVariant()}, {0, 1, 2});
+    sequence("recordings 2^32 and 0 are numbered apart", columns, {qlonglong(4294967296), qlonglong(0), qlonglong(4294967296)},
+             {0, 0, 1});
     sequence("table without recording_id", except(columns, "recording_id"), {qlonglong(7), qlonglong(7)}, {-1, -1});
 
     // Whatever numbers an old table may already hold, they are replaced.

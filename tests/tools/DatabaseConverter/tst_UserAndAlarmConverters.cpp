@@ -152,6 +152,8 @@ void tst_UserAndAlarmConverters::alarms_data()
                   qlonglong(1));
     addVersion16("version 15: non-numeric type keeps its state", current, QStringLiteral("two"), qlonglong(1),
                   qlonglong(1));
+    // Cut to 32 bits, 2^32 + 2 would read as 2.
+    addVersion16("version 15: type 2^32 + 2 keeps its state", current, qlonglong(4294967298), qlonglong(1), qlonglong(1));
     addVersion16("version 12: columns in reverse order", reversed(current), qlonglong(2), qlonglong(1), false);
     addVersion16("version 12: other type, reverse order", reversed(current), qlonglong(4), QVariant(), QVariant());
     addVersion16("no is_active column: program event", except(current, "is_active"), qlonglong(2), QVariant(), false);

@@ -97,6 +97,8 @@ void tst_ConverterUnderIoFaults::everyFaultPointLeavesOldOrNew()
     int runs = 0;
     int failedRuns = 0;
     QStringList problems;
+    // "what failed: why; ...": every refusal names its reason.
+    const QRegularExpression emptyReason(QStringLiteral(":\\s*(;|$)"), QRegularExpression::MultilineOption);
     for (int n = 1; n <= calls; n += stride) {
         const ToolRun run = convertCopy(faultKind + QStringList{QStringLiteral("QUORIN_FAULT_AT=%1").arg(n)});
         ++runs;
@@ -130,6 +132,8 @@ void tst_ConverterUnderIoFaults::everyFaultPointLeavesOldOrNew()
             problems.append(QStringLiteral("call %1: exit code 0 with the old database").arg(n));
         else if (!beside.isEmpty())
             problems.append(QStringLiteral("call %1: %2 left beside the database").arg(n).arg(beside.join(QLatin1Char(' '))));
+        else if (emptyReason.match(QString::fromUtf8(run.standardOutput)).hasMatch())
+            problems.append(QStringLiteral("call %1: a refusal without its reason: %2").arg(n).arg(QString::fromUtf8(run.standardOutput)));
     }
     qInfo().noquote() << QStringLiteral("converter under faults (%1%2): %3 of %4 fault points run, %5 refused, %6 problems")
                              .arg(kind, lasting ? QStringLiteral(", lasting") : QString())

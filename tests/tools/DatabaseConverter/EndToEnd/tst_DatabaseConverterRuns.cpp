@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,15 +66,15 @@ bool lockDirectory(const QString& directory)
     return !isWritableDirectory(directory);
 }
 
-// Type and bytes of every column of the record sets with an id above 900000, as SQLite holds them.
-QStringList storedOddRecordsets(SqliteConnection& connection, const QStringList& columns)
+// Type and bytes of every column of the rows with an id above 900000, as SQLite holds them.
+QStringList storedOddRows(SqliteConnection& connection, const QString& table, const QStringList& columns)
 {
     QStringList parts;
     for (const QString& column : columns)
         parts.append(QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(column));
     QSqlQuery query(connection.getDatabase());
     QStringList rows;
-    if (!query.exec(QStringLiteral("SELECT %1 FROM record_set WHERE id > 900000 ORDER BY id").arg(parts.join(QStringLiteral(" || ' ' || ")))))
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE id > 900000 ORDER BY id").arg(parts.join(QStringLiteral(" || ' ' || ")), table)))
         return {query.lastError().text()};
     while (query.next())
         rows.append(query.value(0).toString());
@@ -93,6 +94,20 @@ bool convertsAgain(const QString& database, const QString& config)
             return false;
     }
     return openDatabase(database)->getDatabaseVersionInfo() == databaseSchemaVersionNumber;
+}
+
+// `file` of `directory` under the name `how` says: its own, through "./", or a symbolic or hard
+// link made for it; empty when the link could not be made.
+QString anotherName(const QTemporaryDir& directory, const QString& file, const QString& how)
+{
+    const QString link = directory.filePath(QStringLiteral("linked.db"));
+    if (how == QLatin1String("dot"))
+        return directory.path() + QStringLiteral("/./") + file;
+    if (how == QLatin1String("symlink"))
+        return QFile::link(directory.filePath(file), link) ? link : QString();
+    if (how == QLatin1String("hardlink"))
+        return ::link(QFile::encodeName(directory.filePath(file)).constData(), QFile::encodeName(link).constData()) == 0 ? link : QString();
+    return directory.filePath(file);
 }
 
 void unlockDirectory(const QString& directory)
@@ -124,22 +139,31 @@ private slots:
     void permissionsAndOwnerAreKept_data();
     void permissionsAndOwnerAreKept();
     void outputOptionLeavesSourceUntouched();
+    void outputOverAFileTheRunReadsIsRefused_data();
+    void outputOverAFileTheRunReadsIsRefused();
+    void outputThatIsTheSourceConvertsInPlace_data();
+    void outputThatIsTheSourceConvertsInPlace();
     void currentVersionIsRefused();
     void currentVersionInOldCipherFormatIsRefused();
     void damagedSourceStopsTheRun();
     void keyCountersArriveWhateverTheTableOrder();
     void checkReportsWithoutWriting_data();
     void checkReportsWithoutWriting();
+    void checkStopsWhereTheRunStops_data();
+    void checkStopsWhereTheRunStops();
     void newTablesPerVersion_data();
     void newTablesPerVersion();
     void progressLinesForFourThousandRows();
     void indexGrowsWithTheRows();
     void unknownAndInternalTablesAreCarriedAcross();
     void oddColumnNamesArrive();
+    void tableWithADotInItsNameArrives();
     void failedRowsAreReported();
     void refusedRowLeavesTheRestOfItsChunk();
     void storedValuesArriveUnchanged_data();
     void storedValuesArriveUnchanged();
+    void convertedTablesCarryStoredValues_data();
+    void convertedTablesCarryStoredValues();
     void unwritableDestinationStaysIntact_data();
     void unwritableDestinationStaysIntact();
     void killedRunLeavesOldOrNewDatabase();
@@ -318,6 +342,73 @@ void tst_DatabaseConverterRuns::outputOptionLeavesSourceUntouched()
     QCOMPARE(output->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
 }
 
+void tst_DatabaseConverterRuns::outputOverAFileTheRunReadsIsRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    for (const char* file : {"config.db", "quorin.db.backup"}) {
+        QTest::addRow("%s by its name", file) << file << "name";
+        QTest::addRow("%s through ./", file) << file << "dot";
+    }
+    QTest::newRow("config.db through a symbolic link") << "config.db" << "symlink";
+    QTest::newRow("config.db through a hard link") << "config.db" << "hardlink";
+}
+
+// The configuration database, and the backup the conversion makes and reads.
+void tst_DatabaseConverterRuns::outputOverAFileTheRunReadsIsRefused()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 12, 10));
+    const QString output = anotherName(*directory_, file, name);
+    QVERIFY(!output.isEmpty());
+    const QByteArray readFile = file == QLatin1String("config.db")
+        ? "the configuration database " + path("config.db").toUtf8()
+        : "the backup " + path("quorin.db.backup").toUtf8() + " the conversion reads";
+    const QStringList before = QDir(directory_->path()).entryList(QDir::Files | QDir::System);
+    const QByteArray database = fileContent(path("quorin.db"));
+    const QByteArray config = fileContent(path("config.db"));
+
+    for (const QStringList& mode : {QStringList(), QStringList{QStringLiteral("--check")}}) {
+        const ToolRun run = runConverter(mode + QStringList{path("quorin.db"), path("config.db"), QStringLiteral("-o"), output});
+        QCOMPARE(run.exitCode, 255);
+        QCOMPARE(run.standardOutput, QByteArray());
+        QCOMPARE(run.standardError, "output " + output.toUtf8() + " is " + readFile + "; nothing was changed\r\n");
+        // Every file as it was, and no backup made.
+        QCOMPARE(fileContent(path("config.db")), config);
+        QCOMPARE(fileContent(path("quorin.db")), database);
+        QCOMPARE(QDir(directory_->path()).entryList(QDir::Files | QDir::System), before);
+        QCOMPARE(QFileInfo(output).isSymLink(), name == QLatin1String("symlink"));
+    }
+}
+
+void tst_DatabaseConverterRuns::outputThatIsTheSourceConvertsInPlace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("by its name") << "name";
+    QTest::newRow("through ./") << "dot";
+    QTest::newRow("through a symbolic link") << "symlink";
+    QTest::newRow("through a hard link") << "hardlink";
+}
+
+void tst_DatabaseConverterRuns::outputThatIsTheSourceConvertsInPlace()
+{
+    QFETCH(QString, name);
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 12, 10));
+    const QString output = anotherName(*directory_, QStringLiteral("quorin.db"), name);
+    QVERIFY(!output.isEmpty());
+    const QByteArray original = fileContent(path("quorin.db"));
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db"), QStringLiteral("-o"), output});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, QByteArray());
+    QCOMPARE(fileContent(path("quorin.db.backup")), original);
+    // Converted in place: every name of the file sees the new database.
+    QCOMPARE(openDatabase(path("quorin.db"))->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
+    QCOMPARE(fileContent(output), fileContent(path("quorin.db")));
+    QCOMPARE(QFileInfo(output).isSymLink(), name == QLatin1String("symlink"));
+}
+
 void tst_DatabaseConverterRuns::currentVersionIsRefused()
 {
     QVERIFY(generateSample(path("quorin.db"), path("config.db"), 19, 10));
@@ -401,8 +492,8 @@ void tst_DatabaseConverterRuns::checkReportsWithoutWriting_data()
                                               "RecordingV4, text kept",
                                               "tables to be added: chamber_has_subscribed_signal, mail_recipient, "
                                               "chamber_has_signal_delay, user_has_security_question",
-                                              "SQLCipher integrity check: ok", "SQLite quick check: ok",
-                                              "result: the conversion would go through"};
+                                              "new schema: ok", "SQLCipher integrity check: ok",
+                                              "SQLite quick check: ok", "result: the conversion would go through"};
     QTest::newRow("old cipher format") << 0 << QStringList{"--sqlcipher3"} << false << 0
                                        << QStringList{"schema version: 0 (would be converted to 19)",
                                                       "result: the conversion would go through"};
@@ -442,6 +533,50 @@ void tst_DatabaseConverterRuns::checkReportsWithoutWriting()
     QCOMPARE(fileContent(path("quorin.db")), database);
     QCOMPARE(fileContent(path("config.db")), config);
     QVERIFY(!QFile::exists(path("quorin.db.backup")));
+}
+
+void tst_DatabaseConverterRuns::checkStopsWhereTheRunStops_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("problem");
+
+    // The record sets come first, with their index.
+    QTest::newRow("an old table named like a new index")
+        << 9 << "CREATE TABLE record_set_recording_time (id INTEGER PRIMARY KEY, note TEXT)"
+        << "table record_set_recording_time could not be created: there is already an index named record_set_recording_time";
+    // SQLite's names are alike in any letter case.
+    QTest::newRow("the same in other letters")
+        << 9 << "CREATE TABLE Record_Set_Recording_Time (id INTEGER PRIMARY KEY)"
+        << "table Record_Set_Recording_Time could not be created: there is already an index named Record_Set_Recording_Time";
+    QTest::newRow("an old table named like a table the version lacks, in other letters")
+        << 14 << "CREATE TABLE Mail_Recipient (id INTEGER PRIMARY KEY)"
+        << "table mail_recipient could not be created: table \"mail_recipient\" already exists";
+}
+
+void tst_DatabaseConverterRuns::checkStopsWhereTheRunStops()
+{
+    QFETCH(int, version);
+    QFETCH(QString, statement);
+    QFETCH(QString, problem);
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), version, 20));
+    {
+        auto source = openDatabase(path("quorin.db"));
+        QSqlQuery query(source->getDatabase());
+        QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+    }
+    const QByteArray original = fileContent(path("quorin.db"));
+
+    const ToolRun check = runConverter({QStringLiteral("--check"), path("quorin.db"), path("config.db")});
+    QCOMPARE(check.exitCode, 255);
+    QVERIFY2(check.standardOutput.contains(("new schema: " + problem + "\r\n").toUtf8()), check.standardOutput.constData());
+    QVERIFY2(check.standardOutput.endsWith(("result: the conversion would not go through: " + problem + "\r\n").toUtf8()),
+             check.standardOutput.constData());
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 255);
+    QCOMPARE(run.standardOutput, (problem + "; nothing was replaced\r\n").toUtf8());
+    QCOMPARE(fileContent(path("quorin.db")), original);
 }
 
 void tst_DatabaseConverterRuns::newTablesPerVersion_data()
@@ -591,6 +726,21 @@ void tst_DatabaseConverterRuns::oddColumnNamesArrive()
                                      {qlonglong(2), QVariant(QVariant::String), QStringLiteral("b")}}));
 }
 
+void tst_DatabaseConverterRuns::tableWithADotInItsNameArrives()
+{
+    // A dot in a name is no schema: the table's columns are read under its whole name.
+    writeHandMadeDatabase(path("quorin.db"), {QStringLiteral(R"(CREATE TABLE "notes.old" (id INTEGER PRIMARY KEY, note TEXT))"),
+                                               QStringLiteral(R"(INSERT INTO "notes.old" VALUES (1, 'a'), (2, NULL))")});
+    QVERIFY(generateSample(path("unused.db"), path("config.db"), 18, 1));
+
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.standardOutput, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    auto converted = openDatabase(path("quorin.db"));
+    QCOMPARE(converted->fetch(FixedSqlStatement(QStringLiteral(R"(SELECT id, note FROM "notes.old" ORDER BY id)"))),
+             (QList<QList<QVariant>>{{qlonglong(1), QStringLiteral("a")}, {qlonglong(2), QVariant(QVariant::String)}}));
+}
+
 void tst_DatabaseConverterRuns::failedRowsAreReported()
 {
     // Rows of an internal table the new database does not have cannot arrive; the run says so.
@@ -680,14 +830,118 @@ void tst_DatabaseConverterRuns::storedValuesArriveUnchanged()
                                            "(900003, 12345, %1, '', 'Ä 😀', '1e3', 9223372036854775807)")
                                 .arg(recording)),
                  qPrintable(query.lastError().text()));
-        before = storedOddRecordsets(*source, columns);
+        before = storedOddRows(*source, QStringLiteral("record_set"), columns);
     }
     QCOMPARE(before.size(), 3);
 
     const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
     QCOMPARE(run.exitCode, 0);
     auto converted = openDatabase(path("quorin.db"));
-    QCOMPARE(storedOddRecordsets(*converted, columns), before);
+    QCOMPARE(storedOddRows(*converted, QStringLiteral("record_set"), columns), before);
+}
+
+void tst_DatabaseConverterRuns::convertedTablesCarryStoredValues_data()
+{
+    QTest::addColumn<int>("version");
+    // Each source version meets another set of converters for the five tables.
+    for (const int version : {0, 2, 9, 13, 18})
+        QTest::addRow("version %d", version) << version;
+}
+
+void tst_DatabaseConverterRuns::convertedTablesCarryStoredValues()
+{
+    QFETCH(int, version);
+    // The columns a converter sets itself, up to the newest source version it does so for.
+    struct SetColumn
+    {
+        const char* table;
+        const char* column;
+        int upTo;
+    };
+    const QList<SetColumn> setColumns = {
+        {"global_settings", "max_number_of_allowed_failed_logins", 1},
+        {"global_settings", "report_file_path", 8},
+        {"global_settings", "resume_recordings_on_startup", 8},
+        {"global_settings", "rodovoze_ip_address", 11},
+        {"global_settings", "rodovoze_port", 11},
+        {"global_settings", "rodovoze_num_connection_attempts", 11},
+        {"global_settings", "quorin_ip_address", 13},
+        {"global_settings", "quorin_port", 13},
+        {"global_settings", "quorin_num_connection_attempts", 13},
+        {"global_settings", "quorin_is_active", 13},
+        {"global_settings", "rodovoze_is_active", 13},
+        {"global_settings", "security_questions_active", 17},
+        {"application_user", "number_failed_security_question_attempts", 18},
+        {"application_alarm", "num_short_desc_args", 9},
+        {"application_alarm", "short_desc_arg_1", 9},
+        {"application_alarm", "short_desc_arg_2", 9},
+        {"application_alarm", "short_desc_arg_3", 9},
+        {"application_alarm", "short_desc_arg_4", 9},
+        {"application_alarm", "short_desc_arg_5", 9},
+        {"chamber", "is_subscribed", 12},
+        {"recording", "number_of_recordsets", 18},
+    };
+    const QStringList tables = {"application_alarm", "application_user", "chamber", "global_settings", "recording"};
+    // Text where numbers belong, text that is not UTF-8, a blob, -1, 2^32, 2^32 + 2 (2 when cut
+    // to 32 bits: a program event's alarm type) and 2^63 - 1; one row each, in every column.
+    const QStringList oddValues = {"'not a number'", "CAST(X'FF41' AS TEXT)", "X'00FF'", "-1", "4294967296",
+                                   "4294967298", "9223372036854775807"};
+
+    // 1. The odd rows, with ids from 900001, in every table the source accepts them.
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), version, 3));
+    QHash<QString, QStringList> columnsOf;
+    {
+        auto source = openDatabase(path("quorin.db"));
+        QSqlQuery query(source->getDatabase());
+        QVERIFY(query.exec(QStringLiteral("PRAGMA foreign_keys = OFF")));
+        for (const QString& table : tables) {
+            const QStringList columns = source->getColumnNames(table);
+            QVERIFY2(columns.contains(QStringLiteral("id")), qPrintable(table));
+            for (int i = 0; i < oddValues.size(); ++i) {
+                QStringList values;
+                for (const QString& column : columns)
+                    values.append(column == QLatin1String("id") ? QString::number(900001 + i) : oddValues.at(i));
+                query.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+            }
+            columnsOf.insert(table, columns);
+            QVERIFY2(storedOddRows(*source, table, columns).size() >= oddValues.size() - 1, qPrintable(table));
+        }
+    }
+
+    // 2. Every carried cell arrives with its type and bytes; a row the new table refuses is
+    //    missing and counted.
+    const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 0);
+    auto backup = openDatabase(path("quorin.db.backup"));
+    auto converted = openDatabase(path("quorin.db"));
+    QByteArray refusals;
+    for (const QString& table : tables) {
+        const QStringList targetColumns = converted->getColumnNames(table);
+        QStringList carried = {QStringLiteral("id")};
+        for (const QString& column : columnsOf.value(table)) {
+            const bool set = std::any_of(setColumns.cbegin(), setColumns.cend(), [&](const SetColumn& entry) {
+                return table == QLatin1String(entry.table) && column == QLatin1String(entry.column) && version <= entry.upTo;
+            });
+            if (!set && column != QLatin1String("id") && targetColumns.contains(column))
+                carried.append(column);
+        }
+        const QStringList expected = storedOddRows(*backup, table, carried);
+        const QStringList after = storedOddRows(*converted, table, carried);
+        int missing = 0;
+        for (const QString& row : expected) {
+            if (after.contains(row))
+                continue;
+            const QString id = row.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ');
+            const auto changed = std::find_if(after.cbegin(), after.cend(), [&id](const QString& now) { return now.startsWith(id); });
+            QVERIFY2(changed == after.cend(), qPrintable(table + QStringLiteral(": ") + row + QStringLiteral("\n  became ") + *changed));
+            ++missing;
+        }
+        QCOMPARE(after.size() + missing, expected.size());
+        if (missing > 0)
+            refusals += QStringLiteral("table %1: %2 row(s) could not be carried across\r\n").arg(table).arg(missing).toUtf8();
+    }
+    QCOMPARE(run.standardOutput, refusals);
 }
 
 void tst_DatabaseConverterRuns::unwritableDestinationStaysIntact_data()
