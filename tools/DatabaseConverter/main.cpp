@@ -6,6 +6,7 @@
 #include "InputSqlConnection.h"
 #include "LockedSourceFile.h"
 #include "OutputSqlConnection.h"
+#include "SalvageRun.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
@@ -33,6 +34,7 @@ struct CommandLine
     QString output;
     QString start;
     bool check = false;
+    bool salvage = false;
 };
 
 CommandLine parseCommandLine(const QCoreApplication& application)
@@ -56,12 +58,17 @@ CommandLine parseCommandLine(const QCoreApplication& application)
                                             "without writing anything"));
     parser.addOption(outputOption);
     parser.addOption(startOption);
+    const QCommandLineOption salvageOption(
+        QStringLiteral("salvage"),
+        QCoreApplication::translate("main", "Write every row that can still be read from a damaged database into a new "
+                                            "database at the output path, leaving the source as it is"));
     parser.addOption(checkOption);
+    parser.addOption(salvageOption);
     parser.process(application);
 
     const QStringList positional = parser.positionalArguments();
     return {positional.value(0), positional.value(1), parser.value(outputOption), parser.value(startOption),
-            parser.isSet(checkOption)};
+            parser.isSet(checkOption), parser.isSet(salvageOption)};
 }
 
 void reportNotOpened(const QString& path)
@@ -155,5 +162,7 @@ int main(int argc, char* argv[])
 #endif
 
     const CommandLine commandLine = parseCommandLine(application);
+    if (commandLine.salvage)
+        return SalvageRun({commandLine.source, commandLine.output}, databasePassphrase().toUtf8()).run();
     return commandLine.check ? check(commandLine) : convert(commandLine);
 }

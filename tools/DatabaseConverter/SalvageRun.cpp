@@ -1,0 +1,405 @@
+#include "SalvageRun.h"
+
+#include "ConsoleOutput.h"
+#include "SalvageCipher.h"
+#include "SalvageVfs.h"
+#include "SqlIdentifier.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <sqlite3recover.h>
+
+#include <cstdio>
+
+extern "C" int sqlite3_dbdata_init(sqlite3* db, char** error, const sqlite3_api_routines* api);
+
+namespace {
+
+constexpr qint64 progressInterval = 2000;
+const QString lostAndFoundName = QStringLiteral("lost_and_found");
+// How far a damaged page's parents are followed towards its root; deeper trees do not exist.
+constexpr int deepestTree = 64;
+
+void writeLine(const QString& text)
+{
+    writeToConsole(text + QStringLiteral("\r\n"));
+}
+
+void writeError(const QString& text)
+{
+    const QByteArray bytes = (text + QStringLiteral("\r\n")).toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+QString errorOf(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+bool execute(sqlite3* db, const QString& statement)
+{
+    return sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Runs `statement` and hands every row to `take`; false when it could not run to its end.
+template <typename Take>
+bool forEachRow(sqlite3* db, const QString& statement, Take take)
+{
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &prepared, nullptr) != SQLITE_OK)
+        return false;
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(prepared)) == SQLITE_ROW)
+        take(prepared);
+    sqlite3_finalize(prepared);
+    return code == SQLITE_DONE;
+}
+
+QString textColumn(sqlite3_stmt* row, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)));
+}
+
+bool countRows(sqlite3* db, const QString& table, qint64& rows)
+{
+    return forEachRow(db, QStringLiteral("SELECT count(*) FROM ") + sqlIdentifier(table),
+                      [&rows](sqlite3_stmt* row) { rows = sqlite3_column_int64(row, 0); });
+}
+
+// The table an "INSERT OR IGNORE INTO 'name'(...)" of the recovery writes to.
+QString insertedTable(const char* statement)
+{
+    static const QByteArray prefix("INSERT OR IGNORE INTO '");
+    const QByteArray text = QByteArray::fromRawData(statement, static_cast<int>(qstrlen(statement)));
+    if (!text.startsWith(prefix))
+        return QString();
+    QByteArray name;
+    for (int at = prefix.size(); at < text.size(); ++at) {
+        if (text.at(at) == '\'') {
+            if (at + 1 < text.size() && text.at(at + 1) == '\'') {
+                name.append('\'');
+                ++at;
+                continue;
+            }
+            return QString::fromUtf8(name);
+        }
+        name.append(text.at(at));
+    }
+    return QString();
+}
+
+struct Column
+{
+    QString name;
+    bool rowidAlias;
+};
+
+// The columns of `table`, marking the one that is the rowid itself (INTEGER PRIMARY KEY).
+QList<Column> columnsOf(sqlite3* db, const QString& table)
+{
+    QList<Column> columns;
+    int keyColumns = 0;
+    forEachRow(db, QStringLiteral("PRAGMA table_info(") + sqlIdentifier(table) + QStringLiteral(")"),
+               [&](sqlite3_stmt* row) {
+                   const bool key = sqlite3_column_int(row, 5) > 0;
+                   keyColumns += key ? 1 : 0;
+                   columns.append({textColumn(row, 1),
+                                   key && textColumn(row, 2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0});
+               });
+    if (keyColumns != 1) {
+        for (Column& column : columns)
+            column.rowidAlias = false;
+    }
+    return columns;
+}
+
+int takeRecoveredStatement(void* run, const char* statement)
+{
+    return static_cast<SalvageRun*>(run)->takeStatement(statement) ? SQLITE_OK : SQLITE_ERROR;
+}
+
+} // namespace
+
+SalvageRun::SalvageRun(const Paths& paths, const QByteArray& passphrase) : paths_(paths), passphrase_(passphrase)
+{
+    const QFileInfo output(paths_.output);
+    temporaryPath_ = output.absolutePath() + QStringLiteral("/.") + output.fileName() + QStringLiteral(".salvaging");
+}
+
+SalvageRun::~SalvageRun()
+{
+    closeAll();
+    QFile::remove(temporaryPath_);
+}
+
+int SalvageRun::run()
+{
+    if (!checkPaths() || !openSource())
+        return -1;
+    writeLine(QStringLiteral("salvage of ") + paths_.source);
+    if (!openOutput())
+        return -1;
+    if (!recoverRows() || !placeLostRows() || !checkOutput())
+        return -1;
+    attributeDamagedPages();
+    if (sqlite3_exec(output_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail(QStringLiteral("the salvaged database could not be committed: ") + errorOf(output_));
+        return -1;
+    }
+    report();
+    if (!putInPlace())
+        return -1;
+    writeLine(QStringLiteral("the source was not changed"));
+    writeLine(QStringLiteral("result: the salvaged database was written to ") + paths_.output);
+    return 0;
+}
+
+bool SalvageRun::checkPaths()
+{
+    if (paths_.output.isEmpty())
+        return fail(QStringLiteral("--salvage needs -o <salvaged>: the source itself is never written"));
+    const QFileInfo source(paths_.source);
+    if (!source.isFile())
+        return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened"));
+    const QFileInfo output(paths_.output);
+    if (output.exists() && output.canonicalFilePath() == source.canonicalFilePath())
+        return fail(QStringLiteral("the salvaged database must not replace its source"));
+    return true;
+}
+
+bool SalvageRun::openSource()
+{
+    QFile file(paths_.source);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened: ") + file.errorString());
+    QString reason;
+    cipher_ = SalvageCipher::forFile(file, passphrase_, reason);
+    if (!cipher_)
+        return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" cannot be salvaged: ") + reason);
+    pageCount_ = static_cast<quint32>(file.size() / cipher_->pageSize());
+    damagedPages_ = cipher_->damagedPages(file).toList();
+    vfs_ = std::make_unique<SalvageVfs>(*cipher_);
+    if (!vfs_->isRegistered())
+        return fail(QStringLiteral("the file layer for reading the source could not be set up"));
+    if (sqlite3_open_v2(QFile::encodeName(paths_.source).constData(), &source_, SQLITE_OPEN_READONLY, vfs_->name())
+        != SQLITE_OK)
+        return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened: ") + errorOf(source_));
+    return true;
+}
+
+bool SalvageRun::openOutput()
+{
+    QFile::remove(temporaryPath_);
+    if (sqlite3_open_v2(QFile::encodeName(temporaryPath_).constData(), &output_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            != SQLITE_OK
+        || sqlite3_key_v2(output_, "main", passphrase_.constData(), passphrase_.size()) != SQLITE_OK)
+        return fail(QStringLiteral("the salvaged database could not be created: ") + errorOf(output_));
+    // The file only counts once it is complete and renamed into place: no journal is needed, and
+    // the one commit syncs it.
+    if (!execute(output_, QStringLiteral("PRAGMA journal_mode = OFF")) || !execute(output_, QStringLiteral("BEGIN")))
+        return fail(QStringLiteral("the salvaged database could not be created: ") + errorOf(output_));
+    return true;
+}
+
+bool SalvageRun::takeStatement(const char* statement)
+{
+    // The transaction is this run's own, and the page size SQLCipher's.
+    const QByteArray text(statement);
+    if (text == "BEGIN" || text == "COMMIT" || text.startsWith("PRAGMA page_size"))
+        return true;
+    if (sqlite3_exec(output_, statement, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        statementError_ = errorOf(output_);
+        return false;
+    }
+    if (!text.startsWith("INSERT"))
+        return true;
+    // The recovery ignores rows that break a constraint of their table; they are counted.
+    if (sqlite3_changes(output_) == 0) {
+        const QString table = insertedTable(statement);
+        ++refusedRows_[table.isEmpty() ? lostAndFoundName : table];
+    }
+    if (++rowsWritten_ % progressInterval == 0)
+        writeToConsole(QStringLiteral("Salvaging ... ") + QString::number(rowsWritten_) + QStringLiteral(" entries completed\r\n"));
+    return true;
+}
+
+bool SalvageRun::recoverRows()
+{
+    sqlite3_recover* recovery = sqlite3_recover_init_sql(source_, "main", &takeRecoveredStatement, this);
+    if (!recovery)
+        return fail(QStringLiteral("the recovery could not start"));
+    QByteArray lostAndFound = lostAndFoundName.toUtf8();
+    sqlite3_recover_config(recovery, SQLITE_RECOVER_LOST_AND_FOUND, lostAndFound.data());
+    sqlite3_recover_run(recovery);
+    const QString message = QString::fromUtf8(sqlite3_recover_errmsg(recovery));
+    const int code = sqlite3_recover_finish(recovery);
+    if (!statementError_.isEmpty())
+        return fail(QStringLiteral("the salvaged database could not be written: ") + statementError_);
+    if (code != SQLITE_OK)
+        return fail(QStringLiteral("the recovery failed: ") + message);
+    return true;
+}
+
+// Rows under a lost interior page come out as rows of no table; where exactly one table has
+// their number of columns they are its rows and go back there, with their rowid. What stays
+// is reported.
+bool SalvageRun::placeLostRows()
+{
+    QStringList tables;
+    forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'"),
+               [&tables](sqlite3_stmt* row) { tables.append(textColumn(row, 0)); });
+    QHash<int, QStringList> tablesWithColumns;
+    QHash<QString, QList<Column>> columns;
+    for (const QString& table : qAsConst(tables)) {
+        if (table.startsWith(lostAndFoundName)) {
+            lostAndFoundTables_.append(table);
+            continue;
+        }
+        columns.insert(table, columnsOf(output_, table));
+        tablesWithColumns[columns.value(table).size()].append(table);
+    }
+    for (const QString& lost : qAsConst(lostAndFoundTables_)) {
+        for (auto it = tablesWithColumns.cbegin(); it != tablesWithColumns.cend(); ++it) {
+            if (it.value().size() != 1)
+                continue;
+            const QString& table = it.value().first();
+            QStringList names;
+            QStringList values;
+            QStringList same;
+            bool hasAlias = false;
+            for (int index = 0; index < it.key(); ++index) {
+                const Column& column = columns.value(table).at(index);
+                names.append(sqlIdentifier(column.name));
+                values.append(column.rowidAlias ? QStringLiteral("id") : QStringLiteral("c%1").arg(index));
+                hasAlias = hasAlias || column.rowidAlias;
+                if (!column.rowidAlias)
+                    same.append(QStringLiteral("t.%1 IS l.c%2").arg(sqlIdentifier(column.name)).arg(index));
+            }
+            if (!hasAlias) {
+                names.prepend(QStringLiteral("rowid"));
+                values.prepend(QStringLiteral("id"));
+            }
+            const QString lostRows = QStringLiteral(" FROM %1 WHERE nfield = %2 AND id IS NOT NULL").arg(sqlIdentifier(lost)).arg(it.key());
+            const bool placed = execute(output_, QStringLiteral("INSERT OR IGNORE INTO %1(%2) SELECT %3%4 AND id NOT IN (SELECT rowid FROM %1)")
+                                                     .arg(sqlIdentifier(table), names.join(QLatin1Char(',')),
+                                                          values.join(QLatin1Char(',')), lostRows))
+                && execute(output_, QStringLiteral("DELETE FROM %1 AS l WHERE nfield = %2 AND EXISTS (SELECT 1 FROM %3 AS t "
+                                                   "WHERE t.rowid = l.id%4)")
+                                        .arg(sqlIdentifier(lost))
+                                        .arg(it.key())
+                                        .arg(sqlIdentifier(table), same.isEmpty() ? QString() : QStringLiteral(" AND ") + same.join(QStringLiteral(" AND "))));
+            if (!placed)
+                return fail(QStringLiteral("rows found outside their table could not be placed: ") + errorOf(output_));
+        }
+        qint64 remaining = 0;
+        if (!countRows(output_, lost, remaining))
+            return fail(QStringLiteral("table ") + lost + QStringLiteral(" could not be read: ") + errorOf(output_));
+        if (remaining == 0 && !execute(output_, QStringLiteral("DROP TABLE ") + sqlIdentifier(lost)))
+            return fail(QStringLiteral("table ") + lost + QStringLiteral(" could not be removed: ") + errorOf(output_));
+    }
+    return true;
+}
+
+bool SalvageRun::checkOutput()
+{
+    QStringList findings;
+    const bool ran = forEachRow(output_, QStringLiteral("PRAGMA integrity_check"),
+                                [&findings](sqlite3_stmt* row) { findings.append(textColumn(row, 0)); });
+    if (!ran || findings != QStringList{QStringLiteral("ok")})
+        return fail(QStringLiteral("the salvaged database does not pass its integrity check: ")
+                    + (ran ? findings.join(QStringLiteral("; ")) : errorOf(output_)));
+    return true;
+}
+
+// A damaged page can only be named by the b-tree that points at it: its parents are followed
+// up to a root that the source's schema names.
+void SalvageRun::attributeDamagedPages()
+{
+    QHash<quint32, QString> rootNames;
+    forEachRow(source_, QStringLiteral("SELECT name, rootpage FROM sqlite_schema WHERE rootpage > 0"),
+               [&rootNames](sqlite3_stmt* row) {
+                   rootNames.insert(static_cast<quint32>(sqlite3_column_int64(row, 1)), textColumn(row, 0));
+               });
+    if (!rootNames.contains(1))
+        rootNames.insert(1, QStringLiteral("sqlite_schema"));
+    QHash<quint32, quint32> parents;
+    if (sqlite3_dbdata_init(source_, nullptr, nullptr) == SQLITE_OK) {
+        forEachRow(source_, QStringLiteral("SELECT pgno, child FROM sqlite_dbptr"), [&parents](sqlite3_stmt* row) {
+            parents.insert(static_cast<quint32>(sqlite3_column_int64(row, 1)), static_cast<quint32>(sqlite3_column_int64(row, 0)));
+        });
+    }
+    for (quint32 page : qAsConst(damagedPages_)) {
+        quint32 root = page;
+        for (int depth = 0; depth < deepestTree && !rootNames.contains(root) && parents.contains(root); ++depth)
+            root = parents.value(root);
+        if (rootNames.contains(root))
+            ++damagedPagesOf_[rootNames.value(root)];
+        else
+            ++damagedPagesOfNoKnownTable_;
+    }
+}
+
+void SalvageRun::report()
+{
+    writeLine(QStringLiteral("pages: %1, of which %2 could not be read").arg(pageCount_).arg(damagedPages_.size()));
+    writeLine(QStringLiteral("tables:"));
+    QStringList tables;
+    forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"),
+               [&tables](sqlite3_stmt* row) { tables.append(textColumn(row, 0)); });
+    for (const QString& table : qAsConst(tables)) {
+        qint64 rows = 0;
+        countRows(output_, table, rows);
+        QString line = QStringLiteral("  %1 %2 rows").arg(table, -46).arg(rows, 10);
+        if (damagedPagesOf_.value(table) > 0)
+            line += QStringLiteral(", %1 page(s) could not be read").arg(damagedPagesOf_.value(table));
+        if (refusedRows_.value(table) > 0)
+            line += QStringLiteral(", %1 row(s) broke a constraint and were left out").arg(refusedRows_.value(table));
+        writeLine(line);
+    }
+    for (auto it = damagedPagesOf_.cbegin(); it != damagedPagesOf_.cend(); ++it) {
+        if (!tables.contains(it.key()))
+            writeLine(QStringLiteral("  %1 %2 page(s) could not be read").arg(it.key(), -46).arg(it.value()));
+    }
+    if (damagedPagesOfNoKnownTable_ > 0)
+        writeLine(QStringLiteral("pages that could not be read and that no readable page points at: %1").arg(damagedPagesOfNoKnownTable_));
+    for (const QString& lost : qAsConst(lostAndFoundTables_)) {
+        qint64 rows = 0;
+        if (countRows(output_, lost, rows) && rows > 0)
+            writeLine(QStringLiteral("%1 row(s) were found that fit no table; they are kept in table %2").arg(rows).arg(lost));
+    }
+}
+
+bool SalvageRun::putInPlace()
+{
+    const bool closed = sqlite3_close(output_) == SQLITE_OK;
+    output_ = nullptr;
+    if (!closed)
+        return fail(QStringLiteral("the salvaged database could not be closed"));
+    if (QFile::exists(paths_.output) && !QFile::remove(paths_.output))
+        return fail(QStringLiteral("database ") + paths_.output + QStringLiteral(" could not be replaced"));
+    if (!QFile::rename(temporaryPath_, paths_.output))
+        return fail(QStringLiteral("the salvaged database could not be put at ") + paths_.output);
+    return true;
+}
+
+bool SalvageRun::fail(const QString& reason)
+{
+    writeError(reason + QStringLiteral("; the source was not changed"));
+    closeAll();
+    QFile::remove(temporaryPath_);
+    return false;
+}
+
+void SalvageRun::closeAll()
+{
+    if (source_)
+        sqlite3_close(source_);
+    source_ = nullptr;
+    if (output_)
+        sqlite3_close(output_);
+    output_ = nullptr;
+}
