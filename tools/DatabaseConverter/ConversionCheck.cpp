@@ -6,6 +6,7 @@
 #include "InputSqlConnection.h"
 #include "LockedSourceFile.h"
 #include "NewTables.h"
+#include "SalvageRun.h"
 #include "SqlIdentifier.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
@@ -196,6 +197,9 @@ bool ConversionCheck::fail(const QString& reason)
 
 int ConversionCheck::verdict(const QString& reason)
 {
+    const QString damage = reason.isEmpty() ? QString() : SalvageRun::damageNote(paths_.source, databasePassphrase().toUtf8());
+    if (!damage.isEmpty())
+        writeLine(damage);
     if (reason.isEmpty()) {
         writeLine(QStringLiteral("result: the conversion would go through"));
         return 0;

@@ -157,6 +157,23 @@ int SalvageRun::run()
     return 0;
 }
 
+QString SalvageRun::damageNote(const QString& source, const QByteArray& passphrase)
+{
+    QFile file(source);
+    QString reason;
+    const std::unique_ptr<SalvageCipher> cipher =
+        file.open(QIODevice::ReadOnly) ? SalvageCipher::forFile(file, passphrase, reason) : nullptr;
+    if (!cipher)
+        return QString();
+    const int damaged = cipher->damagedPages(file).size();
+    if (damaged == 0)
+        return QString();
+    return QStringLiteral("damaged pages: %1 of %2; DatabaseConverter --salvage <source> <config> -o <salvaged> writes "
+                          "every row that can still be read into a new database")
+        .arg(damaged)
+        .arg(file.size() / cipher->pageSize());
+}
+
 bool SalvageRun::checkPaths()
 {
     if (paths_.output.isEmpty())

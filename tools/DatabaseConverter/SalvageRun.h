@@ -34,6 +34,10 @@ public:
     // 0 when the salvaged file was written completely, -1 otherwise.
     int run();
 
+    // How many pages of `source` fail their HMAC, as a line for the check's report; empty when
+    // none does or the file does not open with `passphrase` at all.
+    static QString damageNote(const QString& source, const QByteArray& passphrase);
+
     // The statements the recovery hands over; public only for the C callback.
     bool takeStatement(const char* statement);
 
