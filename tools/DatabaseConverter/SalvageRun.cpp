@@ -7,10 +7,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 #include <sqlite3recover.h>
 
+#include <algorithm>
 #include <cstdio>
 
 extern "C" int sqlite3_dbdata_init(sqlite3* db, char** error, const sqlite3_api_routines* api);
@@ -61,6 +63,18 @@ bool forEachRow(sqlite3* db, const QString& statement, Take take)
 QString textColumn(sqlite3_stmt* row, int column)
 {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)));
+}
+
+qint64 singleNumber(sqlite3* db, const QString& statement)
+{
+    qint64 number = -1;
+    forEachRow(db, statement, [&number](sqlite3_stmt* row) { number = sqlite3_column_int64(row, 0); });
+    return number;
+}
+
+QString textLiteral(QString text)
+{
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 bool countRows(sqlite3* db, const QString& table, qint64& rows)
@@ -116,6 +130,22 @@ QList<Column> columnsOf(sqlite3* db, const QString& table)
     return columns;
 }
 
+// A column list that sets every column and the rowid: through the column that is the rowid, or
+// through "rowid" itself where no column is.
+template <typename Term>
+QString rowidAndColumns(const QList<Column>& columns, Term term, const QString& rowid = QStringLiteral("rowid"))
+{
+    QStringList terms;
+    bool hasAlias = false;
+    for (int index = 0; index < columns.size(); ++index) {
+        terms.append(term(index, columns.at(index)));
+        hasAlias = hasAlias || columns.at(index).rowidAlias;
+    }
+    if (!hasAlias)
+        terms.prepend(rowid);
+    return terms.join(QLatin1Char(','));
+}
+
 int takeRecoveredStatement(void* run, const char* statement)
 {
     return static_cast<SalvageRun*>(run)->takeStatement(statement) ? SQLITE_OK : SQLITE_ERROR;
@@ -142,11 +172,15 @@ int SalvageRun::run()
     writeLine(QStringLiteral("salvage of ") + paths_.source);
     if (!openOutput())
         return -1;
-    if (!recoverRows() || !placeLostRows() || !checkOutput())
-        return -1;
     attributeDamagedPages();
+    if (!recoverRows() || !copyIntactTables() || !placeLostRows() || !checkOutput())
+        return -1;
     if (sqlite3_exec(output_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         fail(QStringLiteral("the salvaged database could not be committed: ") + errorOf(output_));
+        return -1;
+    }
+    if (!intactTables_.isEmpty() && !execute(output_, QStringLiteral("DETACH DATABASE salvage_source"))) {
+        fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be let go: ") + errorOf(output_));
         return -1;
     }
     report();
@@ -211,7 +245,7 @@ bool SalvageRun::openOutput()
 {
     QFile::remove(temporaryPath_);
     if (sqlite3_open_v2(QFile::encodeName(temporaryPath_).constData(), &output_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr)
             != SQLITE_OK
         || sqlite3_key_v2(output_, "main", passphrase_.constData(), passphrase_.size()) != SQLITE_OK)
         return fail(QStringLiteral("the salvaged database could not be created: ") + errorOf(output_));
@@ -228,19 +262,21 @@ bool SalvageRun::takeStatement(const char* statement)
     const QByteArray text(statement);
     if (text == "BEGIN" || text == "COMMIT" || text.startsWith("PRAGMA page_size"))
         return true;
+    const bool insert = text.startsWith("INSERT");
+    if (insert && ++rowsFound_ % progressInterval == 0)
+        writeToConsole(QStringLiteral("Salvaging ... ") + QString::number(rowsFound_) + QStringLiteral(" entries completed\r\n"));
+    // The rows of intact tables come from SQLite itself afterwards (copyIntactTables).
+    const QString table = insertedTable(statement);
+    if (intactTables_.contains(table)
+        || (text == "DELETE FROM sqlite_sequence" && intactTables_.contains(QStringLiteral("sqlite_sequence"))))
+        return true;
     if (sqlite3_exec(output_, statement, nullptr, nullptr, nullptr) != SQLITE_OK) {
         statementError_ = errorOf(output_);
         return false;
     }
-    if (!text.startsWith("INSERT"))
-        return true;
     // The recovery ignores rows that break a constraint of their table; they are counted.
-    if (sqlite3_changes(output_) == 0) {
-        const QString table = insertedTable(statement);
+    if (insert && sqlite3_changes(output_) == 0)
         ++refusedRows_[table.isEmpty() ? lostAndFoundName : table];
-    }
-    if (++rowsWritten_ % progressInterval == 0)
-        writeToConsole(QStringLiteral("Salvaging ... ") + QString::number(rowsWritten_) + QStringLiteral(" entries completed\r\n"));
     return true;
 }
 
@@ -261,57 +297,15 @@ bool SalvageRun::recoverRows()
     return true;
 }
 
-// Rows under a lost interior page come out as rows of no table; where exactly one table has
-// their number of columns they are its rows and go back there, with their rowid. What stays
-// is reported.
+// Rows the recovery found outside any table (their b-tree's path to its root is lost) are
+// brought back where they certainly belong; what stays is reported.
 bool SalvageRun::placeLostRows()
 {
-    QStringList tables;
-    forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'"),
-               [&tables](sqlite3_stmt* row) { tables.append(textColumn(row, 0)); });
-    QHash<int, QStringList> tablesWithColumns;
-    QHash<QString, QList<Column>> columns;
-    for (const QString& table : qAsConst(tables)) {
-        if (table.startsWith(lostAndFoundName)) {
-            lostAndFoundTables_.append(table);
-            continue;
-        }
-        columns.insert(table, columnsOf(output_, table));
-        tablesWithColumns[columns.value(table).size()].append(table);
-    }
+    forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name LIKE '%1%'").arg(lostAndFoundName),
+               [this](sqlite3_stmt* row) { lostAndFoundTables_.append(textColumn(row, 0)); });
     for (const QString& lost : qAsConst(lostAndFoundTables_)) {
-        for (auto it = tablesWithColumns.cbegin(); it != tablesWithColumns.cend(); ++it) {
-            if (it.value().size() != 1)
-                continue;
-            const QString& table = it.value().first();
-            QStringList names;
-            QStringList values;
-            QStringList same;
-            bool hasAlias = false;
-            for (int index = 0; index < it.key(); ++index) {
-                const Column& column = columns.value(table).at(index);
-                names.append(sqlIdentifier(column.name));
-                values.append(column.rowidAlias ? QStringLiteral("id") : QStringLiteral("c%1").arg(index));
-                hasAlias = hasAlias || column.rowidAlias;
-                if (!column.rowidAlias)
-                    same.append(QStringLiteral("t.%1 IS l.c%2").arg(sqlIdentifier(column.name)).arg(index));
-            }
-            if (!hasAlias) {
-                names.prepend(QStringLiteral("rowid"));
-                values.prepend(QStringLiteral("id"));
-            }
-            const QString lostRows = QStringLiteral(" FROM %1 WHERE nfield = %2 AND id IS NOT NULL").arg(sqlIdentifier(lost)).arg(it.key());
-            const bool placed = execute(output_, QStringLiteral("INSERT OR IGNORE INTO %1(%2) SELECT %3%4 AND id NOT IN (SELECT rowid FROM %1)")
-                                                     .arg(sqlIdentifier(table), names.join(QLatin1Char(',')),
-                                                          values.join(QLatin1Char(',')), lostRows))
-                && execute(output_, QStringLiteral("DELETE FROM %1 AS l WHERE nfield = %2 AND EXISTS (SELECT 1 FROM %3 AS t "
-                                                   "WHERE t.rowid = l.id%4)")
-                                        .arg(sqlIdentifier(lost))
-                                        .arg(it.key())
-                                        .arg(sqlIdentifier(table), same.isEmpty() ? QString() : QStringLiteral(" AND ") + same.join(QStringLiteral(" AND "))));
-            if (!placed)
-                return fail(QStringLiteral("rows found outside their table could not be placed: ") + errorOf(output_));
-        }
+        if (!rebuildLostSchema(lost) || !placeByColumnCount(lost) || !dropIndexEntries(lost))
+            return false;
         qint64 remaining = 0;
         if (!countRows(output_, lost, remaining))
             return fail(QStringLiteral("table ") + lost + QStringLiteral(" could not be read: ") + errorOf(output_));
@@ -321,10 +315,118 @@ bool SalvageRun::placeLostRows()
     return true;
 }
 
+// Where the schema's own root (page 1) is lost, the schema's rows are among the lost ones: they
+// give each table's text and root page, and the rows found under that root are the table's.
+bool SalvageRun::rebuildLostSchema(const QString& lost)
+{
+    struct Entry
+    {
+        QString type;
+        QString name;
+        qint64 root;
+        QByteArray text;
+    };
+    QList<Entry> entries;
+    forEachRow(output_,
+               QStringLiteral("SELECT c0, c1, c3, c4 FROM %1 WHERE nfield = 5 AND c0 IN ('table', 'index') AND typeof(c1) = 'text' "
+                              "AND typeof(c3) = 'integer' ORDER BY c0 DESC, c1 = 'sqlite_sequence'")
+                   .arg(sqlIdentifier(lost)),
+               [&entries](sqlite3_stmt* row) {
+                   entries.append({textColumn(row, 0), textColumn(row, 1), sqlite3_column_int64(row, 2),
+                                   QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(row, 3)))});
+               });
+    if (entries.isEmpty())
+        return true;
+    QSet<QString> existing;
+    forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema"),
+               [&existing](sqlite3_stmt* row) { existing.insert(textColumn(row, 0)); });
+    QStringList rebuilt;
+    for (const Entry& entry : qAsConst(entries)) {
+        if (existing.contains(entry.name) && entry.name != QLatin1String("sqlite_sequence"))
+            continue;
+        // SQLite makes its key counters with the first AUTOINCREMENT table, and a UNIQUE
+        // constraint's index with its table.
+        // A text that does not run (one stored across pages the recovery could not follow) leaves
+        // its table's rows where they are, reported.
+        const bool made = entry.name == QLatin1String("sqlite_sequence")
+            ? singleNumber(output_, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'sqlite_sequence'")) == 1
+            : entry.text.isEmpty() || sqlite3_exec(output_, entry.text.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!made)
+            continue;
+        // The rows moved into AUTOINCREMENT tables set counters of their own; the old counters,
+        // which also remember deleted keys, replace them.
+        const bool counters = entry.name == QLatin1String("sqlite_sequence");
+        const bool placed = entry.type != QLatin1String("table")
+            || ((!counters || execute(output_, QStringLiteral("DELETE FROM sqlite_sequence")))
+                && moveLostRows(lost, entry.name, QStringLiteral("rootpgno = %1").arg(entry.root)));
+        if (!placed)
+            return fail(QStringLiteral("the rows of table ") + entry.name + QStringLiteral(" could not be placed: ") + errorOf(output_));
+        // What stays under an index's root are its entries, made anew with the index.
+        if (entry.type == QLatin1String("index")
+            && !execute(output_, QStringLiteral("DELETE FROM %1 WHERE rootpgno = %2 AND id IS NULL").arg(sqlIdentifier(lost)).arg(entry.root)))
+            return fail(QStringLiteral("index ") + entry.name + QStringLiteral(" could not be rebuilt: ") + errorOf(output_));
+        rebuilt.append(textLiteral(entry.name));
+    }
+    rebuiltSchema_ = !rebuilt.isEmpty();
+    return rebuilt.isEmpty()
+        || execute(output_, QStringLiteral("DELETE FROM %1 WHERE nfield = 5 AND c0 IN ('table', 'index') AND c1 IN (%2)")
+                                .arg(sqlIdentifier(lost), rebuilt.join(QLatin1Char(','))))
+        || fail(QStringLiteral("the schema could not be rebuilt: ") + errorOf(output_));
+}
+
+// Rows of intact leaves under a lost interior page: where exactly one table has their number of
+// columns, they are its rows.
+bool SalvageRun::placeByColumnCount(const QString& lost)
+{
+    QHash<int, QStringList> tablesWithColumns;
+    forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'"),
+               [&](sqlite3_stmt* row) {
+                   const QString table = textColumn(row, 0);
+                   if (!table.startsWith(lostAndFoundName))
+                       tablesWithColumns[columnsOf(output_, table).size()].append(table);
+               });
+    for (auto it = tablesWithColumns.cbegin(); it != tablesWithColumns.cend(); ++it) {
+        if (it.value().size() == 1 && !moveLostRows(lost, it.value().first(), QStringLiteral("nfield = %1").arg(it.key())))
+            return fail(QStringLiteral("rows found outside their table could not be placed: ") + errorOf(output_));
+    }
+    return true;
+}
+
+// Entries of index b-trees (no rowid) are not rows: the indexes are made anew from the rows.
+// A table without rowids would keep its rows in such entries, so then they stay.
+bool SalvageRun::dropIndexEntries(const QString& lost)
+{
+    const qint64 withoutRowid =
+        singleNumber(output_, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND sql LIKE '%WITHOUT%ROWID%'"));
+    return withoutRowid != 0 || execute(output_, QStringLiteral("DELETE FROM %1 WHERE id IS NULL").arg(sqlIdentifier(lost)))
+        || fail(QStringLiteral("table ") + lost + QStringLiteral(" could not be written: ") + errorOf(output_));
+}
+
+// Moves the rows of `lost` that meet `condition` and have `table`'s number of columns into
+// `table`, with their rowid; a row whose rowid the table already holds stays where it is.
+bool SalvageRun::moveLostRows(const QString& lost, const QString& table, const QString& condition)
+{
+    const QList<Column> columns = columnsOf(output_, table);
+    const QString names = rowidAndColumns(columns, [](int, const Column& column) { return sqlIdentifier(column.name); });
+    const QString values = rowidAndColumns(columns, [](int index, const Column& column) {
+        return column.rowidAlias ? QStringLiteral("id") : QStringLiteral("c%1").arg(index);
+    }, QStringLiteral("id"));
+    QString same;
+    for (int index = 0; index < columns.size(); ++index) {
+        if (!columns.at(index).rowidAlias)
+            same += QStringLiteral(" AND t.%1 IS l.c%2").arg(sqlIdentifier(columns.at(index).name)).arg(index);
+    }
+    const QString rows = QStringLiteral("%1 AND nfield = %2 AND id IS NOT NULL").arg(condition).arg(columns.size());
+    return execute(output_, QStringLiteral("INSERT OR IGNORE INTO %1(%2) SELECT %3 FROM %4 WHERE %5 AND id NOT IN (SELECT rowid FROM %1)")
+                                .arg(sqlIdentifier(table), names, values, sqlIdentifier(lost), rows))
+        && execute(output_, QStringLiteral("DELETE FROM %1 AS l WHERE %2 AND EXISTS (SELECT 1 FROM %3 AS t WHERE t.rowid = l.id%4)")
+                                .arg(sqlIdentifier(lost), rows, sqlIdentifier(table), same));
+}
+
 bool SalvageRun::checkOutput()
 {
     QStringList findings;
-    const bool ran = forEachRow(output_, QStringLiteral("PRAGMA integrity_check"),
+    const bool ran = forEachRow(output_, QStringLiteral("PRAGMA main.integrity_check"),
                                 [&findings](sqlite3_stmt* row) { findings.append(textColumn(row, 0)); });
     if (!ran || findings != QStringList{QStringLiteral("ok")})
         return fail(QStringLiteral("the salvaged database does not pass its integrity check: ")
@@ -349,6 +451,9 @@ void SalvageRun::attributeDamagedPages()
             parents.insert(static_cast<quint32>(sqlite3_column_int64(row, 1)), static_cast<quint32>(sqlite3_column_int64(row, 0)));
         });
     }
+    QSet<QString> tables;
+    forEachRow(source_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND rootpage > 0"),
+               [&tables](sqlite3_stmt* row) { tables.insert(textColumn(row, 0)); });
     for (quint32 page : qAsConst(damagedPages_)) {
         quint32 root = page;
         for (int depth = 0; depth < deepestTree && !rootNames.contains(root) && parents.contains(root); ++depth)
@@ -358,6 +463,41 @@ void SalvageRun::attributeDamagedPages()
         else
             ++damagedPagesOfNoKnownTable_;
     }
+    // With every damaged page placed, a table none of them belongs to reads whole through SQLite.
+    if (damagedPagesOfNoKnownTable_ > 0 || damagedPagesOf_.contains(QStringLiteral("sqlite_schema")))
+        return;
+    for (const QString& table : qAsConst(tables)) {
+        if (!damagedPagesOf_.contains(table))
+            intactTables_.insert(table);
+    }
+}
+
+// The tables no damaged page belongs to are copied by SQLite itself from the source, read through
+// the same file layer: exactly as stored, and without the recovery's round trip through SQL text.
+bool SalvageRun::copyIntactTables()
+{
+    if (intactTables_.isEmpty())
+        return true;
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(paths_.source).absoluteFilePath(), "/")
+        + "?mode=ro&vfs=" + QByteArray(vfs_->name());
+    if (!execute(output_, QStringLiteral("ATTACH DATABASE %1 AS salvage_source KEY ''").arg(textLiteral(QString::fromUtf8(uri)))))
+        return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be read: ") + errorOf(output_));
+    QStringList ordered = intactTables_.values();
+    std::sort(ordered.begin(), ordered.end());
+    // The old key counters last: copying into AUTOINCREMENT tables sets counters of their own.
+    const QString counters = QStringLiteral("sqlite_sequence");
+    if (ordered.removeAll(counters) > 0)
+        ordered.append(counters);
+    for (const QString& table : qAsConst(ordered)) {
+        const QList<Column> columns = columnsOf(output_, table);
+        const QString names = rowidAndColumns(columns, [](int, const Column& column) { return sqlIdentifier(column.name); });
+        const bool copied = !columns.isEmpty() && (table != counters || execute(output_, QStringLiteral("DELETE FROM sqlite_sequence")))
+            && execute(output_, QStringLiteral("INSERT INTO main.%1(%2) SELECT %2 FROM salvage_source.%1").arg(sqlIdentifier(table), names));
+        if (!copied)
+            return fail(QStringLiteral("table ") + table + QStringLiteral(" could not be copied: ") + errorOf(output_));
+    }
+    // Detached after the commit: SQLite lets no database go inside a transaction that read it.
+    return true;
 }
 
 void SalvageRun::report()

@@ -46,7 +46,12 @@ private:
     bool openSource();
     bool openOutput();
     bool recoverRows();
+    bool copyIntactTables();
     bool placeLostRows();
+    bool rebuildLostSchema(const QString& lost);
+    bool placeByColumnCount(const QString& lost);
+    bool dropIndexEntries(const QString& lost);
+    bool moveLostRows(const QString& lost, const QString& table, const QString& condition);
     bool checkOutput();
     void attributeDamagedPages();
     void report();
@@ -63,13 +68,17 @@ private:
     sqlite3* source_ = nullptr;
     sqlite3* output_ = nullptr;
     QString statementError_;
-    qint64 rowsWritten_ = 0;
+    qint64 rowsFound_ = 0;
     quint32 pageCount_ = 0;
     QList<quint32> damagedPages_;
     // Damaged pages by the table or index whose b-tree pointed at them.
     QMap<QString, int> damagedPagesOf_;
     int damagedPagesOfNoKnownTable_ = 0;
     QStringList lostAndFoundTables_;
+    // Tables no damaged page belongs to.
+    QSet<QString> intactTables_;
+    // Whether the tables were made from schema rows found outside the schema.
+    bool rebuiltSchema_ = false;
     // Rows the recovery found but their table refused (a constraint), by table.
     QMap<QString, qint64> refusedRows_;
 };

@@ -70,7 +70,7 @@ bool eachRow(sqlite3* db, const QString& statement, Take take)
 QStringList tablesOf(sqlite3* db)
 {
     QStringList tables;
-    eachRow(db, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"),
+    eachRow(db, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND (name NOT LIKE 'sqlite%' OR name = 'sqlite_sequence') ORDER BY name"),
             [&tables](sqlite3_stmt* row) { tables.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)))); });
     return tables;
 }
@@ -190,8 +190,7 @@ private slots:
 
     void salvageKeepsEveryRowOfAnIntactLeaf_data();
     void salvageKeepsEveryRowOfAnIntactLeaf();
-    void damagedFirstPage_data();
-    void damagedFirstPage();
+    void saltLostIsOneLine();
     void wrongPassphraseIsOneLine();
     void checkCountsDamagedPages();
     void sourceIsNeverTheOutput();
@@ -212,6 +211,10 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf_data()
     for (const auto& [version, sqlcipher3] : versions) {
         for (const char* damage : {"record-set leaf", "record-set interior", "small table", "schema neighbours"})
             QTest::addRow("version %d, %s", version, damage) << version << sqlcipher3 << QString::fromLatin1(damage);
+        // On 1024-byte pages the long table texts continue on overflow pages, which the recovery's
+        // reader misplaces when pages keep reserved bytes; only the current format is rebuilt.
+        if (!sqlcipher3)
+            QTest::addRow("version %d, first page after its salt", version) << version << sqlcipher3 << QStringLiteral("first page after its salt");
     }
 }
 
@@ -240,11 +243,14 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf()
         pages = plain.pages(QStringLiteral("name = 'record_set' AND pagetype = 'internal' ORDER BY length(path) DESC LIMIT 1"));
     } else if (damage == QLatin1String("small table")) {
         pages = plain.pages(QStringLiteral("name = 'chamber' AND pagetype = 'leaf'"));
-    } else {
+    } else if (damage == QLatin1String("schema neighbours")) {
         pages = {2, 3};
+    } else {
+        // The schema's root: the tables are made anew from the schema rows found on its leaves.
+        pages = {1};
     }
     QVERIFY(!pages.isEmpty());
-    QVERIFY(overwritePages(damaged, pages, plain.pageSize()));
+    QVERIFY(overwritePages(damaged, pages, plain.pageSize(), pages == QList<qint64>{1} ? 16 : 0));
     const QByteArray damagedBytes = fileContent(damaged);
 
     // 2. Salvage.
@@ -283,37 +289,20 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf()
     QCOMPARE(openDatabase(converted)->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
 }
 
-void tst_SalvageDamagedDatabase::damagedFirstPage_data()
+void tst_SalvageDamagedDatabase::saltLostIsOneLine()
 {
-    QTest::addColumn<int>("from");
-    QTest::addColumn<bool>("salvaged");
-    // The salt is gone: no key can be derived, and the run says so instead of salvaging noise.
-    QTest::newRow("salt") << 0 << false;
-    // The salt is intact but the schema's root is lost: the rows are found, outside any table.
-    QTest::newRow("schema root") << 16 << true;
-}
-
-void tst_SalvageDamagedDatabase::damagedFirstPage()
-{
-    QFETCH(int, from);
-    QFETCH(bool, salvaged);
+    // Without the salt no key can be derived: the run says so instead of salvaging noise.
     const QString damaged = path(QStringLiteral("damaged.db"));
     const QString config = path(QStringLiteral("config.db"));
     QVERIFY(generateSample(damaged, config, 12, 500));
-    QVERIFY(overwritePages(damaged, {1}, 4096, from));
+    QVERIFY(overwritePages(damaged, {1}, 4096));
 
     const QString output = path(QStringLiteral("salvaged.db"));
     const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), output});
-    QCOMPARE(run.exitCode == 0, salvaged);
-    QCOMPARE(QFile::exists(output), salvaged);
-    if (!salvaged) {
-        QCOMPARE(run.standardError.count('\n'), 1);
-        QVERIFY2(run.standardError.contains("the first page, which holds the salt of the keys, is damaged"), run.standardError);
-        return;
-    }
-    QVERIFY2(run.standardOutput.contains("fit no table; they are kept in table lost_and_found"), run.standardOutput);
-    const KeyedFile result(output);
-    QVERIFY(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM lost_and_found")) >= 500);
+    QCOMPARE(run.exitCode, 255);
+    QVERIFY(!QFile::exists(output));
+    QCOMPARE(run.standardError.count('\n'), 1);
+    QVERIFY2(run.standardError.contains("the first page, which holds the salt of the keys, is damaged"), run.standardError);
 }
 
 void tst_SalvageDamagedDatabase::wrongPassphraseIsOneLine()
