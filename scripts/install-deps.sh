@@ -17,3 +17,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# The build takes SQLite's recovery extension from Debian's sqlite3 source package.
+"$(dirname "${BASH_SOURCE[0]}")/enable-deb-src.sh"

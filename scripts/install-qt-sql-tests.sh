@@ -17,17 +17,8 @@ for p in "${packages[@]}"; do
 done
 
 # Source packages are listed only where an apt source says "deb-src".
-sources=/etc/apt/sources.list.d/debian.sources
+"$(dirname "${BASH_SOURCE[0]}")/enable-deb-src.sh"
 need_update=0
-if [ -f "$sources" ] && grep -q '^Types: deb$' "$sources"; then
-  $SUDO sed -i 's/^Types: deb$/Types: deb deb-src/' "$sources"
-  need_update=1
-fi
-# The older one-line format: each "deb" line gets its "deb-src" twin.
-if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list && ! grep -q '^deb-src ' /etc/apt/sources.list; then
-  sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $SUDO tee -a /etc/apt/sources.list >/dev/null
-  need_update=1
-fi
 if ! apt-cache showsrc qtbase-opensource-src 2>/dev/null | grep -q "^Version: $version\$"; then
   need_update=1
 fi

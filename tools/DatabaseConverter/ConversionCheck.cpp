@@ -7,6 +7,7 @@
 #include "LockedSourceFile.h"
 #include "NewSchema.h"
 #include "NewTables.h"
+#include "SalvageRun.h"
 #include "SqlIdentifier.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
@@ -187,6 +188,9 @@ bool ConversionCheck::fail(const QString& reason)
 
 int ConversionCheck::verdict(const QString& reason)
 {
+    const QString damage = reason.isEmpty() ? QString() : SalvageRun::damageNote(paths_.source, databasePassphrase().toUtf8());
+    if (!damage.isEmpty())
+        writeLine(damage);
     if (reason.isEmpty()) {
         writeLine(QStringLiteral("result: the conversion would go through"));
         return 0;

@@ -7,6 +7,7 @@
 #include "LockedSourceFile.h"
 #include "OutputSqlConnection.h"
 #include "RunDirectory.h"
+#include "SalvageRun.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
@@ -37,6 +38,7 @@ struct CommandLine
     QString output;
     QString start;
     bool check = false;
+    bool salvage = false;
 };
 
 CommandLine parseCommandLine(const QCoreApplication& application)
@@ -60,12 +62,17 @@ CommandLine parseCommandLine(const QCoreApplication& application)
                                             "without writing anything"));
     parser.addOption(outputOption);
     parser.addOption(startOption);
+    const QCommandLineOption salvageOption(
+        QStringLiteral("salvage"),
+        QCoreApplication::translate("main", "Write every row that can still be read from a damaged database into a new "
+                                            "database at the output path, leaving the source as it is"));
     parser.addOption(checkOption);
+    parser.addOption(salvageOption);
     parser.process(application);
 
     const QStringList positional = parser.positionalArguments();
     return {positional.value(0), positional.value(1), parser.value(outputOption), parser.value(startOption),
-            parser.isSet(checkOption)};
+            parser.isSet(checkOption), parser.isSet(salvageOption)};
 }
 
 void reportNotOpened(const QString& path)
@@ -205,6 +212,8 @@ int main(int argc, char* argv[])
     CommandLine commandLine = parseCommandLine(application);
     if (refusesOutput(commandLine))
         return -1;
+    if (commandLine.salvage)
+        return SalvageRun({commandLine.source, commandLine.output}, databasePassphrase().toUtf8()).run();
     // An output that is the source itself converts in place, as no output does.
     if (isSameFile(commandLine.output, commandLine.source))
         commandLine.output.clear();

@@ -1,0 +1,350 @@
+// Generated databases damaged at chosen pages and salvaged by the built converter: the salvaged
+// file is compared, row by row and cell by cell, with the undamaged original read through the
+// salvage's own decrypting file layer, and then converted like any other database.
+
+#include "ConverterTestSupport.h"
+
+#include "SalvageCipher.h"
+#include "SalvageVfs.h"
+
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
+
+#include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+extern "C" int sqlite3_dbdata_init(sqlite3* db, char** error, const sqlite3_api_routines* api);
+
+using namespace quorin::base::connection::databaseconnection;
+
+namespace {
+
+// A row as SQLite stores it: each cell's storage class and bytes.
+using Row = QList<QByteArray>;
+using Rows = QMap<qint64, Row>;
+
+QByteArray cellOf(sqlite3_stmt* statement, int column)
+{
+    const int type = sqlite3_column_type(statement, column);
+    QByteArray cell(1, static_cast<char>('0' + type));
+    if (type == SQLITE_INTEGER) {
+        cell += QByteArray::number(sqlite3_column_int64(statement, column));
+    } else if (type == SQLITE_FLOAT) {
+        const double value = sqlite3_column_double(statement, column);
+        cell += QByteArray(reinterpret_cast<const char*>(&value), sizeof(value));
+    } else if (type != SQLITE_NULL) {
+        const char* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        cell += QByteArray(bytes, sqlite3_column_bytes(statement, column));
+    }
+    return cell;
+}
+
+QString quoted(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+template <typename Take>
+bool eachRow(sqlite3* db, const QString& statement, Take take)
+{
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &prepared, nullptr) != SQLITE_OK) {
+        qWarning() << statement << sqlite3_errmsg(db);
+        return false;
+    }
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(prepared)) == SQLITE_ROW)
+        take(prepared);
+    sqlite3_finalize(prepared);
+    return code == SQLITE_DONE;
+}
+
+QStringList tablesOf(sqlite3* db)
+{
+    QStringList tables;
+    eachRow(db, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND (name NOT LIKE 'sqlite%' OR name = 'sqlite_sequence') ORDER BY name"),
+            [&tables](sqlite3_stmt* row) { tables.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)))); });
+    return tables;
+}
+
+Rows rowsOf(sqlite3* db, const QString& table)
+{
+    Rows rows;
+    eachRow(db, QStringLiteral("SELECT rowid, * FROM ") + quoted(table), [&rows](sqlite3_stmt* row) {
+        Row cells;
+        for (int column = 1; column < sqlite3_column_count(row); ++column)
+            cells.append(cellOf(row, column));
+        rows.insert(sqlite3_column_int64(row, 0), cells);
+    });
+    return rows;
+}
+
+qint64 singleNumber(sqlite3* db, const QString& statement)
+{
+    qint64 number = -1;
+    eachRow(db, statement, [&number](sqlite3_stmt* row) { number = sqlite3_column_int64(row, 0); });
+    return number;
+}
+
+// The undamaged original in plaintext, read page by page through the salvage's file layer.
+class PlainView
+{
+public:
+    explicit PlainView(const QString& path) : file_(path)
+    {
+        QString reason;
+        if (file_.open(QIODevice::ReadOnly))
+            cipher_ = SalvageCipher::forFile(file_, databasePassphrase().toUtf8(), reason);
+        if (!cipher_)
+            return;
+        vfs_ = std::make_unique<SalvageVfs>(*cipher_);
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY, vfs_->name()) != SQLITE_OK
+            || sqlite3_dbdata_init(db_, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+    }
+    ~PlainView() { sqlite3_close(db_); }
+
+    sqlite3* db() const { return db_; }
+    int pageSize() const { return cipher_ ? cipher_->pageSize() : 0; }
+
+    QList<qint64> pages(const QString& where) const
+    {
+        QList<qint64> pages;
+        eachRow(db_, QStringLiteral("SELECT pageno FROM dbstat WHERE ") + where,
+                [&pages](sqlite3_stmt* row) { pages.append(sqlite3_column_int64(row, 0)); });
+        return pages;
+    }
+
+    // The rowids stored on `page` when it is a leaf of `table`.
+    QSet<qint64> rowidsOn(qint64 page, const QString& table) const
+    {
+        QSet<qint64> rowids;
+        if (pages(QStringLiteral("name = %1 AND pagetype = 'leaf' AND pageno = %2").arg(quotedText(table)).arg(page)).isEmpty())
+            return rowids;
+        eachRow(db_, QStringLiteral("SELECT value FROM sqlite_dbdata WHERE pgno = %1 AND field = -1").arg(page),
+                [&rowids](sqlite3_stmt* row) { rowids.insert(sqlite3_column_int64(row, 0)); });
+        return rowids;
+    }
+
+    static QString quotedText(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+
+private:
+    QFile file_;
+    std::unique_ptr<SalvageCipher> cipher_;
+    std::unique_ptr<SalvageVfs> vfs_;
+    sqlite3* db_ = nullptr;
+};
+
+struct KeyedFile
+{
+    explicit KeyedFile(const QString& path)
+    {
+        const QByteArray key = databasePassphrase().toUtf8();
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+            || sqlite3_key_v2(db, "main", key.constData(), key.size()) != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+        }
+    }
+    ~KeyedFile() { sqlite3_close(db); }
+    sqlite3* db = nullptr;
+};
+
+bool overwritePages(const QString& path, const QList<qint64>& pages, int pageSize, qint64 from = 0)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    for (qint64 page : pages) {
+        QByteArray noise(static_cast<int>(pageSize - from), '\0');
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        if (!file.seek((page - 1) * pageSize + from) || file.write(noise) != noise.size())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_SalvageDamagedDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver(); }
+    void init()
+    {
+        directory_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(directory_->isValid());
+    }
+
+    void salvageKeepsEveryRowOfAnIntactLeaf_data();
+    void salvageKeepsEveryRowOfAnIntactLeaf();
+    void saltLostIsOneLine();
+    void wrongPassphraseIsOneLine();
+    void checkCountsDamagedPages();
+    void sourceIsNeverTheOutput();
+
+private:
+    QString path(const QString& name) const { return directory_->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> directory_;
+};
+
+void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("sqlcipher3");
+    QTest::addColumn<QString>("damage");
+    // Version 0 in the old cipher format (1024-byte pages, SHA-1), the others in the current one.
+    const QList<std::pair<int, bool>> versions{{0, true}, {12, false}, {18, false}};
+    for (const auto& [version, sqlcipher3] : versions) {
+        for (const char* damage : {"record-set leaf", "record-set interior", "small table", "schema neighbours"})
+            QTest::addRow("version %d, %s", version, damage) << version << sqlcipher3 << QString::fromLatin1(damage);
+        // On 1024-byte pages the long table texts continue on overflow pages, which the recovery's
+        // reader misplaces when pages keep reserved bytes; only the current format is rebuilt.
+        if (!sqlcipher3)
+            QTest::addRow("version %d, first page after its salt", version) << version << sqlcipher3 << QStringLiteral("first page after its salt");
+    }
+}
+
+void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf()
+{
+    QFETCH(int, version);
+    QFETCH(bool, sqlcipher3);
+    QFETCH(QString, damage);
+    const QString original = path(QStringLiteral("original.db"));
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(original, config, version, 6000,
+                           sqlcipher3 ? QStringList{QStringLiteral("--sqlcipher3")} : QStringList{}));
+    QVERIFY(QFile::copy(original, damaged));
+
+    // 1. Choose the pages from the plaintext structure of the original.
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    QList<qint64> pages;
+    if (damage == QLatin1String("record-set leaf")) {
+        const QList<qint64> leaves = plain.pages(QStringLiteral("name = 'record_set' AND pagetype = 'leaf'"));
+        QVERIFY(leaves.size() > 4);
+        pages = {leaves.at(leaves.size() / 2)};
+    } else if (damage == QLatin1String("record-set interior")) {
+        // The deepest interior page: its leaves stay intact but lose the path from the root.
+        pages = plain.pages(QStringLiteral("name = 'record_set' AND pagetype = 'internal' ORDER BY length(path) DESC LIMIT 1"));
+    } else if (damage == QLatin1String("small table")) {
+        pages = plain.pages(QStringLiteral("name = 'chamber' AND pagetype = 'leaf'"));
+    } else if (damage == QLatin1String("schema neighbours")) {
+        pages = {2, 3};
+    } else {
+        // The schema's root: the tables are made anew from the schema rows found on its leaves.
+        pages = {1};
+    }
+    QVERIFY(!pages.isEmpty());
+    QVERIFY(overwritePages(damaged, pages, plain.pageSize(), pages == QList<qint64>{1} ? 16 : 0));
+    const QByteArray damagedBytes = fileContent(damaged);
+
+    // 2. Salvage.
+    const QString salvaged = path(QStringLiteral("salvaged.db"));
+    const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), salvaged});
+    QVERIFY2(run.exitCode == 0, run.standardOutput + run.standardError);
+    QVERIFY2(run.standardOutput.contains(QByteArrayLiteral("of which %1 could not be read").replace("%1", QByteArray::number(pages.size()))),
+             run.standardOutput);
+    QVERIFY(run.standardOutput.contains("the source was not changed"));
+    QCOMPARE(fileContent(damaged), damagedBytes);
+
+    // 3. Every row of every intact leaf is there, cell for cell; nothing else is.
+    const KeyedFile result(salvaged);
+    QVERIFY(result.db);
+    QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'lost_and_found'")), 0);
+    QStringList originalTables = tablesOf(plain.db());
+    QCOMPARE(tablesOf(result.db), originalTables);
+    for (const QString& table : qAsConst(originalTables)) {
+        Rows expected = rowsOf(plain.db(), table);
+        for (qint64 page : qAsConst(pages)) {
+            for (qint64 rowid : plain.rowidsOn(page, table))
+                expected.remove(rowid);
+        }
+        const Rows actual = rowsOf(result.db, table);
+        QCOMPARE(actual.size(), expected.size());
+        QVERIFY2(actual == expected, qPrintable(table));
+    }
+    QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'")), 0);
+    QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT max(version) FROM database_version_info")),
+             singleNumber(plain.db(), QStringLiteral("SELECT max(version) FROM database_version_info")));
+
+    // 4. The salvaged file converts like any other.
+    const QString converted = path(QStringLiteral("converted.db"));
+    const ToolRun conversion = runConverter({salvaged, config, QStringLiteral("-o"), converted});
+    QVERIFY2(conversion.exitCode == 0, conversion.standardOutput + conversion.standardError);
+    QCOMPARE(openDatabase(converted)->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
+}
+
+void tst_SalvageDamagedDatabase::saltLostIsOneLine()
+{
+    // Without the salt no key can be derived: the run says so instead of salvaging noise.
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(damaged, config, 12, 500));
+    QVERIFY(overwritePages(damaged, {1}, 4096));
+
+    const QString output = path(QStringLiteral("salvaged.db"));
+    const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), output});
+    QCOMPARE(run.exitCode, 255);
+    QVERIFY(!QFile::exists(output));
+    QCOMPARE(run.standardError.count('\n'), 1);
+    QVERIFY2(run.standardError.contains("the first page, which holds the salt of the keys, is damaged"), run.standardError);
+}
+
+void tst_SalvageDamagedDatabase::wrongPassphraseIsOneLine()
+{
+    const QString source = path(QStringLiteral("source.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(source, config, 18, 50));
+    const QString output = path(QStringLiteral("salvaged.db"));
+    const ToolRun run = runTool(converterPath(), {QStringLiteral("--salvage"), source, config, QStringLiteral("-o"), output},
+                                {QStringLiteral("QUORIN_DATABASE_KEY=not the passphrase")});
+    QCOMPARE(run.exitCode, 255);
+    QCOMPARE(run.standardError.count('\n'), 1);
+    QVERIFY2(run.standardError.contains("the passphrase is wrong"), run.standardError);
+    QVERIFY(!QFile::exists(output));
+    QCOMPARE(QDir(directory_->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void tst_SalvageDamagedDatabase::checkCountsDamagedPages()
+{
+    const QString source = path(QStringLiteral("source.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(source, config, 18, 2000));
+    QVERIFY(overwritePages(source, {5, 9, 40}, 4096));
+    const ToolRun run = runConverter({QStringLiteral("--check"), source, config});
+    QCOMPARE(run.exitCode, 255);
+    QVERIFY2(run.standardOutput.contains("damaged pages: 3 of "), run.standardOutput);
+    QVERIFY(run.standardOutput.contains("--salvage"));
+}
+
+void tst_SalvageDamagedDatabase::sourceIsNeverTheOutput()
+{
+    const QString source = path(QStringLiteral("source.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(source, config, 18, 50));
+    const QByteArray before = fileContent(source);
+    for (const QStringList& output : {QStringList{QStringLiteral("-o"), source}, QStringList{}}) {
+        const ToolRun run = runConverter(QStringList{QStringLiteral("--salvage"), source, config} + output);
+        QCOMPARE(run.exitCode, 255);
+        QCOMPARE(run.standardError.count('\n'), 1);
+        QCOMPARE(fileContent(source), before);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_SalvageDamagedDatabase)
+#include "tst_SalvageDamagedDatabase.moc"

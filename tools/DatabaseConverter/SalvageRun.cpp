@@ -1,0 +1,562 @@
+#include "SalvageRun.h"
+
+#include "ConsoleOutput.h"
+#include "SalvageCipher.h"
+#include "SalvageVfs.h"
+#include "SqlIdentifier.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <sqlite3.h>
+#include <sqlite3recover.h>
+
+#include <algorithm>
+#include <cstdio>
+
+extern "C" int sqlite3_dbdata_init(sqlite3* db, char** error, const sqlite3_api_routines* api);
+
+namespace {
+
+constexpr qint64 progressInterval = 2000;
+const QString lostAndFoundName = QStringLiteral("lost_and_found");
+// How far a damaged page's parents are followed towards its root; deeper trees do not exist.
+constexpr int deepestTree = 64;
+
+void writeLine(const QString& text)
+{
+    writeToConsole(text + QStringLiteral("\r\n"));
+}
+
+void writeError(const QString& text)
+{
+    const QByteArray bytes = (text + QStringLiteral("\r\n")).toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+QString errorOf(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+bool execute(sqlite3* db, const QString& statement)
+{
+    return sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Runs `statement` and hands every row to `take`; false when it could not run to its end.
+template <typename Take>
+bool forEachRow(sqlite3* db, const QString& statement, Take take)
+{
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &prepared, nullptr) != SQLITE_OK)
+        return false;
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(prepared)) == SQLITE_ROW)
+        take(prepared);
+    sqlite3_finalize(prepared);
+    return code == SQLITE_DONE;
+}
+
+QString textColumn(sqlite3_stmt* row, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)));
+}
+
+qint64 singleNumber(sqlite3* db, const QString& statement)
+{
+    qint64 number = -1;
+    forEachRow(db, statement, [&number](sqlite3_stmt* row) { number = sqlite3_column_int64(row, 0); });
+    return number;
+}
+
+QString textLiteral(QString text)
+{
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+bool countRows(sqlite3* db, const QString& table, qint64& rows)
+{
+    return forEachRow(db, QStringLiteral("SELECT count(*) FROM ") + sqlIdentifier(table),
+                      [&rows](sqlite3_stmt* row) { rows = sqlite3_column_int64(row, 0); });
+}
+
+// The table an "INSERT OR IGNORE INTO 'name'(...)" of the recovery writes to.
+QString insertedTable(const char* statement)
+{
+    static const QByteArray prefix("INSERT OR IGNORE INTO '");
+    const QByteArray text = QByteArray::fromRawData(statement, static_cast<int>(qstrlen(statement)));
+    if (!text.startsWith(prefix))
+        return QString();
+    QByteArray name;
+    for (int at = prefix.size(); at < text.size(); ++at) {
+        if (text.at(at) == '\'') {
+            if (at + 1 < text.size() && text.at(at + 1) == '\'') {
+                name.append('\'');
+                ++at;
+                continue;
+            }
+            return QString::fromUtf8(name);
+        }
+        name.append(text.at(at));
+    }
+    return QString();
+}
+
+struct Column
+{
+    QString name;
+    bool rowidAlias;
+};
+
+// The columns of `table`, marking the one that is the rowid itself (INTEGER PRIMARY KEY).
+QList<Column> columnsOf(sqlite3* db, const QString& table)
+{
+    QList<Column> columns;
+    int keyColumns = 0;
+    forEachRow(db, QStringLiteral("PRAGMA table_info(") + sqlIdentifier(table) + QStringLiteral(")"),
+               [&](sqlite3_stmt* row) {
+                   const bool key = sqlite3_column_int(row, 5) > 0;
+                   keyColumns += key ? 1 : 0;
+                   columns.append({textColumn(row, 1),
+                                   key && textColumn(row, 2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0});
+               });
+    if (keyColumns != 1) {
+        for (Column& column : columns)
+            column.rowidAlias = false;
+    }
+    return columns;
+}
+
+// A column list that sets every column and the rowid: through the column that is the rowid, or
+// through "rowid" itself where no column is.
+template <typename Term>
+QString rowidAndColumns(const QList<Column>& columns, Term term, const QString& rowid = QStringLiteral("rowid"))
+{
+    QStringList terms;
+    bool hasAlias = false;
+    for (int index = 0; index < columns.size(); ++index) {
+        terms.append(term(index, columns.at(index)));
+        hasAlias = hasAlias || columns.at(index).rowidAlias;
+    }
+    if (!hasAlias)
+        terms.prepend(rowid);
+    return terms.join(QLatin1Char(','));
+}
+
+int takeRecoveredStatement(void* run, const char* statement)
+{
+    return static_cast<SalvageRun*>(run)->takeStatement(statement) ? SQLITE_OK : SQLITE_ERROR;
+}
+
+} // namespace
+
+SalvageRun::SalvageRun(const Paths& paths, const QByteArray& passphrase) : paths_(paths), passphrase_(passphrase)
+{
+    const QFileInfo output(paths_.output);
+    temporaryPath_ = output.absolutePath() + QStringLiteral("/.") + output.fileName() + QStringLiteral(".salvaging");
+}
+
+SalvageRun::~SalvageRun()
+{
+    closeAll();
+    QFile::remove(temporaryPath_);
+}
+
+int SalvageRun::run()
+{
+    if (!checkPaths() || !openSource())
+        return -1;
+    writeLine(QStringLiteral("salvage of ") + paths_.source);
+    if (!openOutput())
+        return -1;
+    attributeDamagedPages();
+    if (!recoverRows() || !copyIntactTables() || !placeLostRows() || !checkOutput())
+        return -1;
+    if (sqlite3_exec(output_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail(QStringLiteral("the salvaged database could not be committed: ") + errorOf(output_));
+        return -1;
+    }
+    if (!intactTables_.isEmpty() && !execute(output_, QStringLiteral("DETACH DATABASE salvage_source"))) {
+        fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be let go: ") + errorOf(output_));
+        return -1;
+    }
+    report();
+    if (!putInPlace())
+        return -1;
+    writeLine(QStringLiteral("the source was not changed"));
+    writeLine(QStringLiteral("result: the salvaged database was written to ") + paths_.output);
+    return 0;
+}
+
+QString SalvageRun::damageNote(const QString& source, const QByteArray& passphrase)
+{
+    QFile file(source);
+    QString reason;
+    const std::unique_ptr<SalvageCipher> cipher =
+        file.open(QIODevice::ReadOnly) ? SalvageCipher::forFile(file, passphrase, reason) : nullptr;
+    if (!cipher)
+        return QString();
+    const int damaged = cipher->damagedPages(file).size();
+    if (damaged == 0)
+        return QString();
+    return QStringLiteral("damaged pages: %1 of %2; DatabaseConverter --salvage <source> <config> -o <salvaged> writes "
+                          "every row that can still be read into a new database")
+        .arg(damaged)
+        .arg(file.size() / cipher->pageSize());
+}
+
+bool SalvageRun::checkPaths()
+{
+    if (paths_.output.isEmpty())
+        return fail(QStringLiteral("--salvage needs -o <salvaged>: the source itself is never written"));
+    const QFileInfo source(paths_.source);
+    if (!source.isFile())
+        return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened"));
+    const QFileInfo output(paths_.output);
+    if (output.exists() && output.canonicalFilePath() == source.canonicalFilePath())
+        return fail(QStringLiteral("the salvaged database must not replace its source"));
+    return true;
+}
+
+bool SalvageRun::openSource()
+{
+    QFile file(paths_.source);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened: ") + file.errorString());
+    QString reason;
+    cipher_ = SalvageCipher::forFile(file, passphrase_, reason);
+    if (!cipher_)
+        return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" cannot be salvaged: ") + reason);
+    pageCount_ = static_cast<quint32>(file.size() / cipher_->pageSize());
+    damagedPages_ = cipher_->damagedPages(file).toList();
+    vfs_ = std::make_unique<SalvageVfs>(*cipher_);
+    if (!vfs_->isRegistered())
+        return fail(QStringLiteral("the file layer for reading the source could not be set up"));
+    if (sqlite3_open_v2(QFile::encodeName(paths_.source).constData(), &source_, SQLITE_OPEN_READONLY, vfs_->name())
+        != SQLITE_OK)
+        return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened: ") + errorOf(source_));
+    return true;
+}
+
+bool SalvageRun::openOutput()
+{
+    QFile::remove(temporaryPath_);
+    if (sqlite3_open_v2(QFile::encodeName(temporaryPath_).constData(), &output_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr)
+            != SQLITE_OK
+        || sqlite3_key_v2(output_, "main", passphrase_.constData(), passphrase_.size()) != SQLITE_OK)
+        return fail(QStringLiteral("the salvaged database could not be created: ") + errorOf(output_));
+    // The file only counts once it is complete and renamed into place: no journal is needed, and
+    // the one commit syncs it.
+    if (!execute(output_, QStringLiteral("PRAGMA journal_mode = OFF")) || !execute(output_, QStringLiteral("BEGIN")))
+        return fail(QStringLiteral("the salvaged database could not be created: ") + errorOf(output_));
+    return true;
+}
+
+bool SalvageRun::takeStatement(const char* statement)
+{
+    // The transaction is this run's own, and the page size SQLCipher's.
+    const QByteArray text(statement);
+    if (text == "BEGIN" || text == "COMMIT" || text.startsWith("PRAGMA page_size"))
+        return true;
+    const bool insert = text.startsWith("INSERT");
+    if (insert && ++rowsFound_ % progressInterval == 0)
+        writeToConsole(QStringLiteral("Salvaging ... ") + QString::number(rowsFound_) + QStringLiteral(" entries completed\r\n"));
+    // The rows of intact tables come from SQLite itself afterwards (copyIntactTables).
+    const QString table = insertedTable(statement);
+    if (intactTables_.contains(table)
+        || (text == "DELETE FROM sqlite_sequence" && intactTables_.contains(QStringLiteral("sqlite_sequence"))))
+        return true;
+    if (sqlite3_exec(output_, statement, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        statementError_ = errorOf(output_);
+        return false;
+    }
+    // The recovery ignores rows that break a constraint of their table; they are counted.
+    if (insert && sqlite3_changes(output_) == 0)
+        ++refusedRows_[table.isEmpty() ? lostAndFoundName : table];
+    return true;
+}
+
+bool SalvageRun::recoverRows()
+{
+    sqlite3_recover* recovery = sqlite3_recover_init_sql(source_, "main", &takeRecoveredStatement, this);
+    if (!recovery)
+        return fail(QStringLiteral("the recovery could not start"));
+    QByteArray lostAndFound = lostAndFoundName.toUtf8();
+    sqlite3_recover_config(recovery, SQLITE_RECOVER_LOST_AND_FOUND, lostAndFound.data());
+    sqlite3_recover_run(recovery);
+    const QString message = QString::fromUtf8(sqlite3_recover_errmsg(recovery));
+    const int code = sqlite3_recover_finish(recovery);
+    if (!statementError_.isEmpty())
+        return fail(QStringLiteral("the salvaged database could not be written: ") + statementError_);
+    if (code != SQLITE_OK)
+        return fail(QStringLiteral("the recovery failed: ") + message);
+    return true;
+}
+
+// Rows the recovery found outside any table (their b-tree's path to its root is lost) are
+// brought back where they certainly belong; what stays is reported.
+bool SalvageRun::placeLostRows()
+{
+    forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name LIKE '%1%'").arg(lostAndFoundName),
+               [this](sqlite3_stmt* row) { lostAndFoundTables_.append(textColumn(row, 0)); });
+    for (const QString& lost : qAsConst(lostAndFoundTables_)) {
+        if (!rebuildLostSchema(lost) || !placeByColumnCount(lost) || !dropIndexEntries(lost))
+            return false;
+        qint64 remaining = 0;
+        if (!countRows(output_, lost, remaining))
+            return fail(QStringLiteral("table ") + lost + QStringLiteral(" could not be read: ") + errorOf(output_));
+        if (remaining == 0 && !execute(output_, QStringLiteral("DROP TABLE ") + sqlIdentifier(lost)))
+            return fail(QStringLiteral("table ") + lost + QStringLiteral(" could not be removed: ") + errorOf(output_));
+    }
+    return true;
+}
+
+// Where the schema's own root (page 1) is lost, the schema's rows are among the lost ones: they
+// give each table's text and root page, and the rows found under that root are the table's.
+bool SalvageRun::rebuildLostSchema(const QString& lost)
+{
+    struct Entry
+    {
+        QString type;
+        QString name;
+        qint64 root;
+        QByteArray text;
+    };
+    QList<Entry> entries;
+    forEachRow(output_,
+               QStringLiteral("SELECT c0, c1, c3, c4 FROM %1 WHERE nfield = 5 AND c0 IN ('table', 'index') AND typeof(c1) = 'text' "
+                              "AND typeof(c3) = 'integer' ORDER BY c0 DESC, c1 = 'sqlite_sequence'")
+                   .arg(sqlIdentifier(lost)),
+               [&entries](sqlite3_stmt* row) {
+                   entries.append({textColumn(row, 0), textColumn(row, 1), sqlite3_column_int64(row, 2),
+                                   QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(row, 3)))});
+               });
+    if (entries.isEmpty())
+        return true;
+    QSet<QString> existing;
+    forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema"),
+               [&existing](sqlite3_stmt* row) { existing.insert(textColumn(row, 0)); });
+    QStringList rebuilt;
+    for (const Entry& entry : qAsConst(entries)) {
+        if (existing.contains(entry.name) && entry.name != QLatin1String("sqlite_sequence"))
+            continue;
+        // SQLite makes its key counters with the first AUTOINCREMENT table, and a UNIQUE
+        // constraint's index with its table.
+        // A text that does not run (one stored across pages the recovery could not follow) leaves
+        // its table's rows where they are, reported.
+        const bool made = entry.name == QLatin1String("sqlite_sequence")
+            ? singleNumber(output_, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'sqlite_sequence'")) == 1
+            : entry.text.isEmpty() || sqlite3_exec(output_, entry.text.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!made)
+            continue;
+        // The rows moved into AUTOINCREMENT tables set counters of their own; the old counters,
+        // which also remember deleted keys, replace them.
+        const bool counters = entry.name == QLatin1String("sqlite_sequence");
+        const bool placed = entry.type != QLatin1String("table")
+            || ((!counters || execute(output_, QStringLiteral("DELETE FROM sqlite_sequence")))
+                && moveLostRows(lost, entry.name, QStringLiteral("rootpgno = %1").arg(entry.root)));
+        if (!placed)
+            return fail(QStringLiteral("the rows of table ") + entry.name + QStringLiteral(" could not be placed: ") + errorOf(output_));
+        // What stays under an index's root are its entries, made anew with the index.
+        if (entry.type == QLatin1String("index")
+            && !execute(output_, QStringLiteral("DELETE FROM %1 WHERE rootpgno = %2 AND id IS NULL").arg(sqlIdentifier(lost)).arg(entry.root)))
+            return fail(QStringLiteral("index ") + entry.name + QStringLiteral(" could not be rebuilt: ") + errorOf(output_));
+        rebuilt.append(textLiteral(entry.name));
+    }
+    rebuiltSchema_ = !rebuilt.isEmpty();
+    return rebuilt.isEmpty()
+        || execute(output_, QStringLiteral("DELETE FROM %1 WHERE nfield = 5 AND c0 IN ('table', 'index') AND c1 IN (%2)")
+                                .arg(sqlIdentifier(lost), rebuilt.join(QLatin1Char(','))))
+        || fail(QStringLiteral("the schema could not be rebuilt: ") + errorOf(output_));
+}
+
+// Rows of intact leaves under a lost interior page: where exactly one table has their number of
+// columns, they are its rows.
+bool SalvageRun::placeByColumnCount(const QString& lost)
+{
+    QHash<int, QStringList> tablesWithColumns;
+    forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'"),
+               [&](sqlite3_stmt* row) {
+                   const QString table = textColumn(row, 0);
+                   if (!table.startsWith(lostAndFoundName))
+                       tablesWithColumns[columnsOf(output_, table).size()].append(table);
+               });
+    for (auto it = tablesWithColumns.cbegin(); it != tablesWithColumns.cend(); ++it) {
+        if (it.value().size() == 1 && !moveLostRows(lost, it.value().first(), QStringLiteral("nfield = %1").arg(it.key())))
+            return fail(QStringLiteral("rows found outside their table could not be placed: ") + errorOf(output_));
+    }
+    return true;
+}
+
+// Entries of index b-trees (no rowid) are not rows: the indexes are made anew from the rows.
+// A table without rowids would keep its rows in such entries, so then they stay.
+bool SalvageRun::dropIndexEntries(const QString& lost)
+{
+    const qint64 withoutRowid =
+        singleNumber(output_, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND sql LIKE '%WITHOUT%ROWID%'"));
+    return withoutRowid != 0 || execute(output_, QStringLiteral("DELETE FROM %1 WHERE id IS NULL").arg(sqlIdentifier(lost)))
+        || fail(QStringLiteral("table ") + lost + QStringLiteral(" could not be written: ") + errorOf(output_));
+}
+
+// Moves the rows of `lost` that meet `condition` and have `table`'s number of columns into
+// `table`, with their rowid; a row whose rowid the table already holds stays where it is.
+bool SalvageRun::moveLostRows(const QString& lost, const QString& table, const QString& condition)
+{
+    const QList<Column> columns = columnsOf(output_, table);
+    const QString names = rowidAndColumns(columns, [](int, const Column& column) { return sqlIdentifier(column.name); });
+    const QString values = rowidAndColumns(columns, [](int index, const Column& column) {
+        return column.rowidAlias ? QStringLiteral("id") : QStringLiteral("c%1").arg(index);
+    }, QStringLiteral("id"));
+    QString same;
+    for (int index = 0; index < columns.size(); ++index) {
+        if (!columns.at(index).rowidAlias)
+            same += QStringLiteral(" AND t.%1 IS l.c%2").arg(sqlIdentifier(columns.at(index).name)).arg(index);
+    }
+    const QString rows = QStringLiteral("%1 AND nfield = %2 AND id IS NOT NULL").arg(condition).arg(columns.size());
+    return execute(output_, QStringLiteral("INSERT OR IGNORE INTO %1(%2) SELECT %3 FROM %4 WHERE %5 AND id NOT IN (SELECT rowid FROM %1)")
+                                .arg(sqlIdentifier(table), names, values, sqlIdentifier(lost), rows))
+        && execute(output_, QStringLiteral("DELETE FROM %1 AS l WHERE %2 AND EXISTS (SELECT 1 FROM %3 AS t WHERE t.rowid = l.id%4)")
+                                .arg(sqlIdentifier(lost), rows, sqlIdentifier(table), same));
+}
+
+bool SalvageRun::checkOutput()
+{
+    QStringList findings;
+    const bool ran = forEachRow(output_, QStringLiteral("PRAGMA main.integrity_check"),
+                                [&findings](sqlite3_stmt* row) { findings.append(textColumn(row, 0)); });
+    if (!ran || findings != QStringList{QStringLiteral("ok")})
+        return fail(QStringLiteral("the salvaged database does not pass its integrity check: ")
+                    + (ran ? findings.join(QStringLiteral("; ")) : errorOf(output_)));
+    return true;
+}
+
+// A damaged page can only be named by the b-tree that points at it: its parents are followed
+// up to a root that the source's schema names.
+void SalvageRun::attributeDamagedPages()
+{
+    QHash<quint32, QString> rootNames;
+    forEachRow(source_, QStringLiteral("SELECT name, rootpage FROM sqlite_schema WHERE rootpage > 0"),
+               [&rootNames](sqlite3_stmt* row) {
+                   rootNames.insert(static_cast<quint32>(sqlite3_column_int64(row, 1)), textColumn(row, 0));
+               });
+    if (!rootNames.contains(1))
+        rootNames.insert(1, QStringLiteral("sqlite_schema"));
+    QHash<quint32, quint32> parents;
+    if (sqlite3_dbdata_init(source_, nullptr, nullptr) == SQLITE_OK) {
+        forEachRow(source_, QStringLiteral("SELECT pgno, child FROM sqlite_dbptr"), [&parents](sqlite3_stmt* row) {
+            parents.insert(static_cast<quint32>(sqlite3_column_int64(row, 1)), static_cast<quint32>(sqlite3_column_int64(row, 0)));
+        });
+    }
+    QSet<QString> tables;
+    forEachRow(source_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND rootpage > 0"),
+               [&tables](sqlite3_stmt* row) { tables.insert(textColumn(row, 0)); });
+    for (quint32 page : qAsConst(damagedPages_)) {
+        quint32 root = page;
+        for (int depth = 0; depth < deepestTree && !rootNames.contains(root) && parents.contains(root); ++depth)
+            root = parents.value(root);
+        if (rootNames.contains(root))
+            ++damagedPagesOf_[rootNames.value(root)];
+        else
+            ++damagedPagesOfNoKnownTable_;
+    }
+    // With every damaged page placed, a table none of them belongs to reads whole through SQLite.
+    if (damagedPagesOfNoKnownTable_ > 0 || damagedPagesOf_.contains(QStringLiteral("sqlite_schema")))
+        return;
+    for (const QString& table : qAsConst(tables)) {
+        if (!damagedPagesOf_.contains(table))
+            intactTables_.insert(table);
+    }
+}
+
+// The tables no damaged page belongs to are copied by SQLite itself from the source, read through
+// the same file layer: exactly as stored, and without the recovery's round trip through SQL text.
+bool SalvageRun::copyIntactTables()
+{
+    if (intactTables_.isEmpty())
+        return true;
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(paths_.source).absoluteFilePath(), "/")
+        + "?mode=ro&vfs=" + QByteArray(vfs_->name());
+    if (!execute(output_, QStringLiteral("ATTACH DATABASE %1 AS salvage_source KEY ''").arg(textLiteral(QString::fromUtf8(uri)))))
+        return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be read: ") + errorOf(output_));
+    QStringList ordered = intactTables_.values();
+    std::sort(ordered.begin(), ordered.end());
+    // The old key counters last: copying into AUTOINCREMENT tables sets counters of their own.
+    const QString counters = QStringLiteral("sqlite_sequence");
+    if (ordered.removeAll(counters) > 0)
+        ordered.append(counters);
+    for (const QString& table : qAsConst(ordered)) {
+        const QList<Column> columns = columnsOf(output_, table);
+        const QString names = rowidAndColumns(columns, [](int, const Column& column) { return sqlIdentifier(column.name); });
+        const bool copied = !columns.isEmpty() && (table != counters || execute(output_, QStringLiteral("DELETE FROM sqlite_sequence")))
+            && execute(output_, QStringLiteral("INSERT INTO main.%1(%2) SELECT %2 FROM salvage_source.%1").arg(sqlIdentifier(table), names));
+        if (!copied)
+            return fail(QStringLiteral("table ") + table + QStringLiteral(" could not be copied: ") + errorOf(output_));
+    }
+    // Detached after the commit: SQLite lets no database go inside a transaction that read it.
+    return true;
+}
+
+void SalvageRun::report()
+{
+    writeLine(QStringLiteral("pages: %1, of which %2 could not be read").arg(pageCount_).arg(damagedPages_.size()));
+    writeLine(QStringLiteral("tables:"));
+    QStringList tables;
+    forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"),
+               [&tables](sqlite3_stmt* row) { tables.append(textColumn(row, 0)); });
+    for (const QString& table : qAsConst(tables)) {
+        qint64 rows = 0;
+        countRows(output_, table, rows);
+        QString line = QStringLiteral("  %1 %2 rows").arg(table, -46).arg(rows, 10);
+        if (damagedPagesOf_.value(table) > 0)
+            line += QStringLiteral(", %1 page(s) could not be read").arg(damagedPagesOf_.value(table));
+        if (refusedRows_.value(table) > 0)
+            line += QStringLiteral(", %1 row(s) broke a constraint and were left out").arg(refusedRows_.value(table));
+        writeLine(line);
+    }
+    for (auto it = damagedPagesOf_.cbegin(); it != damagedPagesOf_.cend(); ++it) {
+        if (!tables.contains(it.key()))
+            writeLine(QStringLiteral("  %1 %2 page(s) could not be read").arg(it.key(), -46).arg(it.value()));
+    }
+    if (damagedPagesOfNoKnownTable_ > 0)
+        writeLine(QStringLiteral("pages that could not be read and that no readable page points at: %1").arg(damagedPagesOfNoKnownTable_));
+    for (const QString& lost : qAsConst(lostAndFoundTables_)) {
+        qint64 rows = 0;
+        if (countRows(output_, lost, rows) && rows > 0)
+            writeLine(QStringLiteral("%1 row(s) were found that fit no table; they are kept in table %2").arg(rows).arg(lost));
+    }
+}
+
+bool SalvageRun::putInPlace()
+{
+    const bool closed = sqlite3_close(output_) == SQLITE_OK;
+    output_ = nullptr;
+    if (!closed)
+        return fail(QStringLiteral("the salvaged database could not be closed"));
+    if (QFile::exists(paths_.output) && !QFile::remove(paths_.output))
+        return fail(QStringLiteral("database ") + paths_.output + QStringLiteral(" could not be replaced"));
+    if (!QFile::rename(temporaryPath_, paths_.output))
+        return fail(QStringLiteral("the salvaged database could not be put at ") + paths_.output);
+    return true;
+}
+
+bool SalvageRun::fail(const QString& reason)
+{
+    writeError(reason + QStringLiteral("; the source was not changed"));
+    closeAll();
+    QFile::remove(temporaryPath_);
+    return false;
+}
+
+void SalvageRun::closeAll()
+{
+    if (source_)
+        sqlite3_close(source_);
+    source_ = nullptr;
+    if (output_)
+        sqlite3_close(output_);
+    output_ = nullptr;
+}
