@@ -3,7 +3,8 @@
 # $BUILD_DIR) and runs the tests there. The first report stops the program that made it, and the
 # run stops at the first test that fails. Reports of child processes (the tools the end-to-end tests
 # run) are collected as well, so a report fails the run even where a test expects a failing tool.
-# Left out: Qt's own SQL suite, which preloads our driver into Qt's uninstrumented test programs.
+# Left out: Qt's own SQL suite, which preloads our driver into Qt's uninstrumented test programs,
+# and the converter under valgrind (label memcheck), which cannot run an AddressSanitizer build.
 # SANITIZERS="thread" (with another BUILD_DIR) runs ThreadSanitizer instead, by hand.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -30,7 +31,7 @@ export QUORIN_CRASH_KILLS="${QUORIN_CRASH_KILLS:-3}"
 
 cd "$build"
 status=0
-ctest --output-on-failure --stop-on-failure -j"$(nproc)" -LE qt-sql-suite || status=$?
+ctest --output-on-failure --stop-on-failure -j"$(nproc)" -LE "qt-sql-suite|memcheck" || status=$?
 if [ -n "$(ls -A "$reports")" ]; then
   for report in "$reports"/*; do
     echo "== $report"
