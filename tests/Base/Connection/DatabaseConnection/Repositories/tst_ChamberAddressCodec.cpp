@@ -23,6 +23,7 @@ constexpr ChamberProperty v6Column = ChamberProperty::IP_V6_ADDRESS;
 
 const QVariant nullNumber(QVariant::LongLong);
 const QVariant nullBlob(QVariant::ByteArray);
+// NULL as the driver delivers it in every column.
 const QVariant nullText(QVariant::String);
 
 QByteArray loopbackV6Bytes()
@@ -37,6 +38,12 @@ bool sameStored(const QVariant& actual, const QVariant& expected)
 {
     return actual.userType() == expected.userType() && actual.isNull() == expected.isNull()
            && (actual.isNull() || actual == expected);
+}
+
+// A stored value as a read delivers it.
+QVariant asRead(const QVariant& stored)
+{
+    return stored.isNull() ? nullText : stored;
 }
 
 QString describe(const QVariant& value)
@@ -67,29 +74,29 @@ private slots:
 
 void tst_ChamberAddressCodec::addressValue_data()
 {
-    QTest::addColumn<QHostAddress>("address");
+    QTest::addColumn<QString>("address");
     QTest::addColumn<ChamberProperty>("column");
     QTest::addColumn<QVariant>("expected");
 
-    QTest::newRow("IPv4 in its column") << QHostAddress(QStringLiteral("10.0.0.2")) << v4Column
+    QTest::newRow("IPv4 in its column") << QStringLiteral("10.0.0.2") << v4Column
                                         << QVariant::fromValue<qlonglong>(167772162);
-    QTest::newRow("highest IPv4 stays unsigned") << QHostAddress(QStringLiteral("255.255.255.255")) << v4Column
+    QTest::newRow("highest IPv4 stays unsigned") << QStringLiteral("255.255.255.255") << v4Column
                                                  << QVariant::fromValue<qlonglong>(4294967295LL);
-    QTest::newRow("IPv4 in the IPv6 column") << QHostAddress(QStringLiteral("10.0.0.2")) << v6Column << nullBlob;
-    QTest::newRow("IPv6 in its column") << QHostAddress(QStringLiteral("::1")) << v6Column
+    QTest::newRow("IPv4 in the IPv6 column") << QStringLiteral("10.0.0.2") << v6Column << nullBlob;
+    QTest::newRow("IPv6 in its column") << QStringLiteral("::1") << v6Column
                                         << QVariant(loopbackV6Bytes());
-    QTest::newRow("IPv6 in the IPv4 column") << QHostAddress(QStringLiteral("::1")) << v4Column << nullNumber;
-    QTest::newRow("no address, IPv4 column") << QHostAddress() << v4Column << nullNumber;
-    QTest::newRow("no address, IPv6 column") << QHostAddress() << v6Column << nullBlob;
+    QTest::newRow("IPv6 in the IPv4 column") << QStringLiteral("::1") << v4Column << nullNumber;
+    QTest::newRow("no address, IPv4 column") << QString() << v4Column << nullNumber;
+    QTest::newRow("no address, IPv6 column") << QString() << v6Column << nullBlob;
 }
 
 void tst_ChamberAddressCodec::addressValue()
 {
-    QFETCH(QHostAddress, address);
+    QFETCH(QString, address);
     QFETCH(ChamberProperty, column);
     QFETCH(QVariant, expected);
 
-    const QVariant stored = codec::addressValue(address, column);
+    const QVariant stored = codec::addressValue(QHostAddress(address), column);
     QVERIFY2(sameStored(stored, expected), qPrintable(describe(stored)));
 }
 
@@ -97,38 +104,38 @@ void tst_ChamberAddressCodec::readAddress_data()
 {
     QTest::addColumn<QVariant>("v4");
     QTest::addColumn<QVariant>("v6");
-    QTest::addColumn<QHostAddress>("expected");
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("IPv4 number") << QVariant::fromValue<qlonglong>(167772162) << nullBlob
-                                 << QHostAddress(QStringLiteral("10.0.0.2"));
-    QTest::newRow("IPv4 number as int") << QVariant(167772162) << nullBlob << QHostAddress(QStringLiteral("10.0.0.2"));
-    QTest::newRow("highest IPv4 number") << QVariant::fromValue<qlonglong>(4294967295LL) << nullBlob
-                                         << QHostAddress(QStringLiteral("255.255.255.255"));
-    QTest::newRow("IPv4 text of an older file") << QVariant(QStringLiteral("192.168.1.5")) << nullBlob
-                                                << QHostAddress(QStringLiteral("192.168.1.5"));
+    QTest::newRow("IPv4 number") << QVariant::fromValue<qlonglong>(167772162) << nullText
+                                 << QStringLiteral("10.0.0.2");
+    QTest::newRow("IPv4 number as int") << QVariant(167772162) << nullText << QStringLiteral("10.0.0.2");
+    QTest::newRow("highest IPv4 number") << QVariant::fromValue<qlonglong>(4294967295LL) << nullText
+                                         << QStringLiteral("255.255.255.255");
+    QTest::newRow("IPv4 text of an older file") << QVariant(QStringLiteral("192.168.1.5")) << nullText
+                                                << QStringLiteral("192.168.1.5");
     // Beyond 32 bits it must not wrap round to 0.0.0.0 or any other address.
-    QTest::newRow("number beyond 32 bits") << QVariant::fromValue<qlonglong>(4294967296LL) << nullBlob
-                                           << QHostAddress();
-    QTest::newRow("negative number") << QVariant::fromValue<qlonglong>(-1) << nullBlob << QHostAddress();
-    QTest::newRow("IPv6 bytes") << nullNumber << QVariant(loopbackV6Bytes()) << QHostAddress(QStringLiteral("::1"));
-    QTest::newRow("IPv6 text of an older file") << nullNumber << QVariant(QStringLiteral("fe80::1"))
-                                                << QHostAddress(QStringLiteral("fe80::1"));
-    QTest::newRow("IPv6 blob of the wrong length") << nullNumber << QVariant(QByteArray(15, '\1')) << QHostAddress();
-    QTest::newRow("text that is no address") << QVariant(QStringLiteral("chamber")) << nullBlob << QHostAddress();
-    QTest::newRow("both NULL") << nullNumber << nullBlob << QHostAddress();
-    QTest::newRow("both invalid") << QVariant() << QVariant() << QHostAddress();
+    QTest::newRow("number beyond 32 bits") << QVariant::fromValue<qlonglong>(4294967296LL) << nullText
+                                           << QString();
+    QTest::newRow("negative number") << QVariant::fromValue<qlonglong>(-1) << nullText << QString();
+    QTest::newRow("IPv6 bytes") << nullText << QVariant(loopbackV6Bytes()) << QStringLiteral("::1");
+    QTest::newRow("IPv6 text of an older file") << nullText << QVariant(QStringLiteral("fe80::1"))
+                                                << QStringLiteral("fe80::1");
+    QTest::newRow("IPv6 blob of the wrong length") << nullText << QVariant(QByteArray(15, '\1')) << QString();
+    QTest::newRow("text that is no address") << QVariant(QStringLiteral("chamber")) << nullText << QString();
+    QTest::newRow("both NULL") << nullText << nullText << QString();
+    QTest::newRow("both invalid") << QVariant() << QVariant() << QString();
 }
 
 void tst_ChamberAddressCodec::readAddress()
 {
     QFETCH(QVariant, v4);
     QFETCH(QVariant, v6);
-    QFETCH(QHostAddress, expected);
+    QFETCH(QString, expected);
 
     const QHostAddress read = codec::readAddress(v4, v6);
     QCOMPARE(read.isNull(), expected.isNull());
     if (!expected.isNull())
-        QVERIFY2(read.isEqual(expected, QHostAddress::StrictConversion), qPrintable(read.toString()));
+        QVERIFY2(read.isEqual(QHostAddress(expected), QHostAddress::StrictConversion), qPrintable(read.toString()));
 }
 
 void tst_ChamberAddressCodec::storedAddressValue_data()
@@ -170,22 +177,23 @@ void tst_ChamberAddressCodec::storedAddressValue()
 
 void tst_ChamberAddressCodec::writtenAddressesReadBack_data()
 {
-    QTest::addColumn<QHostAddress>("address");
+    QTest::addColumn<QString>("address");
 
-    QTest::newRow("IPv4") << QHostAddress(QStringLiteral("172.16.4.20"));
-    QTest::newRow("lowest IPv4") << QHostAddress(QStringLiteral("0.0.0.1"));
-    QTest::newRow("highest IPv4") << QHostAddress(QStringLiteral("255.255.255.255"));
-    QTest::newRow("IPv6") << QHostAddress(QStringLiteral("2001:db8::8a2e:370:7334"));
-    QTest::newRow("IPv4-mapped IPv6") << QHostAddress(QStringLiteral("::ffff:10.0.0.2"));
+    QTest::newRow("IPv4") << QStringLiteral("172.16.4.20");
+    QTest::newRow("lowest IPv4") << QStringLiteral("0.0.0.1");
+    QTest::newRow("highest IPv4") << QStringLiteral("255.255.255.255");
+    QTest::newRow("IPv6") << QStringLiteral("2001:db8::8a2e:370:7334");
+    QTest::newRow("IPv4-mapped IPv6") << QStringLiteral("::ffff:10.0.0.2");
 }
 
 void tst_ChamberAddressCodec::writtenAddressesReadBack()
 {
-    QFETCH(QHostAddress, address);
+    QFETCH(QString, address);
 
     const QHostAddress read =
-        codec::readAddress(codec::addressValue(address, v4Column), codec::addressValue(address, v6Column));
-    QVERIFY2(read.isEqual(address, QHostAddress::StrictConversion), qPrintable(read.toString()));
+        codec::readAddress(asRead(codec::addressValue(QHostAddress(address), v4Column)),
+                           asRead(codec::addressValue(QHostAddress(address), v6Column)));
+    QVERIFY2(read.isEqual(QHostAddress(address), QHostAddress::StrictConversion), qPrintable(read.toString()));
 }
 
 void tst_ChamberAddressCodec::readMacAddress_data()
