@@ -1,7 +1,7 @@
 // Writes through the facade that name a row that is not there: an update of it fails and changes
 // nothing, a delete of it succeeds (the row is gone either way), in every repository alike.
 
-#include "LayerDatabaseFixture.h"
+#include "RepositoryTestSupport.h"
 
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
@@ -48,7 +48,8 @@ private slots:
 private:
     QMap<QString, QList<QVariantList>> snapshot();
 
-    std::unique_ptr<LayerDatabase> database_;
+    SampleFiles samples_;
+    std::unique_ptr<RepositoryDatabase> database_;
     std::unique_ptr<DatabaseConnection> facade_;
 };
 
@@ -56,12 +57,13 @@ void tst_DatabaseConnectionMissingRows::initTestCase()
 {
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
     qRegisterMetaType<DatabaseConnectionError>();
+    QVERIFY(samples_.create());
 }
 
 void tst_DatabaseConnectionMissingRows::init()
 {
-    database_ = std::make_unique<LayerDatabase>();
-    QVERIFY(database_->create());
+    database_ = std::make_unique<RepositoryDatabase>();
+    QVERIFY(database_->open(samples_));
     facade_ = std::make_unique<DatabaseConnection>(false, nullptr);
     QVERIFY(facade_->setDependencies(&database_->connection(), &database_->configuration().connection()));
     QVERIFY(facade_->initialize());

@@ -1,5 +1,7 @@
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetThinning.h"
 
+#include <algorithm>
+
 namespace quorin::base::connection::databaseconnection {
 
 QVector<qint64> thinnedRowIndices(qint64 n, qint64 maxCount)
@@ -20,6 +22,25 @@ QVector<qint64> thinnedRowIndices(qint64 n, qint64 maxCount)
             indices.append(k * (n - 1) / (taken - 1));
     }
     return indices;
+}
+
+QVector<int> thinnedOf(const QVector<int>& rows, long long maxCount)
+{
+    const QVector<qint64> positions = thinnedRowIndices(rows.size(), maxCount);
+    QVector<int> picked;
+    picked.reserve(positions.size());
+    for (const qint64 position : positions)
+        picked.append(rows.at(static_cast<int>(position)));
+    return picked;
+}
+
+QVector<int> stretch(int first, int end)
+{
+    QVector<int> rows;
+    rows.reserve(std::max(0, end - first));
+    for (int row = first; row < end; ++row)
+        rows.append(row);
+    return rows;
 }
 
 } // namespace quorin::base::connection::databaseconnection

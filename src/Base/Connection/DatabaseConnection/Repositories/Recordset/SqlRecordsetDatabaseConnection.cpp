@@ -1,8 +1,8 @@
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/SqlRecordsetDatabaseConnection.h"
 
 #include "Base/Connection/DatabaseConnection/Schema/SchemaNames.h"
-#include "Base/Connection/DatabaseConnection/Repositories/BoundValue.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetThinning.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetValueChecks.h"
 #include "Base/Connection/DatabaseConnection/Access/sqlhelper.h"
 
 #include <QThread>
@@ -29,11 +29,10 @@ using domain::types::RecordsetProperty;
 using domain::types::SignalId;
 using domain::types::SignalValuePair;
 using domain::types::TimeSpan;
-using domain::types::Unit;
-using domain::types::UnitValue;
 using domain::types::UserId;
 using sqlhelper::isSqlValueValid;
 using sqlhelper::readIntSqlValue;
+using namespace recordsetvaluechecks;
 
 namespace {
 
@@ -95,141 +94,6 @@ QVariant nullOr(bool isNull, QVariant::Type type, const QVariant& value)
 qint64 spanBound(const QDateTime& time)
 {
     return time.isValid() ? time.toMSecsSinceEpoch() : RecordsetRows::nullTime;
-}
-
-QVector<int> toRows(const QVector<qint64>& positions, const QVector<int>& rows)
-{
-    QVector<int> picked;
-    picked.reserve(positions.size());
-    for (const qint64 position : positions)
-        picked.append(rows.at(static_cast<int>(position)));
-    return picked;
-}
-
-// Of `rows` (in time order), those a read thinned to maxCount takes.
-QVector<int> thinnedOf(const QVector<int>& rows, long long maxCount)
-{
-    return toRows(thinnedRowIndices(rows.size(), maxCount), rows);
-}
-
-// A number that a value of a record set carries, if it carries one: the forms values are made in
-// are read directly, for they pass here millions of times in a bulk insert.
-bool numberOf(const QVariant& value, double& number, float& asFloat)
-{
-    switch (value.userType()) {
-    case QMetaType::Float:
-        asFloat = *static_cast<const float*>(value.constData());
-        number = asFloat;
-        return true;
-    case QMetaType::Double:
-        number = *static_cast<const double*>(value.constData());
-        asFloat = static_cast<float>(number);
-        return true;
-    default: {
-        bool isNumber = false;
-        number = value.toDouble(&isNumber);
-        asFloat = value.toFloat();
-        return isNumber;
-    }
-    }
-}
-
-// What a value column holds for a pair: the value in the unit of the column's signal, a digital
-// value as 0 or 1, a missing value as NULL (NaN here). False when the value cannot be expressed
-// that way (a unit of another kind, no number, beyond a float), which the engine would otherwise
-// store as NULL.
-// `known` says whether the configuration knows the signal, `digital` and `unit` what it is then.
-bool storedValue(const SignalValuePair& pair, bool known, bool digital, Unit::UnitId unit, double& stored)
-{
-    const UnitValue& given = pair.getValue();
-    if (!given.isValid()) {
-        stored = std::numeric_limits<double>::quiet_NaN();
-        return true;
-    }
-    double number = 0;
-    float asFloat = 0;
-    if (!numberOf(given.getValue(), number, asFloat) || !std::isfinite(number))
-        return false;
-    // Digital values arrive as bools (as the reads give them) whatever the signal's unit says.
-    if (known && digital) {
-        stored = number != 0.0 ? 1.0 : 0.0;
-        return true;
-    }
-    const float converted = Unit::convert(given.getUnit(), known ? unit : given.getUnit(), asFloat);
-    if (!std::isfinite(converted))
-        return false;
-    stored = converted;
-    return true;
-}
-
-// The value setProperty binds for a property, in the form the inserts write it; false when the
-// value cannot be stored as given.
-bool boundPropertyValue(RecordsetProperty property, QVariant& value)
-{
-    constexpr qlonglong intMin = std::numeric_limits<int>::min();
-    constexpr qlonglong intMax = std::numeric_limits<int>::max();
-    switch (property) {
-    case RecordsetProperty::RECORD_TIME:
-        return boundvalue::toTime(value);
-    case RecordsetProperty::CAMERA_IMAGE_PATH:
-        // An empty path is no image, as the inserts write it.
-        if (!value.isNull() && value.toString().isEmpty())
-            value = QVariant(QVariant::String);
-        return true;
-    case RecordsetProperty::IS_RETRIEVED_FROM_CHAMBER:
-        return boundvalue::toFlag(value);
-    case RecordsetProperty::ID:
-        return boundvalue::toWholeNumber(value, 1, std::numeric_limits<qlonglong>::max());
-    case RecordsetProperty::RECORDING_ID:
-        return boundvalue::toWholeNumber(value, 1, intMax);
-    case RecordsetProperty::ALARM_TYPE:
-    case RecordsetProperty::CHAMBER_MODE:
-        return boundvalue::toWholeNumber(value, intMin, intMax);
-    case RecordsetProperty::SIGNAL_N:
-        return false;
-    }
-    return false;
-}
-
-// The number of a value column, 1 to 48, as SQLite stores it: an integer. A fraction is no column
-// (rounded it would read another signal's values), nor is text that did not read as an integer.
-std::optional<int> valueColumnNumber(const QVariant& stored)
-{
-    switch (stored.userType()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::ULongLong:
-    case QMetaType::UInt:
-        break;
-    default:
-        return std::nullopt;
-    }
-    bool isNumber = false;
-    const qlonglong number = stored.toLongLong(&isNumber);
-    if (!isNumber || number < 1 || number > SchemaNames::nSignalsMax())
-        return std::nullopt;
-    return static_cast<int>(number);
-}
-
-// A stored value for a log line: quoted when it is text, so that '12' and 12 differ.
-QString storedText(const QVariant& stored)
-{
-    if (!isSqlValueValid(stored))
-        return QStringLiteral("NULL");
-    if (stored.userType() == QMetaType::QString)
-        return QLatin1Char('\'') + stored.toString() + QLatin1Char('\'');
-    if (stored.userType() == QMetaType::QByteArray)
-        return QStringLiteral("x'%1'").arg(QString::fromLatin1(stored.toByteArray().toHex()));
-    return stored.toString();
-}
-
-QVector<int> stretch(int first, int end)
-{
-    QVector<int> rows;
-    rows.reserve(std::max(0, end - first));
-    for (int row = first; row < end; ++row)
-        rows.append(row);
-    return rows;
 }
 
 } // namespace
@@ -525,23 +389,6 @@ void SqlRecordsetDatabaseConnection::forgetRecording(const RecordingId& id)
     signalCache_.remove(id.getId());
 }
 
-SqlRecordsetDatabaseConnection::ValueTargets SqlRecordsetDatabaseConnection::valueTargetsOf(
-    const RecordingSignalColumns& mapping)
-{
-    ValueTargets targets;
-    for (auto it = mapping.columnOfSignal.cbegin(); it != mapping.columnOfSignal.cend(); ++it) {
-        ValueTarget& target = targets[it.key()];
-        target.column = it.value();
-        const auto signal = mapping.signalMap.constFind(it.key());
-        target.known = signal != mapping.signalMap.cend();
-        if (target.known) {
-            target.digital = signal->isDigitalSignal();
-            target.unit = signal->getUnit();
-        }
-    }
-    return targets;
-}
-
 bool SqlRecordsetDatabaseConnection::createColumnValueLists(const Recordset& recordset,
                                                             const RecordingSignalColumns& mapping,
                                                             QStringList& columns, QList<QVariant>& values) const
@@ -577,7 +424,7 @@ bool SqlRecordsetDatabaseConnection::checkValues(const Recordset& recordset, con
                 << (column == 0 ? "which is not mapped for the recording" : "twice");
             return false;
         }
-        if (!storedValue(pair, target->known, target->digital, target->unit, values[i])) {
+        if (!storedValue(pair, *target, values[i])) {
             qCWarning(SQLRECORDSETDATABASECONNECTION)
                 << "Record set of recording" << recordset.getRecordingId().getId() << "has a value for signal" << signal
                 << "that cannot be stored in the signal's unit:" << pair.getValue().getValue();

@@ -5,6 +5,7 @@
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordingTimeline.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetConversion.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetRows.h"
+#include "Base/Connection/DatabaseConnection/Repositories/Recordset/RecordsetValueChecks.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/DatabaseConnection/Repositories/Recordset/SqlRecordsetDatabaseCache.h"
 #include "Domain/Api/IChamberDatabaseConnection.h"
@@ -138,22 +139,11 @@ private:
     bool createColumnValueLists(const domain::types::Recordset& recordset, const RecordingSignalColumns& mapping,
                                 QStringList& columns, QList<QVariant>& values) const;
     static constexpr int fixedWriteColumnCount = 6;
-    // How a mapped signal's value is written: its column, and whether the configuration knows
-    // the signal, as digital or in which unit.
-    struct ValueTarget
-    {
-        int column = 0;
-        bool known = false;
-        bool digital = false;
-        domain::types::Unit::UnitId unit = domain::types::Unit::INVALID_UNIT;
-    };
-    using ValueTargets = QHash<int, ValueTarget>;
-    static ValueTargets valueTargetsOf(const RecordingSignalColumns& mapping);
     // The value columns of a record set's pairs, in the pairs' order, and what each stores (NaN
     // for NULL) appended to `stored`; false when a pair's signal is not mapped for the recording
     // or appears twice, or when a value cannot be stored in its signal's unit (reported as an
     // error).
-    bool checkValues(const domain::types::Recordset& recordset, const ValueTargets& targets,
+    bool checkValues(const domain::types::Recordset& recordset, const recordsetvaluechecks::ValueTargets& targets,
                      QVector<int>& columnNumbers, QVector<double>& stored) const;
     static QStringList writeColumnNames(const QVector<int>& columnNumbers);
     // Writes the record set's fixed values, then its checked values, in write-column order into
