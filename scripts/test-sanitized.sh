@@ -23,7 +23,7 @@ suppressions="$root/scripts/sanitizer-suppressions"
 common="halt_on_error=1:print_stacktrace=1:log_path=$reports/report"
 export ASAN_OPTIONS="$common:detect_leaks=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="$common"
-export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp"
+export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 export TSAN_OPTIONS="$common:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp"
 # Fewer fault points and kills than the normal run: every program runs several times slower here.
 export QUORIN_CONVERTER_FAULT_POINTS="${QUORIN_CONVERTER_FAULT_POINTS:-2}"
@@ -32,8 +32,9 @@ export QUORIN_CRASH_KILLS="${QUORIN_CRASH_KILLS:-3}"
 cd "$build"
 status=0
 ctest --output-on-failure --stop-on-failure -j"$(nproc)" -LE "qt-sql-suite|memcheck" || status=$?
-if [ -n "$(ls -A "$reports")" ]; then
-  for report in "$reports"/*; do
+# A log holding only the list of suppressions used is no finding.
+if grep -lqE 'ERROR: |runtime error' "$reports"/* 2>/dev/null; then
+  for report in $(grep -lE 'ERROR: |runtime error' "$reports"/*); do
     echo "== $report"
     cat "$report"
   done
