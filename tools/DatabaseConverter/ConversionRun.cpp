@@ -25,7 +25,6 @@
 
 using quorin::base::connection::databaseconnection::FixedSqlStatement;
 using quorin::base::connection::databaseconnection::QSqlQueryWrapper;
-using quorin::base::connection::databaseconnection::databasePassphrase;
 using quorin::base::connection::databaseconnection::ResultRow;
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databaseSchemaVersionNumber;
@@ -333,7 +332,7 @@ bool ConversionRun::insertInChunks(const QString& table, const QStringList& colu
 
 bool ConversionRun::attachSource()
 {
-    return target_.execute(SqlQuery().attachDatabase(source_.getDatabase().databaseName(), attachedSource, databasePassphrase()))
+    return target_.execute(SqlQuery().attachDatabase(source_.getDatabase().databaseName(), attachedSource, source_.key()))
         .success;
 }
 

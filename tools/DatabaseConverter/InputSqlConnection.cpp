@@ -14,6 +14,19 @@ InputSqlConnection::InputSqlConnection(const QString& connectionName, QObject* p
 {
 }
 
+bool InputSqlConnection::openDatabase(const QString& filePath, const QString& unused1, const QString& unused2,
+                                      const QString& key)
+{
+    const bool opened = SqliteConnection::openDatabase(filePath, unused1, unused2, key);
+    key_ = opened ? key : QString();
+    return opened;
+}
+
+QString InputSqlConnection::key() const
+{
+    return key_;
+}
+
 void InputSqlConnection::fetch(const quorin::domain::api::ISqlQuery& query, void (*rowHandler)(QList<QVariant>))
 {
     QSqlQueryWrapper statement(getDatabase());

@@ -10,6 +10,11 @@ class InputSqlConnection : public quorin::base::connection::databaseconnection::
 public:
     InputSqlConnection(const QString& connectionName, QObject* parent);
 
+    bool openDatabase(const QString& filePath, const QString& unused1, const QString& unused2,
+                      const QString& key) override;
+    // The key of the last successful open, for attaching the same file elsewhere.
+    QString key() const;
+
     // Calls rowHandler with the values of every result row; failures simply mean no call.
     virtual void fetch(const quorin::domain::api::ISqlQuery& query, void (*rowHandler)(QList<QVariant>));
     // Brings a file written by an older SQLCipher to the current format and reopens it keyed.
@@ -23,4 +28,7 @@ public:
     bool isReadable();
 
     using SqliteConnection::fetch;
+
+private:
+    QString key_;
 };

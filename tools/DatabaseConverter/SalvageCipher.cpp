@@ -35,15 +35,15 @@ struct SalvageCipher::Settings
 };
 
 SalvageCipher::SalvageCipher(const Settings& settings, const QByteArray& passphrase, const QByteArray& salt)
-    : settings_(settings), key_(keySize, '\0'), macKey_(keySize, '\0')
+    : settings_(settings), key_(keySize, '\0'), macKey_(keySize, '\0'), salt_(salt)
 {
     // "x'" and 64 hex digits is a key itself, as SQLCipher reads a key so written.
     const QByteArray hexKey = passphrase.mid(2, passphrase.size() - 3);
-    const bool rawKey = passphrase.size() == 2 * keySize + 3 && passphrase.toLower().startsWith("x'")
+    const bool givenAsKey = passphrase.size() == 2 * keySize + 3 && passphrase.toLower().startsWith("x'")
         && passphrase.endsWith('\'') && std::all_of(hexKey.cbegin(), hexKey.cend(), [](char digit) {
                return std::isxdigit(static_cast<unsigned char>(digit)) != 0;
            });
-    if (rawKey) {
+    if (givenAsKey) {
         key_ = QByteArray::fromHex(hexKey);
     } else {
         PKCS5_PBKDF2_HMAC(passphrase.constData(), passphrase.size(), reinterpret_cast<const unsigned char*>(salt.constData()),
@@ -61,6 +61,11 @@ SalvageCipher::~SalvageCipher()
 {
     OPENSSL_cleanse(key_.data(), static_cast<size_t>(key_.size()));
     OPENSSL_cleanse(macKey_.data(), static_cast<size_t>(macKey_.size()));
+}
+
+QString SalvageCipher::rawKey() const
+{
+    return QStringLiteral("x'%1%2'").arg(QString::fromLatin1(key_.toHex()), QString::fromLatin1(salt_.toHex()));
 }
 
 std::unique_ptr<SalvageCipher> SalvageCipher::forFile(QFile& file, const QByteArray& passphrase, QString& reason)

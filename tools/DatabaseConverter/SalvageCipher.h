@@ -31,6 +31,9 @@ public:
 
     Format format() const;
     int pageSize() const;
+    // The page key with the file's salt in the form SQLCipher takes as a key as it stands: it opens
+    // the file, its copies and new files under the same salt without deriving the key again.
+    QString rawKey() const;
     int reservedBytes() const;
 
     // Whether the stored page `pageNumber` (1-based, pageSize() bytes) is intact: its HMAC matches.
@@ -52,4 +55,5 @@ private:
     // The page key and the HMAC key; wiped when the object goes.
     QByteArray key_;
     QByteArray macKey_;
+    const QByteArray salt_;
 };

@@ -8,6 +8,7 @@
 #include "OutputSqlConnection.h"
 #include "RunDirectory.h"
 #include "SalvageRun.h"
+#include "SourceKey.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
@@ -156,9 +157,12 @@ int convert(const CommandLine& commandLine)
             return -1;
         }
     }
+    // The source's key opens the locked file, its backup (a copy under the same salt) and, with -o,
+    // the new file, which takes the source's salt as it would when built in place.
+    const QString sourceKey = SourceKey::forFile(commandLine.source, databasePassphrase());
     // The backup and the conversion start from the last committed state, and no other program
     // writes the file until the new database is in place.
-    LockedSourceFile original(commandLine.source, databasePassphrase(), temporaryDirectory.path() + QStringLiteral("/trial"));
+    LockedSourceFile original(commandLine.source, sourceKey, temporaryDirectory.path() + QStringLiteral("/trial"));
     if (!original.acquire()) {
         reportUnchanged(commandLine.source, original.reason());
         return -1;
@@ -177,7 +181,7 @@ int convert(const CommandLine& commandLine)
         return -1;
 
     const QString key = databasePassphrase();
-    if (!source.openDatabase(backupPath, QString(), QString(), key)) {
+    if (!source.openDatabase(backupPath, QString(), QString(), sourceKey)) {
         reportNotOpened(commandLine.source);
         return -1;
     }
@@ -189,7 +193,7 @@ int convert(const CommandLine& commandLine)
     }
     const QString targetPath = temporaryDirectory.path() + QStringLiteral("/destination");
     if (!inPlace)
-        target.openDatabase(targetPath, QString(), QString(), key);
+        target.openDatabase(targetPath, QString(), QString(), sourceKey);
 
     ConversionRun run(source, configuration, target, original,
                       {commandLine.source, commandLine.output, commandLine.start, targetPath,
