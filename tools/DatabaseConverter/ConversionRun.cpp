@@ -137,9 +137,11 @@ bool ConversionRun::countRows(const QList<SourceTable>& tables)
     for (const SourceTable& table : tables) {
         const bool counted =
             source_.fetch(SqlQuery().selectCount(SqlQuery::ALL, QString()).fromTable(sqlIdentifier(table.name)),
-                          [this](const QList<QVariant>& row, int) {
-                              if (!row.isEmpty())
+                          [this, &table](const QList<QVariant>& row, int) {
+                              if (!row.isEmpty()) {
+                                  rowCounts_.insert(table.name, row.first().toLongLong());
                                   totalLines_ += row.first().toLongLong();
+                              }
                           });
         if (!counted)
             return abandon(QStringLiteral("table ") + table.name + couldNotBeRead, source_.lastError());
@@ -270,9 +272,9 @@ bool ConversionRun::insertInChunks(const QString& table, const QStringList& colu
         return true;
     const QString oldTable = attachedSource + QLatin1Char('.') + sqlIdentifier(table);
     // A table without rowids (WITHOUT ROWID) has no ranges to copy by: it goes row by row.
-    const QVariantList first = target_.fetchSingleRow(SqlQuery().selectColumns({QStringLiteral("count(*)"), QStringLiteral("min(rowid)")})
-                                                          .fromTable(oldTable));
-    if (first.size() != 2)
+    const QVariant first = target_.fetchSingleValue(SqlQuery().selectColumn(QStringLiteral("min(rowid)")).fromTable(oldTable));
+    const auto counted = rowCounts_.constFind(table);
+    if (!first.isValid() || counted == rowCounts_.cend())
         return true;
     InsertDefaultData::RowFunction function = rowConverter.rowFunction();
     if (!function.name.isEmpty() && !registerRowFunction(target_.getDatabase(), function.name, &function.call))
@@ -281,8 +283,8 @@ bool ConversionRun::insertInChunks(const QString& table, const QStringList& colu
     // Named with its schema: a table the new database lacks must not resolve to the old one.
     const SqlQuery insert = SqlQuery().insertTable(QStringLiteral("main.") + sqlIdentifier(table)).columns(quotedNames(rowConverter.statementColumns()));
     bool written = true;
-    qint64 from = first.at(1).toLongLong();
-    qint64 remaining = first.at(0).toLongLong();
+    qint64 from = first.toLongLong();
+    qint64 remaining = counted.value();
     while (written && remaining > 0) {
         // The rowid that ends the chunk; the last chunk runs to the end of the table.
         const QVariant last = target_.fetchSingleValue(SqlQuery()

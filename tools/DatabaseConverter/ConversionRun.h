@@ -89,6 +89,9 @@ private:
     const bool inPlace_;
     NewSchema newSchema_;
     qint64 totalLines_ = 0;
+    // Each table's rows, counted once for the progress and the chunks alike: counting reads every
+    // page of the table.
+    QHash<QString, qint64> rowCounts_;
     qint64 linesExecuted_ = 0;
     // The old database attached to the target, so that rows a converter leaves unchanged are
     // carried inside SQLite.
