@@ -20,6 +20,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -97,9 +98,9 @@ int ConversionRun::run()
         writeToConsole(QStringLiteral("the converted database could not be committed; nothing was replaced\r\n"));
         return -1;
     }
+    closeTarget();
     // Built in place, the commit put the new database there.
     const bool replaced = inPlace_ || replaceDestination();
-    closeTarget();
     if (!replaced)
         return -1;
     // The application started next must find the database free.
@@ -495,9 +496,13 @@ void ConversionRun::closeTarget()
 bool ConversionRun::replaceDestination()
 {
     const QString destination = paths_.output.isEmpty() ? paths_.source : paths_.output;
+    // The destination is at every moment either the old database or the complete new one: on its
+    // file system the built file itself, with the old one's mode, is renamed over it; elsewhere a
+    // copy is written beside it under a temporary name and renamed.
+    if (original_.givePermissionsTo(paths_.temporaryDatabase)
+        && std::rename(QFile::encodeName(paths_.temporaryDatabase).constData(), QFile::encodeName(destination).constData()) == 0)
+        return true;
     QFile built(paths_.temporaryDatabase);
-    // Written beside the destination under a temporary name and renamed over it, so that the
-    // destination is at every moment either the old database or the complete new one.
     QSaveFile replacement(destination);
     bool written = built.open(QIODevice::ReadOnly) && replacement.open(QIODevice::WriteOnly);
     constexpr qint64 chunkSize = 1 << 20;

@@ -292,13 +292,24 @@ void tst_DatabaseConverterRuns::replacesAnOldBackup()
 void tst_DatabaseConverterRuns::permissionsAndOwnerAreKept_data()
 {
     QTest::addColumn<bool>("inPlace");
-    QTest::newRow("in place") << true;
-    QTest::newRow("with an output") << false;
+    QTest::addColumn<QString>("temporaryFolder");
+    QTest::newRow("in place") << true << QString();
+    QTest::newRow("with an output") << false << QString();
+    // The new file is built in a temporary folder; on another file system it cannot be renamed
+    // into place and is copied there instead.
+    QTest::newRow("with an output, built on another file system") << false << QStringLiteral("/dev/shm");
 }
 
 void tst_DatabaseConverterRuns::permissionsAndOwnerAreKept()
 {
     QFETCH(bool, inPlace);
+    QFETCH(QString, temporaryFolder);
+    struct stat folderStatus;
+    struct stat testStatus;
+    if (!temporaryFolder.isEmpty()
+        && (::stat(QFile::encodeName(temporaryFolder).constData(), &folderStatus) != 0
+            || ::stat(QFile::encodeName(path(".")).constData(), &testStatus) != 0 || folderStatus.st_dev == testStatus.st_dev))
+        QSKIP("no temporary folder on another file system");
     const QString database = path("quorin.db");
     QVERIFY(generateSample(database, path("config.db"), 12, 10));
     const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
@@ -311,8 +322,10 @@ void tst_DatabaseConverterRuns::permissionsAndOwnerAreKept()
 
     const QString converted = inPlace ? database : path("out.db");
     const QStringList options = inPlace ? QStringList() : QStringList{QStringLiteral("-o"), converted};
-    const ToolRun run = runConverter(QStringList{database, path("config.db")} + options);
+    const ToolRun run = runTool(converterPath(), QStringList{database, path("config.db")} + options,
+                                temporaryFolder.isEmpty() ? QStringList() : QStringList{QStringLiteral("TMPDIR=") + temporaryFolder});
     QCOMPARE(run.exitCode, 0);
+    QCOMPARE(openDatabase(converted)->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
     const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
         | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
         | QFileDevice::WriteOther | QFileDevice::ExeOther;
