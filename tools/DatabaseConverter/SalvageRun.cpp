@@ -244,10 +244,14 @@ bool SalvageRun::openSource()
 bool SalvageRun::openOutput()
 {
     QFile::remove(temporaryPath_);
+    // A salvage of a file in the current format keeps its key and salt, which spares deriving a
+    // new key; an old format's key is no key of the current one.
+    const QByteArray outputKey =
+        cipher_->format() == SalvageCipher::Format::SQLCIPHER_4 ? cipher_->rawKey().toLatin1() : passphrase_;
     if (sqlite3_open_v2(QFile::encodeName(temporaryPath_).constData(), &output_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr)
             != SQLITE_OK
-        || sqlite3_key_v2(output_, "main", passphrase_.constData(), passphrase_.size()) != SQLITE_OK)
+        || sqlite3_key_v2(output_, "main", outputKey.constData(), outputKey.size()) != SQLITE_OK)
         return fail(QStringLiteral("the salvaged database could not be created: ") + errorOf(output_));
     // The file only counts once it is complete and renamed into place: no journal is needed, and
     // the one commit syncs it.
