@@ -136,6 +136,23 @@ public:
         return rowids;
     }
 
+    // The rows of `table`'s leaves as the recovery's cell reader (sqlite_dbdata) sees them.
+    Rows rowsThroughCellReader(const QString& table) const
+    {
+        Rows rows;
+        for (qint64 page : pages(QStringLiteral("name = %1 AND pagetype = 'leaf'").arg(quotedText(table)))) {
+            qint64 rowid = 0;
+            eachRow(db_, QStringLiteral("SELECT field, value FROM sqlite_dbdata WHERE pgno = %1 ORDER BY cell, field").arg(page),
+                    [&](sqlite3_stmt* row) {
+                        if (sqlite3_column_int(row, 0) < 0)
+                            rows[rowid = sqlite3_column_int64(row, 1)];
+                        else
+                            rows[rowid].append(cellOf(row, 1));
+                    });
+        }
+        return rows;
+    }
+
     static QString quotedText(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
 
 private:
@@ -147,11 +164,12 @@ private:
 
 struct KeyedFile
 {
-    explicit KeyedFile(const QString& path)
+    explicit KeyedFile(const QString& path, int flags = SQLITE_OPEN_READONLY, bool sqlcipher3 = false)
     {
         const QByteArray key = databasePassphrase().toUtf8();
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
-            || sqlite3_key_v2(db, "main", key.constData(), key.size()) != SQLITE_OK) {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK
+            || sqlite3_key_v2(db, "main", key.constData(), key.size()) != SQLITE_OK
+            || (sqlcipher3 && sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr) != SQLITE_OK)) {
             sqlite3_close(db);
             db = nullptr;
         }
@@ -174,6 +192,55 @@ bool overwritePages(const QString& path, const QList<qint64>& pages, int pageSiz
     return true;
 }
 
+// Cells longer than a page continue on overflow pages: a text whose bytes are no UTF-8, a blob
+// with every byte value, and a blob stored in a text column. Short rows around them fill leaves
+// of their own.
+const QList<qint64> longRowids{1001, 1002, 1003, 1004};
+
+QByteArray patterned(int size, int step, char lowest)
+{
+    QByteArray bytes(size, '\0');
+    for (int at = 0; at < size; ++at)
+        bytes[at] = static_cast<char>(lowest + (at * step) % (256 - lowest));
+    return bytes;
+}
+
+bool addLongCells(const QString& path, bool sqlcipher3)
+{
+    const KeyedFile file(path, SQLITE_OPEN_READWRITE, sqlcipher3);
+    sqlite3_stmt* insert = nullptr;
+    if (!file.db || sqlite3_exec(file.db, "BEGIN; CREATE TABLE long_cells(note TEXT, data BLOB)",
+                                 nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(file.db, "INSERT INTO long_cells(rowid, note, data) VALUES (?, ?, ?)", -1, &insert, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray text = patterned(10000, 37, 1);
+    const QByteArray blob = patterned(20000, 131, 0);
+    bool inserted = true;
+    const auto add = [&](qint64 id, const QByteArray* note, bool noteAsBlob, const QByteArray& data) {
+        sqlite3_bind_int64(insert, 1, id);
+        if (!note)
+            sqlite3_bind_null(insert, 2);
+        else if (noteAsBlob)
+            sqlite3_bind_blob(insert, 2, note->constData(), note->size(), SQLITE_STATIC);
+        else
+            sqlite3_bind_text(insert, 2, note->constData(), note->size(), SQLITE_STATIC);
+        sqlite3_bind_blob(insert, 3, data.constData(), data.size(), SQLITE_STATIC);
+        inserted = inserted && sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    };
+    const QByteArray shortNote("short");
+    for (qint64 id = 1; id <= 400; ++id)
+        add(id, &shortNote, false, patterned(20, static_cast<int>(id), 0));
+    add(longRowids.at(0), &text, false, blob);
+    add(longRowids.at(1), nullptr, false, blob.right(19999));
+    add(longRowids.at(2), &text, false, shortNote);
+    add(longRowids.at(3), &blob, true, text);
+    for (qint64 id = 1005; id <= 1100; ++id)
+        add(id, &shortNote, false, patterned(20, static_cast<int>(id), 0));
+    sqlite3_finalize(insert);
+    return inserted && sqlite3_exec(file.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 } // namespace
 
 class tst_SalvageDamagedDatabase : public QObject
@@ -190,6 +257,10 @@ private slots:
 
     void salvageKeepsEveryRowOfAnIntactLeaf_data();
     void salvageKeepsEveryRowOfAnIntactLeaf();
+    void salvageCarriesCellsLongerThanAPage_data();
+    void salvageCarriesCellsLongerThanAPage();
+    void cellReaderTakesCellsLongerThanAPage_data();
+    void cellReaderTakesCellsLongerThanAPage();
     void saltLostIsOneLine();
     void wrongPassphraseIsOneLine();
     void checkCountsDamagedPages();
@@ -197,6 +268,8 @@ private slots:
 
 private:
     QString path(const QString& name) const { return directory_->filePath(name); }
+    void salvageAndCompare(const PlainView& plain, const QString& damaged, const QString& config,
+                           const QList<qint64>& pages, const QString& salvaged);
 
     std::unique_ptr<QTemporaryDir> directory_;
 };
@@ -250,11 +323,92 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf()
         pages = {1};
     }
     QVERIFY(!pages.isEmpty());
-    QVERIFY(overwritePages(damaged, pages, plain.pageSize(), pages == QList<qint64>{1} ? 16 : 0));
-    const QByteArray damagedBytes = fileContent(damaged);
-
-    // 2. Salvage.
+    // 2. Salvage and compare with the original.
     const QString salvaged = path(QStringLiteral("salvaged.db"));
+    salvageAndCompare(plain, damaged, config, pages, salvaged);
+    if (QTest::currentTestFailed())
+        return;
+
+    // 3. The salvaged file converts like any other.
+    const QString converted = path(QStringLiteral("converted.db"));
+    const ToolRun conversion = runConverter({salvaged, config, QStringLiteral("-o"), converted});
+    QVERIFY2(conversion.exitCode == 0, conversion.standardOutput + conversion.standardError);
+    QCOMPARE(openDatabase(converted)->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
+}
+
+void tst_SalvageDamagedDatabase::salvageCarriesCellsLongerThanAPage_data()
+{
+    QTest::addColumn<bool>("sqlcipher3");
+    QTest::addColumn<QString>("damage");
+    for (bool sqlcipher3 : {false, true}) {
+        // Undamaged, the table is copied by SQLite; damaged, its rows come through the recovery.
+        for (const char* damage : {"none", "short rows of the same table", "first page after its salt"})
+            QTest::addRow("%s, %s", sqlcipher3 ? "SQLCipher 3 format" : "current format", damage)
+                << sqlcipher3 << QString::fromLatin1(damage);
+    }
+}
+
+void tst_SalvageDamagedDatabase::salvageCarriesCellsLongerThanAPage()
+{
+    QFETCH(bool, sqlcipher3);
+    QFETCH(QString, damage);
+    const QString original = path(QStringLiteral("original.db"));
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(original, config, sqlcipher3 ? 0 : 18, 300,
+                           sqlcipher3 ? QStringList{QStringLiteral("--sqlcipher3")} : QStringList{}));
+    QVERIFY(addLongCells(original, sqlcipher3));
+    QVERIFY(QFile::copy(original, damaged));
+
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    QCOMPARE(rowsOf(plain.db(), QStringLiteral("long_cells")).size(), 400 + longRowids.size() + 96);
+    QList<qint64> pages;
+    if (damage == QLatin1String("short rows of the same table"))
+        pages = plain.pages(QStringLiteral("name = 'long_cells' AND pagetype = 'leaf' ORDER BY path LIMIT 1"));
+    else if (damage == QLatin1String("first page after its salt"))
+        pages = {1};
+    for (qint64 page : qAsConst(pages)) {
+        for (qint64 rowid : longRowids)
+            QVERIFY(!plain.rowidsOn(page, QStringLiteral("long_cells")).contains(rowid));
+    }
+    QVERIFY(overwritePages(damaged, pages, plain.pageSize(), pages == QList<qint64>{1} ? 16 : 0));
+
+    salvageAndCompare(plain, damaged, config, pages, path(QStringLiteral("salvaged.db")));
+}
+
+void tst_SalvageDamagedDatabase::cellReaderTakesCellsLongerThanAPage_data()
+{
+    QTest::addColumn<bool>("sqlcipher3");
+    QTest::newRow("current format") << false;
+    QTest::newRow("SQLCipher 3 format") << true;
+}
+
+// The recovery reads every row through sqlite_dbdata; a page's reserved bytes, where SQLCipher
+// keeps its IV and HMAC, are no part of a cell.
+void tst_SalvageDamagedDatabase::cellReaderTakesCellsLongerThanAPage()
+{
+    QFETCH(bool, sqlcipher3);
+    const QString original = path(QStringLiteral("original.db"));
+    QVERIFY(generateSample(original, path(QStringLiteral("config.db")), sqlcipher3 ? 0 : 18, 10,
+                           sqlcipher3 ? QStringList{QStringLiteral("--sqlcipher3")} : QStringList{}));
+    QVERIFY(addLongCells(original, sqlcipher3));
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    const Rows expected = rowsOf(plain.db(), QStringLiteral("long_cells"));
+    const Rows actual = plain.rowsThroughCellReader(QStringLiteral("long_cells"));
+    QCOMPARE(actual.size(), expected.size());
+    for (qint64 rowid : longRowids)
+        QVERIFY2(actual.value(rowid) == expected.value(rowid), qPrintable(QString::number(rowid)));
+    QVERIFY(actual == expected);
+}
+
+// Salvages `damaged`, whose `pages` were overwritten, into `salvaged` and requires every row of
+// every intact leaf of the original there, cell for cell, and nothing else.
+void tst_SalvageDamagedDatabase::salvageAndCompare(const PlainView& plain, const QString& damaged, const QString& config,
+                                                   const QList<qint64>& pages, const QString& salvaged)
+{
+    const QByteArray damagedBytes = fileContent(damaged);
     const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), salvaged});
     QVERIFY2(run.exitCode == 0, run.standardOutput + run.standardError);
     QVERIFY2(run.standardOutput.contains(QByteArrayLiteral("of which %1 could not be read").replace("%1", QByteArray::number(pages.size()))),
@@ -262,7 +416,6 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf()
     QVERIFY(run.standardOutput.contains("the source was not changed"));
     QCOMPARE(fileContent(damaged), damagedBytes);
 
-    // 3. Every row of every intact leaf is there, cell for cell; nothing else is.
     const KeyedFile result(salvaged);
     QVERIFY(result.db);
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'lost_and_found'")), 0);
@@ -276,17 +429,12 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf()
         }
         const Rows actual = rowsOf(result.db, table);
         QCOMPARE(actual.size(), expected.size());
-        QVERIFY2(actual == expected, qPrintable(table));
+        for (auto row = expected.cbegin(); row != expected.cend(); ++row)
+            QVERIFY2(actual.value(row.key()) == row.value(), qPrintable(QStringLiteral("%1, rowid %2").arg(table).arg(row.key())));
     }
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'")), 0);
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT max(version) FROM database_version_info")),
              singleNumber(plain.db(), QStringLiteral("SELECT max(version) FROM database_version_info")));
-
-    // 4. The salvaged file converts like any other.
-    const QString converted = path(QStringLiteral("converted.db"));
-    const ToolRun conversion = runConverter({salvaged, config, QStringLiteral("-o"), converted});
-    QVERIFY2(conversion.exitCode == 0, conversion.standardOutput + conversion.standardError);
-    QCOMPARE(openDatabase(converted)->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
 }
 
 void tst_SalvageDamagedDatabase::saltLostIsOneLine()
