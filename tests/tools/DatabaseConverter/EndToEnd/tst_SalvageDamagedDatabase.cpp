@@ -193,10 +193,8 @@ bool overwritePages(const QString& path, const QList<qint64>& pages, int pageSiz
 }
 
 // Cells longer than a page continue on overflow pages: a text whose bytes are no UTF-8, a blob
-// with every byte value, and a blob stored in a text column. Short rows around them fill leaves
-// of their own.
-const QList<qint64> longRowids{1001, 1002, 1003, 1004};
-
+// with every byte value, and a blob stored in a text column. Short rows before and after them fill
+// leaves of their own. Gives the rowids of the long rows, none when writing failed.
 QByteArray patterned(int size, int step, char lowest)
 {
     QByteArray bytes(size, '\0');
@@ -205,19 +203,22 @@ QByteArray patterned(int size, int step, char lowest)
     return bytes;
 }
 
-bool addLongCells(const QString& path, bool sqlcipher3)
+constexpr int shortRowsAfter = 96;
+
+QList<qint64> addLongCells(const QString& path, bool sqlcipher3, int shortRowsBefore)
 {
-    const KeyedFile file(path, SQLITE_OPEN_READWRITE, sqlcipher3);
+    const KeyedFile file(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, sqlcipher3);
     sqlite3_stmt* insert = nullptr;
-    if (!file.db || sqlite3_exec(file.db, "BEGIN; CREATE TABLE long_cells(note TEXT, data BLOB)",
-                                 nullptr, nullptr, nullptr) != SQLITE_OK
+    if (!file.db || sqlite3_exec(file.db, "BEGIN; CREATE TABLE long_cells(note TEXT, data BLOB)", nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_prepare_v2(file.db, "INSERT INTO long_cells(rowid, note, data) VALUES (?, ?, ?)", -1, &insert, nullptr) != SQLITE_OK)
-        return false;
+        return {};
     const QByteArray text = patterned(10000, 37, 1);
     const QByteArray blob = patterned(20000, 131, 0);
+    const QByteArray shortNote("short");
     bool inserted = true;
-    const auto add = [&](qint64 id, const QByteArray* note, bool noteAsBlob, const QByteArray& data) {
-        sqlite3_bind_int64(insert, 1, id);
+    qint64 rowid = 0;
+    const auto add = [&](const QByteArray* note, bool noteAsBlob, const QByteArray& data) {
+        sqlite3_bind_int64(insert, 1, ++rowid);
         if (!note)
             sqlite3_bind_null(insert, 2);
         else if (noteAsBlob)
@@ -228,17 +229,41 @@ bool addLongCells(const QString& path, bool sqlcipher3)
         inserted = inserted && sqlite3_step(insert) == SQLITE_DONE;
         sqlite3_reset(insert);
     };
-    const QByteArray shortNote("short");
-    for (qint64 id = 1; id <= 400; ++id)
-        add(id, &shortNote, false, patterned(20, static_cast<int>(id), 0));
-    add(longRowids.at(0), &text, false, blob);
-    add(longRowids.at(1), nullptr, false, blob.right(19999));
-    add(longRowids.at(2), &text, false, shortNote);
-    add(longRowids.at(3), &blob, true, text);
-    for (qint64 id = 1005; id <= 1100; ++id)
-        add(id, &shortNote, false, patterned(20, static_cast<int>(id), 0));
+    while (rowid < shortRowsBefore)
+        add(&shortNote, false, patterned(20, static_cast<int>(rowid), 0));
+    add(&text, false, blob);
+    add(nullptr, false, blob.right(19999));
+    add(&text, false, shortNote);
+    add(&blob, true, text);
+    const QList<qint64> longRowids{rowid - 3, rowid - 2, rowid - 1, rowid};
+    for (int row = 0; row < shortRowsAfter; ++row)
+        add(&shortNote, false, patterned(20, static_cast<int>(rowid), 0));
     sqlite3_finalize(insert);
-    return inserted && sqlite3_exec(file.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return inserted && sqlite3_exec(file.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? longRowids : QList<qint64>{};
+}
+
+// The generator writes its SQLCipher 3 files with SQLCipher 4, whose pages keep the 80 reserved
+// bytes it chose first; SQLCipher 3 itself reserves the 48 its cipher needs. Rewrites `path` so.
+bool layOutAsSqlCipher3Writes(const QString& path)
+{
+    const QString copy = path + QStringLiteral(".sqlcipher3");
+    const auto defaultCompatibility = [](const char* statement) {
+        sqlite3* db = nullptr;
+        const bool set = sqlite3_open(":memory:", &db) == SQLITE_OK && sqlite3_exec(db, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return set;
+    };
+    bool exported = defaultCompatibility("PRAGMA cipher_default_compatibility = 3");
+    {
+        const KeyedFile target(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        const QString attach = QStringLiteral("ATTACH DATABASE %1 AS generated KEY %2")
+                                   .arg(PlainView::quotedText(path), PlainView::quotedText(databasePassphrase()));
+        exported = exported && target.db && sqlite3_exec(target.db, attach.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+            && sqlite3_exec(target.db, "SELECT sqlcipher_export('main', 'generated'); DETACH DATABASE generated", nullptr, nullptr, nullptr)
+                == SQLITE_OK;
+    }
+    exported = defaultCompatibility("PRAGMA cipher_default_compatibility = 4") && exported;
+    return exported && QFile::remove(path) && QFile::rename(copy, path);
 }
 
 } // namespace
@@ -259,6 +284,8 @@ private slots:
     void salvageKeepsEveryRowOfAnIntactLeaf();
     void salvageCarriesCellsLongerThanAPage_data();
     void salvageCarriesCellsLongerThanAPage();
+    void salvageCarriesLongCellsPastALostFileStart_data();
+    void salvageCarriesLongCellsPastALostFileStart();
     void cellReaderTakesCellsLongerThanAPage_data();
     void cellReaderTakesCellsLongerThanAPage();
     void saltLostIsOneLine();
@@ -284,8 +311,8 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf_data()
     for (const auto& [version, sqlcipher3] : versions) {
         for (const char* damage : {"record-set leaf", "record-set interior", "small table", "schema neighbours"})
             QTest::addRow("version %d, %s", version, damage) << version << sqlcipher3 << QString::fromLatin1(damage);
-        // On 1024-byte pages the long table texts continue on overflow pages, which the recovery's
-        // reader misplaces when pages keep reserved bytes; only the current format is rebuilt.
+        // The generator's SQLCipher 3 files keep more reserved bytes than the salvage can assume
+        // once the first page is lost (see layOutAsSqlCipher3Writes).
         if (!sqlcipher3)
             QTest::addRow("version %d, first page after its salt", version) << version << sqlcipher3 << QStringLiteral("first page after its salt");
     }
@@ -339,30 +366,44 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf()
 void tst_SalvageDamagedDatabase::salvageCarriesCellsLongerThanAPage_data()
 {
     QTest::addColumn<bool>("sqlcipher3");
+    QTest::addColumn<bool>("sqlcipher3Reserve");
     QTest::addColumn<QString>("damage");
-    for (bool sqlcipher3 : {false, true}) {
+    const QList<std::pair<bool, bool>> layouts{{false, false}, {true, false}, {true, true}};
+    for (const auto& [sqlcipher3, sqlcipher3Reserve] : layouts) {
+        const char* format = !sqlcipher3 ? "current format" : sqlcipher3Reserve ? "SQLCipher 3 format as SQLCipher 3 writes it"
+                                                                                : "SQLCipher 3 format as generated";
         // Undamaged, the table is copied by SQLite; damaged, its rows come through the recovery.
-        for (const char* damage : {"none", "short rows of the same table", "first page after its salt"})
-            QTest::addRow("%s, %s", sqlcipher3 ? "SQLCipher 3 format" : "current format", damage)
-                << sqlcipher3 << QString::fromLatin1(damage);
+        QStringList damages{QStringLiteral("none"), QStringLiteral("short rows of the same table")};
+        // A lost first page leaves the salvage SQLCipher 3's own reserve to assume (see layOutAsSqlCipher3Writes).
+        if (!sqlcipher3 || sqlcipher3Reserve)
+            damages.append(QStringLiteral("first page after its salt"));
+        for (const QString& damage : qAsConst(damages))
+            QTest::addRow("%s, %s", format, qPrintable(damage)) << sqlcipher3 << sqlcipher3Reserve << damage;
     }
 }
 
 void tst_SalvageDamagedDatabase::salvageCarriesCellsLongerThanAPage()
 {
     QFETCH(bool, sqlcipher3);
+    QFETCH(bool, sqlcipher3Reserve);
     QFETCH(QString, damage);
     const QString original = path(QStringLiteral("original.db"));
     const QString damaged = path(QStringLiteral("damaged.db"));
     const QString config = path(QStringLiteral("config.db"));
     QVERIFY(generateSample(original, config, sqlcipher3 ? 0 : 18, 300,
                            sqlcipher3 ? QStringList{QStringLiteral("--sqlcipher3")} : QStringList{}));
-    QVERIFY(addLongCells(original, sqlcipher3));
+    QVERIFY(!sqlcipher3Reserve || layOutAsSqlCipher3Writes(original));
+    const QList<qint64> longRowids = addLongCells(original, sqlcipher3, 400);
+    QVERIFY(!longRowids.isEmpty());
     QVERIFY(QFile::copy(original, damaged));
 
     const PlainView plain(original);
     QVERIFY(plain.db());
-    QCOMPARE(rowsOf(plain.db(), QStringLiteral("long_cells")).size(), 400 + longRowids.size() + 96);
+    QCOMPARE(rowsOf(plain.db(), QStringLiteral("long_cells")).size(), 400 + longRowids.size() + shortRowsAfter);
+    if (sqlcipher3)
+        QCOMPARE(singleNumber(plain.db(), QStringLiteral("SELECT count(*) FROM sqlite_dbpage WHERE pgno = 1 AND substr(data, 21, 1) = x'%1'")
+                                              .arg(sqlcipher3Reserve ? 48 : 80, 2, 16)),
+                 1);
     QList<qint64> pages;
     if (damage == QLatin1String("short rows of the same table"))
         pages = plain.pages(QStringLiteral("name = 'long_cells' AND pagetype = 'leaf' ORDER BY path LIMIT 1"));
@@ -375,6 +416,40 @@ void tst_SalvageDamagedDatabase::salvageCarriesCellsLongerThanAPage()
     QVERIFY(overwritePages(damaged, pages, plain.pageSize(), pages == QList<qint64>{1} ? 16 : 0));
 
     salvageAndCompare(plain, damaged, config, pages, path(QStringLiteral("salvaged.db")));
+}
+
+void tst_SalvageDamagedDatabase::salvageCarriesLongCellsPastALostFileStart_data()
+{
+    QTest::addColumn<bool>("sqlcipher3");
+    QTest::newRow("current format") << false;
+    QTest::newRow("SQLCipher 3 format") << true;
+}
+
+// The recovery finds the page size and reserve from the b-tree pages in the first 256 KiB of the
+// file; with all of them lost, only the first page's header tells the reserve.
+void tst_SalvageDamagedDatabase::salvageCarriesLongCellsPastALostFileStart()
+{
+    QFETCH(bool, sqlcipher3);
+    const QString original = path(QStringLiteral("original.db"));
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    const QList<qint64> longRowids = addLongCells(original, sqlcipher3, 12000);
+    QVERIFY(!longRowids.isEmpty());
+    QVERIFY(QFile::copy(original, damaged));
+
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    QList<qint64> pages;
+    for (qint64 page = 2; page <= 256 * 1024 / plain.pageSize(); ++page)
+        pages.append(page);
+    // The long rows lie beyond, and the schema on the first page.
+    QVERIFY(plain.pages(QStringLiteral("name = 'sqlite_schema' AND pageno <> 1")).isEmpty());
+    for (qint64 rowid : longRowids) {
+        for (qint64 page : plain.pages(QStringLiteral("name = 'long_cells' AND pagetype = 'leaf' AND pageno <= %1").arg(pages.last())))
+            QVERIFY(!plain.rowidsOn(page, QStringLiteral("long_cells")).contains(rowid));
+    }
+    QVERIFY(overwritePages(damaged, pages, plain.pageSize()));
+
+    salvageAndCompare(plain, damaged, path(QStringLiteral("config.db")), pages, path(QStringLiteral("salvaged.db")));
 }
 
 void tst_SalvageDamagedDatabase::cellReaderTakesCellsLongerThanAPage_data()
@@ -392,7 +467,8 @@ void tst_SalvageDamagedDatabase::cellReaderTakesCellsLongerThanAPage()
     const QString original = path(QStringLiteral("original.db"));
     QVERIFY(generateSample(original, path(QStringLiteral("config.db")), sqlcipher3 ? 0 : 18, 10,
                            sqlcipher3 ? QStringList{QStringLiteral("--sqlcipher3")} : QStringList{}));
-    QVERIFY(addLongCells(original, sqlcipher3));
+    const QList<qint64> longRowids = addLongCells(original, sqlcipher3, 10);
+    QVERIFY(!longRowids.isEmpty());
     const PlainView plain(original);
     QVERIFY(plain.db());
     const Rows expected = rowsOf(plain.db(), QStringLiteral("long_cells"));
