@@ -350,6 +350,8 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf()
         pages = {1};
     }
     QVERIFY(!pages.isEmpty());
+    QVERIFY(overwritePages(damaged, pages, plain.pageSize(), pages == QList<qint64>{1} ? 16 : 0));
+
     // 2. Salvage and compare with the original.
     const QString salvaged = path(QStringLiteral("salvaged.db"));
     salvageAndCompare(plain, damaged, config, pages, salvaged);
