@@ -192,9 +192,7 @@ bool overwritePages(const QString& path, const QList<qint64>& pages, int pageSiz
     return true;
 }
 
-// Cells longer than a page continue on overflow pages: a text whose bytes are no UTF-8, a blob
-// with every byte value, and a blob stored in a text column. Short rows before and after them fill
-// leaves of their own. Gives the rowids of the long rows, none when writing failed.
+// Bytes from `lowest` up, in an order that differs with `step`.
 QByteArray patterned(int size, int step, char lowest)
 {
     QByteArray bytes(size, '\0');
@@ -205,6 +203,9 @@ QByteArray patterned(int size, int step, char lowest)
 
 constexpr int shortRowsAfter = 96;
 
+// Cells longer than a page continue on overflow pages: a text whose bytes are no UTF-8, a blob
+// with every byte value, and a blob stored in a text column. Short rows before and after them fill
+// leaves of their own. Gives the rowids of the long rows, none when writing failed.
 QList<qint64> addLongCells(const QString& path, bool sqlcipher3, int shortRowsBefore)
 {
     const KeyedFile file(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, sqlcipher3);
