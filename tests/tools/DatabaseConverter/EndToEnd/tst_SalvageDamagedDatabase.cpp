@@ -136,6 +136,23 @@ public:
         return rowids;
     }
 
+    // The rows of `table`'s leaves as the recovery's cell reader (sqlite_dbdata) sees them.
+    Rows rowsThroughCellReader(const QString& table) const
+    {
+        Rows rows;
+        for (qint64 page : pages(QStringLiteral("name = %1 AND pagetype = 'leaf'").arg(quotedText(table)))) {
+            qint64 rowid = 0;
+            eachRow(db_, QStringLiteral("SELECT field, value FROM sqlite_dbdata WHERE pgno = %1 ORDER BY cell, field").arg(page),
+                    [&](sqlite3_stmt* row) {
+                        if (sqlite3_column_int(row, 0) < 0)
+                            rows[rowid = sqlite3_column_int64(row, 1)];
+                        else
+                            rows[rowid].append(cellOf(row, 1));
+                    });
+        }
+        return rows;
+    }
+
     static QString quotedText(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
 
 private:
@@ -147,11 +164,12 @@ private:
 
 struct KeyedFile
 {
-    explicit KeyedFile(const QString& path)
+    explicit KeyedFile(const QString& path, int flags = SQLITE_OPEN_READONLY, bool sqlcipher3 = false)
     {
         const QByteArray key = databasePassphrase().toUtf8();
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
-            || sqlite3_key_v2(db, "main", key.constData(), key.size()) != SQLITE_OK) {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK
+            || sqlite3_key_v2(db, "main", key.constData(), key.size()) != SQLITE_OK
+            || (sqlcipher3 && sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr) != SQLITE_OK)) {
             sqlite3_close(db);
             db = nullptr;
         }
@@ -174,6 +192,81 @@ bool overwritePages(const QString& path, const QList<qint64>& pages, int pageSiz
     return true;
 }
 
+// Bytes from `lowest` up, in an order that differs with `step`.
+QByteArray patterned(int size, int step, char lowest)
+{
+    QByteArray bytes(size, '\0');
+    for (int at = 0; at < size; ++at)
+        bytes[at] = static_cast<char>(lowest + (at * step) % (256 - lowest));
+    return bytes;
+}
+
+constexpr int shortRowsAfter = 96;
+
+// Cells longer than a page continue on overflow pages: a text whose bytes are no UTF-8, a blob
+// with every byte value, and a blob stored in a text column. Short rows before and after them fill
+// leaves of their own. Gives the rowids of the long rows, none when writing failed.
+QList<qint64> addLongCells(const QString& path, bool sqlcipher3, int shortRowsBefore)
+{
+    const KeyedFile file(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, sqlcipher3);
+    sqlite3_stmt* insert = nullptr;
+    if (!file.db || sqlite3_exec(file.db, "BEGIN; CREATE TABLE long_cells(note TEXT, data BLOB)", nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(file.db, "INSERT INTO long_cells(rowid, note, data) VALUES (?, ?, ?)", -1, &insert, nullptr) != SQLITE_OK)
+        return {};
+    const QByteArray text = patterned(10000, 37, 1);
+    const QByteArray blob = patterned(20000, 131, 0);
+    const QByteArray shortNote("short");
+    bool inserted = true;
+    qint64 rowid = 0;
+    const auto add = [&](const QByteArray* note, bool noteAsBlob, const QByteArray& data) {
+        sqlite3_bind_int64(insert, 1, ++rowid);
+        if (!note)
+            sqlite3_bind_null(insert, 2);
+        else if (noteAsBlob)
+            sqlite3_bind_blob(insert, 2, note->constData(), note->size(), SQLITE_STATIC);
+        else
+            sqlite3_bind_text(insert, 2, note->constData(), note->size(), SQLITE_STATIC);
+        sqlite3_bind_blob(insert, 3, data.constData(), data.size(), SQLITE_STATIC);
+        inserted = inserted && sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    };
+    while (rowid < shortRowsBefore)
+        add(&shortNote, false, patterned(20, static_cast<int>(rowid), 0));
+    add(&text, false, blob);
+    add(nullptr, false, blob.right(19999));
+    add(&text, false, shortNote);
+    add(&blob, true, text);
+    const QList<qint64> longRowids{rowid - 3, rowid - 2, rowid - 1, rowid};
+    for (int row = 0; row < shortRowsAfter; ++row)
+        add(&shortNote, false, patterned(20, static_cast<int>(rowid), 0));
+    sqlite3_finalize(insert);
+    return inserted && sqlite3_exec(file.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? longRowids : QList<qint64>{};
+}
+
+// The generator writes its SQLCipher 3 files with SQLCipher 4, whose pages keep the 80 reserved
+// bytes it chose first; SQLCipher 3 itself reserves the 48 its cipher needs. Rewrites `path` so.
+bool layOutAsSqlCipher3Writes(const QString& path)
+{
+    const QString copy = path + QStringLiteral(".sqlcipher3");
+    const auto defaultCompatibility = [](const char* statement) {
+        sqlite3* db = nullptr;
+        const bool set = sqlite3_open(":memory:", &db) == SQLITE_OK && sqlite3_exec(db, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return set;
+    };
+    bool exported = defaultCompatibility("PRAGMA cipher_default_compatibility = 3");
+    {
+        const KeyedFile target(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        const QString attach = QStringLiteral("ATTACH DATABASE %1 AS generated KEY %2")
+                                   .arg(PlainView::quotedText(path), PlainView::quotedText(databasePassphrase()));
+        exported = exported && target.db && sqlite3_exec(target.db, attach.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+            && sqlite3_exec(target.db, "SELECT sqlcipher_export('main', 'generated'); DETACH DATABASE generated", nullptr, nullptr, nullptr)
+                == SQLITE_OK;
+    }
+    exported = defaultCompatibility("PRAGMA cipher_default_compatibility = 4") && exported;
+    return exported && QFile::remove(path) && QFile::rename(copy, path);
+}
+
 } // namespace
 
 class tst_SalvageDamagedDatabase : public QObject
@@ -190,6 +283,12 @@ private slots:
 
     void salvageKeepsEveryRowOfAnIntactLeaf_data();
     void salvageKeepsEveryRowOfAnIntactLeaf();
+    void salvageCarriesCellsLongerThanAPage_data();
+    void salvageCarriesCellsLongerThanAPage();
+    void salvageCarriesLongCellsPastALostFileStart_data();
+    void salvageCarriesLongCellsPastALostFileStart();
+    void cellReaderTakesCellsLongerThanAPage_data();
+    void cellReaderTakesCellsLongerThanAPage();
     void saltLostIsOneLine();
     void wrongPassphraseIsOneLine();
     void checkCountsDamagedPages();
@@ -197,6 +296,8 @@ private slots:
 
 private:
     QString path(const QString& name) const { return directory_->filePath(name); }
+    void salvageAndCompare(const PlainView& plain, const QString& damaged, const QString& config,
+                           const QList<qint64>& pages, const QString& salvaged);
 
     std::unique_ptr<QTemporaryDir> directory_;
 };
@@ -211,8 +312,8 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf_data()
     for (const auto& [version, sqlcipher3] : versions) {
         for (const char* damage : {"record-set leaf", "record-set interior", "small table", "schema neighbours"})
             QTest::addRow("version %d, %s", version, damage) << version << sqlcipher3 << QString::fromLatin1(damage);
-        // On 1024-byte pages the long table texts continue on overflow pages, which the recovery's
-        // reader misplaces when pages keep reserved bytes; only the current format is rebuilt.
+        // The generator's SQLCipher 3 files keep more reserved bytes than the salvage can assume
+        // once the first page is lost (see layOutAsSqlCipher3Writes).
         if (!sqlcipher3)
             QTest::addRow("version %d, first page after its salt", version) << version << sqlcipher3 << QStringLiteral("first page after its salt");
     }
@@ -251,10 +352,142 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf()
     }
     QVERIFY(!pages.isEmpty());
     QVERIFY(overwritePages(damaged, pages, plain.pageSize(), pages == QList<qint64>{1} ? 16 : 0));
-    const QByteArray damagedBytes = fileContent(damaged);
 
-    // 2. Salvage.
+    // 2. Salvage and compare with the original.
     const QString salvaged = path(QStringLiteral("salvaged.db"));
+    salvageAndCompare(plain, damaged, config, pages, salvaged);
+    if (QTest::currentTestFailed())
+        return;
+
+    // 3. The salvaged file converts like any other.
+    const QString converted = path(QStringLiteral("converted.db"));
+    const ToolRun conversion = runConverter({salvaged, config, QStringLiteral("-o"), converted});
+    QVERIFY2(conversion.exitCode == 0, conversion.standardOutput + conversion.standardError);
+    QCOMPARE(openDatabase(converted)->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
+}
+
+void tst_SalvageDamagedDatabase::salvageCarriesCellsLongerThanAPage_data()
+{
+    QTest::addColumn<bool>("sqlcipher3");
+    QTest::addColumn<bool>("sqlcipher3Reserve");
+    QTest::addColumn<QString>("damage");
+    const QList<std::pair<bool, bool>> layouts{{false, false}, {true, false}, {true, true}};
+    for (const auto& [sqlcipher3, sqlcipher3Reserve] : layouts) {
+        const char* format = !sqlcipher3 ? "current format" : sqlcipher3Reserve ? "SQLCipher 3 format as SQLCipher 3 writes it"
+                                                                                : "SQLCipher 3 format as generated";
+        // Undamaged, the table is copied by SQLite; damaged, its rows come through the recovery.
+        QStringList damages{QStringLiteral("none"), QStringLiteral("short rows of the same table")};
+        // A lost first page leaves the salvage SQLCipher 3's own reserve to assume (see layOutAsSqlCipher3Writes).
+        if (!sqlcipher3 || sqlcipher3Reserve)
+            damages.append(QStringLiteral("first page after its salt"));
+        for (const QString& damage : qAsConst(damages))
+            QTest::addRow("%s, %s", format, qPrintable(damage)) << sqlcipher3 << sqlcipher3Reserve << damage;
+    }
+}
+
+void tst_SalvageDamagedDatabase::salvageCarriesCellsLongerThanAPage()
+{
+    QFETCH(bool, sqlcipher3);
+    QFETCH(bool, sqlcipher3Reserve);
+    QFETCH(QString, damage);
+    const QString original = path(QStringLiteral("original.db"));
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(original, config, sqlcipher3 ? 0 : 18, 300,
+                           sqlcipher3 ? QStringList{QStringLiteral("--sqlcipher3")} : QStringList{}));
+    QVERIFY(!sqlcipher3Reserve || layOutAsSqlCipher3Writes(original));
+    const QList<qint64> longRowids = addLongCells(original, sqlcipher3, 400);
+    QVERIFY(!longRowids.isEmpty());
+    QVERIFY(QFile::copy(original, damaged));
+
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    QCOMPARE(rowsOf(plain.db(), QStringLiteral("long_cells")).size(), 400 + longRowids.size() + shortRowsAfter);
+    if (sqlcipher3)
+        QCOMPARE(singleNumber(plain.db(), QStringLiteral("SELECT count(*) FROM sqlite_dbpage WHERE pgno = 1 AND substr(data, 21, 1) = x'%1'")
+                                              .arg(sqlcipher3Reserve ? 48 : 80, 2, 16)),
+                 1);
+    QList<qint64> pages;
+    if (damage == QLatin1String("short rows of the same table"))
+        pages = plain.pages(QStringLiteral("name = 'long_cells' AND pagetype = 'leaf' ORDER BY path LIMIT 1"));
+    else if (damage == QLatin1String("first page after its salt"))
+        pages = {1};
+    for (qint64 page : qAsConst(pages)) {
+        for (qint64 rowid : longRowids)
+            QVERIFY(!plain.rowidsOn(page, QStringLiteral("long_cells")).contains(rowid));
+    }
+    QVERIFY(overwritePages(damaged, pages, plain.pageSize(), pages == QList<qint64>{1} ? 16 : 0));
+
+    salvageAndCompare(plain, damaged, config, pages, path(QStringLiteral("salvaged.db")));
+}
+
+void tst_SalvageDamagedDatabase::salvageCarriesLongCellsPastALostFileStart_data()
+{
+    QTest::addColumn<bool>("sqlcipher3");
+    QTest::newRow("current format") << false;
+    QTest::newRow("SQLCipher 3 format") << true;
+}
+
+// The recovery finds the page size and reserve from the b-tree pages in the first 256 KiB of the
+// file; with all of them lost, only the first page's header tells the reserve.
+void tst_SalvageDamagedDatabase::salvageCarriesLongCellsPastALostFileStart()
+{
+    QFETCH(bool, sqlcipher3);
+    const QString original = path(QStringLiteral("original.db"));
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    const QList<qint64> longRowids = addLongCells(original, sqlcipher3, 12000);
+    QVERIFY(!longRowids.isEmpty());
+    QVERIFY(QFile::copy(original, damaged));
+
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    QList<qint64> pages;
+    for (qint64 page = 2; page <= 256 * 1024 / plain.pageSize(); ++page)
+        pages.append(page);
+    // The long rows lie beyond, and the schema on the first page.
+    QVERIFY(plain.pages(QStringLiteral("name = 'sqlite_schema' AND pageno <> 1")).isEmpty());
+    for (qint64 rowid : longRowids) {
+        for (qint64 page : plain.pages(QStringLiteral("name = 'long_cells' AND pagetype = 'leaf' AND pageno <= %1").arg(pages.last())))
+            QVERIFY(!plain.rowidsOn(page, QStringLiteral("long_cells")).contains(rowid));
+    }
+    QVERIFY(overwritePages(damaged, pages, plain.pageSize()));
+
+    salvageAndCompare(plain, damaged, path(QStringLiteral("config.db")), pages, path(QStringLiteral("salvaged.db")));
+}
+
+void tst_SalvageDamagedDatabase::cellReaderTakesCellsLongerThanAPage_data()
+{
+    QTest::addColumn<bool>("sqlcipher3");
+    QTest::newRow("current format") << false;
+    QTest::newRow("SQLCipher 3 format") << true;
+}
+
+// The recovery reads every row through sqlite_dbdata; a page's reserved bytes, where SQLCipher
+// keeps its IV and HMAC, are no part of a cell.
+void tst_SalvageDamagedDatabase::cellReaderTakesCellsLongerThanAPage()
+{
+    QFETCH(bool, sqlcipher3);
+    const QString original = path(QStringLiteral("original.db"));
+    QVERIFY(generateSample(original, path(QStringLiteral("config.db")), sqlcipher3 ? 0 : 18, 10,
+                           sqlcipher3 ? QStringList{QStringLiteral("--sqlcipher3")} : QStringList{}));
+    const QList<qint64> longRowids = addLongCells(original, sqlcipher3, 10);
+    QVERIFY(!longRowids.isEmpty());
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    const Rows expected = rowsOf(plain.db(), QStringLiteral("long_cells"));
+    const Rows actual = plain.rowsThroughCellReader(QStringLiteral("long_cells"));
+    QCOMPARE(actual.size(), expected.size());
+    for (qint64 rowid : longRowids)
+        QVERIFY2(actual.value(rowid) == expected.value(rowid), qPrintable(QString::number(rowid)));
+    QVERIFY(actual == expected);
+}
+
+// Salvages `damaged`, whose `pages` were overwritten, into `salvaged` and requires every row of
+// every intact leaf of the original there, cell for cell, and nothing else.
+void tst_SalvageDamagedDatabase::salvageAndCompare(const PlainView& plain, const QString& damaged, const QString& config,
+                                                   const QList<qint64>& pages, const QString& salvaged)
+{
+    const QByteArray damagedBytes = fileContent(damaged);
     const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), salvaged});
     QVERIFY2(run.exitCode == 0, run.standardOutput + run.standardError);
     QVERIFY2(run.standardOutput.contains(QByteArrayLiteral("of which %1 could not be read").replace("%1", QByteArray::number(pages.size()))),
@@ -262,7 +495,6 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf()
     QVERIFY(run.standardOutput.contains("the source was not changed"));
     QCOMPARE(fileContent(damaged), damagedBytes);
 
-    // 3. Every row of every intact leaf is there, cell for cell; nothing else is.
     const KeyedFile result(salvaged);
     QVERIFY(result.db);
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'lost_and_found'")), 0);
@@ -276,17 +508,12 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf()
         }
         const Rows actual = rowsOf(result.db, table);
         QCOMPARE(actual.size(), expected.size());
-        QVERIFY2(actual == expected, qPrintable(table));
+        for (auto row = expected.cbegin(); row != expected.cend(); ++row)
+            QVERIFY2(actual.value(row.key()) == row.value(), qPrintable(QStringLiteral("%1, rowid %2").arg(table).arg(row.key())));
     }
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'")), 0);
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT max(version) FROM database_version_info")),
              singleNumber(plain.db(), QStringLiteral("SELECT max(version) FROM database_version_info")));
-
-    // 4. The salvaged file converts like any other.
-    const QString converted = path(QStringLiteral("converted.db"));
-    const ToolRun conversion = runConverter({salvaged, config, QStringLiteral("-o"), converted});
-    QVERIFY2(conversion.exitCode == 0, conversion.standardOutput + conversion.standardError);
-    QCOMPARE(openDatabase(converted)->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
 }
 
 void tst_SalvageDamagedDatabase::saltLostIsOneLine()
