@@ -8,7 +8,7 @@
 #include "OutputSqlConnection.h"
 #include "RunDirectory.h"
 #include "SalvageRun.h"
-#include "SourceKey.h"
+#include "FileKey.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 using namespace quorin::base::connection::databaseconnection;
@@ -157,9 +158,13 @@ int convert(const CommandLine& commandLine)
             return -1;
         }
     }
+    // Each derivation keeps one core busy for a fixed time: the configuration database's key is
+    // derived beside the source's. No connection is touched off this thread.
+    std::future<QString> configurationKey =
+        std::async(std::launch::async, &FileKey::forFile, commandLine.config, databasePassphrase());
     // The source's key opens the locked file, its backup (a copy under the same salt) and, with -o,
     // the new file, which takes the source's salt as it would when built in place.
-    const QString sourceKey = SourceKey::forFile(commandLine.source, databasePassphrase());
+    const QString sourceKey = FileKey::forFile(commandLine.source, databasePassphrase());
     // The backup and the conversion start from the last committed state, and no other program
     // writes the file until the new database is in place.
     LockedSourceFile original(commandLine.source, sourceKey, temporaryDirectory.path() + QStringLiteral("/trial"));
@@ -180,13 +185,12 @@ int convert(const CommandLine& commandLine)
     if (commandLine.config.isEmpty())
         return -1;
 
-    const QString key = databasePassphrase();
     if (!source.openDatabase(backupPath, QString(), QString(), sourceKey)) {
         reportNotOpened(commandLine.source);
         return -1;
     }
     // Opening a missing file would quietly create an empty configuration database.
-    if (!QFileInfo(commandLine.config).isFile() || !configuration.openDatabase(commandLine.config, QString(), QString(), key)
+    if (!QFileInfo(commandLine.config).isFile() || !configuration.openDatabase(commandLine.config, QString(), QString(), configurationKey.get())
         || !configuration.isReadable()) {
         reportNotOpened(commandLine.config);
         return -1;

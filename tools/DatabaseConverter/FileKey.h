@@ -2,11 +2,11 @@
 
 #include <QString>
 
-// The key a conversion opens its files with. SQLCipher derives a key from the passphrase on every
-// open and every ATTACH, and one derivation costs as much as copying some 20 MB; derived here once
-// over the source's salt and handed over as it stands, it opens the locked source, its backup, the
-// attached copy and a new output file alike.
-class SourceKey
+// The key a conversion opens a file with. SQLCipher derives a key from the passphrase on every open
+// and every ATTACH, and one derivation costs as much as copying some 20 MB; derived here once over
+// the file's salt and handed over as it stands, the source's key opens the locked source, its
+// backup, the attached copy and a new output file alike.
+class FileKey
 {
 public:
     // The key of `path` in SQLCipher's raw form when `passphrase` opens it in the current format;

@@ -1,10 +1,10 @@
-#include "SourceKey.h"
+#include "FileKey.h"
 
 #include "SalvageCipher.h"
 
 #include <QFile>
 
-QString SourceKey::forFile(const QString& path, const QString& passphrase)
+QString FileKey::forFile(const QString& path, const QString& passphrase)
 {
     QFile file(path);
     QString reason;
