@@ -17,6 +17,7 @@
 #include "Base/Connection/SqlCipherDriver/SqlCipherRowInsert.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -498,8 +499,9 @@ bool ConversionRun::replaceDestination()
     const QString destination = paths_.output.isEmpty() ? paths_.source : paths_.output;
     // The destination is at every moment either the old database or the complete new one: on its
     // file system the built file itself, with the old one's mode, is renamed over it; elsewhere a
-    // copy is written beside it under a temporary name and renamed.
-    if (original_.givePermissionsTo(paths_.temporaryDatabase)
+    // copy is written beside it under a temporary name and renamed. A symbolic link is written
+    // through, not replaced.
+    if (!QFileInfo(destination).isSymLink() && original_.givePermissionsTo(paths_.temporaryDatabase)
         && std::rename(QFile::encodeName(paths_.temporaryDatabase).constData(), QFile::encodeName(destination).constData()) == 0)
         return true;
     QFile built(paths_.temporaryDatabase);

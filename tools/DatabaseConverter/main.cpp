@@ -3,12 +3,12 @@
 #include "ConsoleOutput.h"
 #include "ConversionCheck.h"
 #include "ConversionRun.h"
+#include "FileKey.h"
 #include "InputSqlConnection.h"
 #include "LockedSourceFile.h"
 #include "OutputSqlConnection.h"
 #include "RunDirectory.h"
 #include "SalvageRun.h"
-#include "FileKey.h"
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"

@@ -138,6 +138,7 @@ private slots:
     void replacesAnOldBackup();
     void permissionsAndOwnerAreKept_data();
     void permissionsAndOwnerAreKept();
+    void outputOptionLeavesSourceUntouched_data();
     void outputOptionLeavesSourceUntouched();
     void outputOverAFileTheRunReadsIsRefused_data();
     void outputOverAFileTheRunReadsIsRefused();
@@ -339,19 +340,32 @@ void tst_DatabaseConverterRuns::permissionsAndOwnerAreKept()
     }
 }
 
+void tst_DatabaseConverterRuns::outputOptionLeavesSourceUntouched_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("over an older output") << false;
+    // An output that is a symbolic link stays one; the file it names gets the new database.
+    QTest::newRow("through a symbolic link") << true;
+}
+
 void tst_DatabaseConverterRuns::outputOptionLeavesSourceUntouched()
 {
+    QFETCH(bool, throughLink);
     QVERIFY(generateSample(path("quorin.db"), path("config.db"), 7, 50));
-    QFile previous(path("out.db"));
+    const QString written = throughLink ? path("older.db") : path("out.db");
+    QFile previous(written);
     QVERIFY(previous.open(QIODevice::WriteOnly));
     previous.write("an older output");
     previous.close();
+    if (throughLink)
+        QVERIFY(QFile::link(written, path("out.db")));
     const QByteArray original = fileContent(path("quorin.db"));
 
     const ToolRun run = runConverter({path("quorin.db"), path("config.db"), QStringLiteral("-o"), path("out.db")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(fileContent(path("quorin.db")), original);
-    auto output = openDatabase(path("out.db"));
+    QCOMPARE(QFileInfo(path("out.db")).isSymLink(), throughLink);
+    auto output = openDatabase(written);
     QCOMPARE(output->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
 }
 
