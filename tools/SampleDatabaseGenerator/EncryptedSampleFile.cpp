@@ -55,13 +55,18 @@ bool EncryptedSampleFile::create(const QString& path, bool sqlcipher3Format)
         qCCritical(ENCRYPTEDSAMPLEFILE) << "Could not create" << path << database.lastError().text();
         return false;
     }
-    // The key statement is never logged: it carries the passphrase.
+    // The key statement is never logged: it carries the passphrase. An SQLCipher 3 file is laid out
+    // as SQLCipher 3 writes one (1024-byte pages, 48 reserved bytes) only when the key meets the old
+    // settings: the page layout is fixed when the key is set, and SQLite never lowers a reserve
+    // afterwards. The process's defaults go back at once, for the files made after this one.
     QSqlQuery keying(database);
-    if (!keying.exec(QStringLiteral("PRAGMA key = %1;").arg(quoted(databasePassphrase(), QLatin1Char('\''))))) {
+    const bool keyed = (!sqlcipher3Format || keying.exec(QStringLiteral("PRAGMA cipher_default_compatibility = 3")))
+        && keying.exec(QStringLiteral("PRAGMA key = %1;").arg(quoted(databasePassphrase(), QLatin1Char('\''))));
+    const bool defaultsBack = !sqlcipher3Format || keying.exec(QStringLiteral("PRAGMA cipher_default_compatibility = 4"));
+    if (!keyed || !defaultsBack) {
         qCCritical(ENCRYPTEDSAMPLEFILE) << "Could not key" << path;
         return false;
     }
-    // The compatibility setting only takes effect before the first page is written.
     QStringList settings;
     if (sqlcipher3Format)
         settings.append(QStringLiteral("PRAGMA cipher_compatibility = 3"));

@@ -243,30 +243,6 @@ QList<qint64> addLongCells(const QString& path, bool sqlcipher3, int shortRowsBe
     return inserted && sqlite3_exec(file.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? longRowids : QList<qint64>{};
 }
 
-// The generator writes its SQLCipher 3 files with SQLCipher 4, whose pages keep the 80 reserved
-// bytes it chose first; SQLCipher 3 itself reserves the 48 its cipher needs. Rewrites `path` so.
-bool layOutAsSqlCipher3Writes(const QString& path)
-{
-    const QString copy = path + QStringLiteral(".sqlcipher3");
-    const auto defaultCompatibility = [](const char* statement) {
-        sqlite3* db = nullptr;
-        const bool set = sqlite3_open(":memory:", &db) == SQLITE_OK && sqlite3_exec(db, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-        return set;
-    };
-    bool exported = defaultCompatibility("PRAGMA cipher_default_compatibility = 3");
-    {
-        const KeyedFile target(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        const QString attach = QStringLiteral("ATTACH DATABASE %1 AS generated KEY %2")
-                                   .arg(PlainView::quotedText(path), PlainView::quotedText(databasePassphrase()));
-        exported = exported && target.db && sqlite3_exec(target.db, attach.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK
-            && sqlite3_exec(target.db, "SELECT sqlcipher_export('main', 'generated'); DETACH DATABASE generated", nullptr, nullptr, nullptr)
-                == SQLITE_OK;
-    }
-    exported = defaultCompatibility("PRAGMA cipher_default_compatibility = 4") && exported;
-    return exported && QFile::remove(path) && QFile::rename(copy, path);
-}
-
 } // namespace
 
 class tst_SalvageDamagedDatabase : public QObject
@@ -310,12 +286,9 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf_data()
     // Version 0 in the old cipher format (1024-byte pages, SHA-1), the others in the current one.
     const QList<std::pair<int, bool>> versions{{0, true}, {12, false}, {18, false}};
     for (const auto& [version, sqlcipher3] : versions) {
-        for (const char* damage : {"record-set leaf", "record-set interior", "small table", "schema neighbours"})
+        for (const char* damage : {"record-set leaf", "record-set interior", "small table", "schema neighbours",
+                                   "first page after its salt"})
             QTest::addRow("version %d, %s", version, damage) << version << sqlcipher3 << QString::fromLatin1(damage);
-        // The generator's SQLCipher 3 files keep more reserved bytes than the salvage can assume
-        // once the first page is lost (see layOutAsSqlCipher3Writes).
-        if (!sqlcipher3)
-            QTest::addRow("version %d, first page after its salt", version) << version << sqlcipher3 << QStringLiteral("first page after its salt");
     }
 }
 
@@ -369,33 +342,24 @@ void tst_SalvageDamagedDatabase::salvageKeepsEveryRowOfAnIntactLeaf()
 void tst_SalvageDamagedDatabase::salvageCarriesCellsLongerThanAPage_data()
 {
     QTest::addColumn<bool>("sqlcipher3");
-    QTest::addColumn<bool>("sqlcipher3Reserve");
     QTest::addColumn<QString>("damage");
-    const QList<std::pair<bool, bool>> layouts{{false, false}, {true, false}, {true, true}};
-    for (const auto& [sqlcipher3, sqlcipher3Reserve] : layouts) {
-        const char* format = !sqlcipher3 ? "current format" : sqlcipher3Reserve ? "SQLCipher 3 format as SQLCipher 3 writes it"
-                                                                                : "SQLCipher 3 format as generated";
+    for (const bool sqlcipher3 : {false, true}) {
+        const char* format = sqlcipher3 ? "SQLCipher 3 format" : "current format";
         // Undamaged, the table is copied by SQLite; damaged, its rows come through the recovery.
-        QStringList damages{QStringLiteral("none"), QStringLiteral("short rows of the same table")};
-        // A lost first page leaves the salvage SQLCipher 3's own reserve to assume (see layOutAsSqlCipher3Writes).
-        if (!sqlcipher3 || sqlcipher3Reserve)
-            damages.append(QStringLiteral("first page after its salt"));
-        for (const QString& damage : qAsConst(damages))
-            QTest::addRow("%s, %s", format, qPrintable(damage)) << sqlcipher3 << sqlcipher3Reserve << damage;
+        for (const char* damage : {"none", "short rows of the same table", "first page after its salt"})
+            QTest::addRow("%s, %s", format, damage) << sqlcipher3 << QString::fromLatin1(damage);
     }
 }
 
 void tst_SalvageDamagedDatabase::salvageCarriesCellsLongerThanAPage()
 {
     QFETCH(bool, sqlcipher3);
-    QFETCH(bool, sqlcipher3Reserve);
     QFETCH(QString, damage);
     const QString original = path(QStringLiteral("original.db"));
     const QString damaged = path(QStringLiteral("damaged.db"));
     const QString config = path(QStringLiteral("config.db"));
     QVERIFY(generateSample(original, config, sqlcipher3 ? 0 : 18, 300,
                            sqlcipher3 ? QStringList{QStringLiteral("--sqlcipher3")} : QStringList{}));
-    QVERIFY(!sqlcipher3Reserve || layOutAsSqlCipher3Writes(original));
     const QList<qint64> longRowids = addLongCells(original, sqlcipher3, 400);
     QVERIFY(!longRowids.isEmpty());
     QVERIFY(QFile::copy(original, damaged));
@@ -403,10 +367,10 @@ void tst_SalvageDamagedDatabase::salvageCarriesCellsLongerThanAPage()
     const PlainView plain(original);
     QVERIFY(plain.db());
     QCOMPARE(rowsOf(plain.db(), QStringLiteral("long_cells")).size(), 400 + longRowids.size() + shortRowsAfter);
-    if (sqlcipher3)
-        QCOMPARE(singleNumber(plain.db(), QStringLiteral("SELECT count(*) FROM sqlite_dbpage WHERE pgno = 1 AND substr(data, 21, 1) = x'%1'")
-                                              .arg(sqlcipher3Reserve ? 48 : 80, 2, 16)),
-                 1);
+    // Laid out as each format writes its files: the reserve a lost first page makes the salvage assume.
+    QCOMPARE(singleNumber(plain.db(), QStringLiteral("SELECT count(*) FROM sqlite_dbpage WHERE pgno = 1 AND substr(data, 21, 1) = x'%1'")
+                                          .arg(sqlcipher3 ? 48 : 80, 2, 16)),
+             1);
     QList<qint64> pages;
     if (damage == QLatin1String("short rows of the same table"))
         pages = plain.pages(QStringLiteral("name = 'long_cells' AND pagetype = 'leaf' ORDER BY path LIMIT 1"));
