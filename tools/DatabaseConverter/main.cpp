@@ -159,9 +159,10 @@ int convert(const CommandLine& commandLine)
         }
     }
     // Each derivation keeps one core busy for a fixed time: the configuration database's key is
-    // derived beside the source's. No connection is touched off this thread.
-    std::future<QString> configurationKey =
-        std::async(std::launch::async, &FileKey::forFile, commandLine.config, databasePassphrase());
+    // derived beside the source's. No connection is touched off this thread. Where no thread can
+    // be started, it is derived when asked for instead of throwing.
+    std::future<QString> configurationKey = std::async(std::launch::async | std::launch::deferred, &FileKey::forFile,
+                                                       commandLine.config, databasePassphrase());
     // The source's key opens the locked file, its backup (a copy under the same salt) and, with -o,
     // the new file, which takes the source's salt as it would when built in place.
     const QString sourceKey = FileKey::forFile(commandLine.source, databasePassphrase());
