@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Salvages a generated database with the built DatabaseConverter and compares its time with a plain
-# conversion of the same file, measured in the same run; then shows that the salvage's peak memory
-# does not grow with the file (pages are decrypted as SQLite asks for them).
+# conversion of the same file, measured in the same run: once with one page of the record-set table
+# damaged, so that its rows all come through the recovery (the case that counts), and once intact.
+# Then shows that the salvage's peak memory does not grow with the file (pages are decrypted as
+# SQLite asks for them).
 #   bench/SalvageBenchmark/run_salvage_benchmark.sh [record sets] [runs] [small] [large]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -34,23 +36,46 @@ salvage_once() {
   cat "$work/time.txt"
 }
 
+# Copies $1 to $2 with one page from the middle of the file overwritten, moved on until the
+# salvage's report puts it in the record-set table itself (not one of its indexes); sets `page`.
+damage_record_set_page() {
+  local pages=$(( $(stat -c %s "$1") / 4096 ))
+  page=$(( pages / 2 ))
+  while :; do
+    cp "$1" "$2"
+    dd if=/dev/urandom of="$2" bs=4096 seek="$page" count=1 conv=notrunc status=none
+    rm -f "$work/salvaged.db"
+    "$converter" --salvage "$2" "$work/config.db" -o "$work/salvaged.db" 2>/dev/null \
+      | grep -Eq '^  record_set +[0-9]+ rows, 1 page' && return 0
+    page=$(( page + 1 ))
+    [ "$page" -lt "$pages" ] || { echo "no page of the record-set table found in $1"; exit 1; }
+  done
+}
+
 generate "$recordsets" "$work/source.db"
-echo "record sets: $recordsets (schema version 2, 48 signals each), $runs runs each"
-conv_times=(); salvage_times=()
+damage_record_set_page "$work/source.db" "$work/damaged.db"
+echo "record sets: $recordsets (schema version 2, 48 signals each), $runs runs each; page $((page + 1)) damaged"
+conv_times=(); salvage_times=(); intact_times=()
 for _ in $(seq "$runs"); do
   read -r seconds _ < <(convert_once "$work/source.db"); conv_times+=("$seconds")
-  read -r seconds _ < <(salvage_once "$work/source.db"); salvage_times+=("$seconds")
+  read -r seconds _ < <(salvage_once "$work/damaged.db"); salvage_times+=("$seconds")
+  read -r seconds _ < <(salvage_once "$work/source.db"); intact_times+=("$seconds")
 done
 
 median() { printf '%s\n' "$@" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 conv_median="$(median "${conv_times[@]}")"
 salvage_median="$(median "${salvage_times[@]}")"
-echo "conversion: median $conv_median s; salvage: median $salvage_median s"
-echo "ratio salvage/conversion (medians): $(awk -v a="$salvage_median" -v b="$conv_median" 'BEGIN {printf "%.2f", a/b}')  (goal: at most 3)"
+intact_median="$(median "${intact_times[@]}")"
+echo "conversion: median $conv_median s; salvage, one record-set page damaged: median $salvage_median s;" \
+     "salvage of the intact file: median $intact_median s"
+echo "ratio salvage/conversion (medians), record-set page damaged: $(awk -v a="$salvage_median" -v b="$conv_median" 'BEGIN {printf "%.2f", a/b}')  (goal: at most 3)"
+echo "ratio salvage/conversion (medians), intact file: $(awk -v a="$intact_median" -v b="$conv_median" 'BEGIN {printf "%.2f", a/b}')"
 
 generate "$small" "$work/small.db"
 generate "$large" "$work/large.db"
-read -r _ small_peak < <(salvage_once "$work/small.db")
-read -r _ large_peak < <(salvage_once "$work/large.db")
-echo "salvage peak memory, $small record sets: $small_peak KiB; $large record sets: $large_peak KiB;" \
+damage_record_set_page "$work/small.db" "$work/small-damaged.db"
+damage_record_set_page "$work/large.db" "$work/large-damaged.db"
+read -r _ small_peak < <(salvage_once "$work/small-damaged.db")
+read -r _ large_peak < <(salvage_once "$work/large-damaged.db")
+echo "salvage peak memory (one record-set page damaged), $small record sets: $small_peak KiB; $large record sets: $large_peak KiB;" \
      "difference $(awk -v a="$small_peak" -v b="$large_peak" 'BEGIN {printf "%.1f", (b-a)*100/a}') %"

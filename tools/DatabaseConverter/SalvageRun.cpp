@@ -148,7 +148,13 @@ QString rowidAndColumns(const QList<Column>& columns, Term term, const QString& 
 
 int takeRecoveredStatement(void* run, const char* statement)
 {
-    return static_cast<SalvageRun*>(run)->takeStatement(statement) ? SQLITE_OK : SQLITE_ERROR;
+    // A row handed over as values leaves a null statement behind.
+    return !statement || static_cast<SalvageRun*>(run)->takeStatement(statement) ? SQLITE_OK : SQLITE_ERROR;
+}
+
+void takeRecoveredRow(sqlite3_context* context, int count, sqlite3_value** values)
+{
+    static_cast<SalvageRun*>(sqlite3_user_data(context))->takeRow(context, count, values);
 }
 
 } // namespace
@@ -235,7 +241,8 @@ bool SalvageRun::openSource()
     vfs_ = std::make_unique<SalvageVfs>(*cipher_);
     if (!vfs_->isRegistered())
         return fail(QStringLiteral("the file layer for reading the source could not be set up"));
-    if (sqlite3_open_v2(QFile::encodeName(paths_.source).constData(), &source_, SQLITE_OPEN_READONLY, vfs_->name())
+    if (sqlite3_open_v2(QFile::encodeName(paths_.source).constData(), &source_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        vfs_->name())
         != SQLITE_OK)
         return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" could not be opened: ") + errorOf(source_));
     return true;
@@ -249,7 +256,7 @@ bool SalvageRun::openOutput()
     const QByteArray outputKey =
         cipher_->format() == SalvageCipher::Format::SQLCIPHER_4 ? cipher_->rawKey().toLatin1() : passphrase_;
     if (sqlite3_open_v2(QFile::encodeName(temporaryPath_).constData(), &output_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr)
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
             != SQLITE_OK
         || sqlite3_key_v2(output_, "main", outputKey.constData(), outputKey.size()) != SQLITE_OK)
         return fail(QStringLiteral("the salvaged database could not be created: ") + errorOf(output_));
@@ -260,6 +267,12 @@ bool SalvageRun::openOutput()
     return true;
 }
 
+void SalvageRun::countFoundRow()
+{
+    if (++rowsFound_ % progressInterval == 0)
+        writeToConsole(QStringLiteral("Salvaging ... ") + QString::number(rowsFound_) + QStringLiteral(" entries completed\r\n"));
+}
+
 bool SalvageRun::takeStatement(const char* statement)
 {
     // The transaction is this run's own, and the page size SQLCipher's.
@@ -267,13 +280,9 @@ bool SalvageRun::takeStatement(const char* statement)
     if (text == "BEGIN" || text == "COMMIT" || text.startsWith("PRAGMA page_size"))
         return true;
     const bool insert = text.startsWith("INSERT");
-    if (insert && ++rowsFound_ % progressInterval == 0)
-        writeToConsole(QStringLiteral("Salvaging ... ") + QString::number(rowsFound_) + QStringLiteral(" entries completed\r\n"));
-    // The rows of intact tables come from SQLite itself afterwards (copyIntactTables).
+    if (insert)
+        countFoundRow();
     const QString table = insertedTable(statement);
-    if (intactTables_.contains(table)
-        || (text == "DELETE FROM sqlite_sequence" && intactTables_.contains(QStringLiteral("sqlite_sequence"))))
-        return true;
     if (sqlite3_exec(output_, statement, nullptr, nullptr, nullptr) != SQLITE_OK) {
         statementError_ = errorOf(output_);
         return false;
@@ -284,16 +293,73 @@ bool SalvageRun::takeStatement(const char* statement)
     return true;
 }
 
+// A row of a table, handed over as values: written through the INSERT the recovery made for it,
+// prepared once on the output.
+void SalvageRun::takeRow(sqlite3_context* context, int count, sqlite3_value** values)
+{
+    // Asked with a table's name alone: whether to read its rows at all. The rows of intact tables
+    // come from SQLite itself afterwards (copyIntactTables).
+    if (count == 1) {
+        const QString table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(values[0])));
+        sqlite3_result_int(context, intactTables_.contains(table) ? 0 : 1);
+        return;
+    }
+    sqlite3_result_null(context);
+    countFoundRow();
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    if (!text || !statementError_.isEmpty())
+        return;
+    if (!lastInsert_ || qstrcmp(lastInsert_->text.constData(), text) != 0) {
+        std::unique_ptr<PreparedInsert>& insert = inserts_[QByteArray(text)];
+        if (!insert) {
+            insert = std::make_unique<PreparedInsert>();
+            insert->text = text;
+            insert->table = insertedTable(text);
+            if (sqlite3_prepare_v3(output_, text, -1, SQLITE_PREPARE_PERSISTENT, &insert->statement, nullptr) != SQLITE_OK) {
+                statementError_ = errorOf(output_);
+                sqlite3_result_error(context, "a recovered row could not be written", -1);
+                return;
+            }
+        }
+        lastInsert_ = insert.get();
+    }
+    sqlite3_stmt* statement = lastInsert_->statement;
+    const int parameters = std::min(count - 1, sqlite3_bind_parameter_count(statement));
+    for (int parameter = 1; parameter <= parameters; ++parameter)
+        sqlite3_bind_value(statement, parameter, values[parameter]);
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (code != SQLITE_DONE) {
+        statementError_ = errorOf(output_);
+        sqlite3_result_error(context, "a recovered row could not be written", -1);
+        return;
+    }
+    // The recovery ignores rows that break a constraint of their table; they are counted.
+    if (sqlite3_changes(output_) == 0)
+        ++refusedRows_[lastInsert_->table];
+}
+
+void SalvageRun::finalizeInserts()
+{
+    for (const auto& insert : inserts_)
+        sqlite3_finalize(insert.second->statement);
+    inserts_.clear();
+    lastInsert_ = nullptr;
+}
+
 bool SalvageRun::recoverRows()
 {
     sqlite3_recover* recovery = sqlite3_recover_init_sql(source_, "main", &takeRecoveredStatement, this);
     if (!recovery)
         return fail(QStringLiteral("the recovery could not start"));
     QByteArray lostAndFound = lostAndFoundName.toUtf8();
+    sqlite3_recover_row_function rowFunction = &takeRecoveredRow;
     sqlite3_recover_config(recovery, SQLITE_RECOVER_LOST_AND_FOUND, lostAndFound.data());
+    sqlite3_recover_config(recovery, SQLITE_RECOVER_ROW_FUNCTION, &rowFunction);
     sqlite3_recover_run(recovery);
     const QString message = QString::fromUtf8(sqlite3_recover_errmsg(recovery));
     const int code = sqlite3_recover_finish(recovery);
+    finalizeInserts();
     if (!statementError_.isEmpty())
         return fail(QStringLiteral("the salvaged database could not be written: ") + statementError_);
     if (code != SQLITE_OK)
@@ -557,6 +623,7 @@ bool SalvageRun::fail(const QString& reason)
 
 void SalvageRun::closeAll()
 {
+    finalizeInserts();
     if (source_)
         sqlite3_close(source_);
     source_ = nullptr;

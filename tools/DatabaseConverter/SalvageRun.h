@@ -7,11 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
 class SalvageCipher;
 class SalvageVfs;
 struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_stmt;
+struct sqlite3_value;
 
 // Writes every row that can still be read from a damaged database into a new database, encrypted
 // with the same passphrase and holding the source's own schema, so that it converts like any
@@ -38,8 +42,9 @@ public:
     // none does or the file does not open with `passphrase` at all.
     static QString damageNote(const QString& source, const QByteArray& passphrase);
 
-    // The statements the recovery hands over; public only for the C callback.
+    // The statements and rows the recovery hands over; public only for the C callbacks.
     bool takeStatement(const char* statement);
+    void takeRow(sqlite3_context* context, int count, sqlite3_value** values);
 
 private:
     bool checkPaths();
@@ -59,6 +64,15 @@ private:
     // Writes the reason to standard error and drops what was written; always false.
     bool fail(const QString& reason);
     void closeAll();
+    void countFoundRow();
+    void finalizeInserts();
+
+    struct PreparedInsert
+    {
+        QByteArray text;
+        QString table;
+        sqlite3_stmt* statement = nullptr;
+    };
 
     Paths paths_;
     QByteArray passphrase_;
@@ -68,6 +82,9 @@ private:
     sqlite3* source_ = nullptr;
     sqlite3* output_ = nullptr;
     QString statementError_;
+    std::map<QByteArray, std::unique_ptr<PreparedInsert>> inserts_;
+    // The insert of the row before, which the next row most often shares.
+    PreparedInsert* lastInsert_ = nullptr;
     qint64 rowsFound_ = 0;
     quint32 pageCount_ = 0;
     QList<quint32> damagedPages_;

@@ -265,6 +265,7 @@ private slots:
     void salvageCarriesLongCellsPastALostFileStart();
     void cellReaderTakesCellsLongerThanAPage_data();
     void cellReaderTakesCellsLongerThanAPage();
+    void rowsThatBreakAConstraintAreCounted();
     void saltLostIsOneLine();
     void wrongPassphraseIsOneLine();
     void checkCountsDamagedPages();
@@ -478,6 +479,47 @@ void tst_SalvageDamagedDatabase::salvageAndCompare(const PlainView& plain, const
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'")), 0);
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT max(version) FROM database_version_info")),
              singleNumber(plain.db(), QStringLiteral("SELECT max(version) FROM database_version_info")));
+}
+
+// The recovery writes rows with INSERT OR IGNORE: a row its table refuses is left out, and the
+// report counts it for its table.
+void tst_SalvageDamagedDatabase::rowsThatBreakAConstraintAreCounted()
+{
+    const QString original = path(QStringLiteral("original.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(original, config, 18, 50));
+    {
+        // Rows that break the table's CHECK, as a file written with the checks switched off holds them.
+        const KeyedFile file(original, SQLITE_OPEN_READWRITE);
+        QVERIFY(file.db);
+        QCOMPARE(sqlite3_exec(file.db,
+                              "BEGIN; CREATE TABLE checked(value INTEGER CHECK (value > 0), padding TEXT);"
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                              "INSERT INTO checked(rowid, value, padding) SELECT i, i, printf('%.40c', 'x') FROM n;"
+                              "PRAGMA ignore_check_constraints = ON;"
+                              "UPDATE checked SET value = -value WHERE rowid IN (1990, 1995, 2000); COMMIT",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+    }
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    const QList<qint64> leaves = plain.pages(QStringLiteral("name = 'checked' AND pagetype = 'leaf' ORDER BY path"));
+    QVERIFY(leaves.size() > 4);
+    const qint64 damagedLeaf = leaves.first();
+    const QSet<qint64> lostRowids = plain.rowidsOn(damagedLeaf, QStringLiteral("checked"));
+    QVERIFY(!lostRowids.isEmpty() && !lostRowids.contains(2000));
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    QVERIFY(QFile::copy(original, damaged));
+    QVERIFY(overwritePages(damaged, {damagedLeaf}, plain.pageSize()));
+
+    const QString salvaged = path(QStringLiteral("salvaged.db"));
+    const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), salvaged});
+    QVERIFY2(run.exitCode == 0, run.standardOutput + run.standardError);
+    QVERIFY2(run.standardOutput.contains("3 row(s) broke a constraint and were left out"), run.standardOutput);
+    const KeyedFile result(salvaged);
+    QVERIFY(result.db);
+    QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM checked")), 2000 - lostRowids.size() - 3);
+    QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM checked WHERE value <= 0")), 0);
 }
 
 void tst_SalvageDamagedDatabase::saltLostIsOneLine()
