@@ -497,6 +497,13 @@ void ConversionRun::closeTarget()
 bool ConversionRun::replaceDestination()
 {
     const QString destination = paths_.output.isEmpty() ? paths_.source : paths_.output;
+    if (paths_.output.isEmpty() && original_.isOldCipherFormat()) {
+        if (original_.writeNewDatabase(paths_.temporaryDatabase))
+            return true;
+        writeToConsole(QStringLiteral("database ") + destination + QStringLiteral(" could not be written: ") + original_.reason()
+                       + QStringLiteral("\r\n"));
+        return false;
+    }
     // The destination is at every moment either the old database or the complete new one: on its
     // file system the built file itself, with the old one's mode, is renamed over it; elsewhere a
     // copy is written beside it under a temporary name and renamed. A symbolic link is written

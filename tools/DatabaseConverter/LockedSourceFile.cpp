@@ -1,5 +1,7 @@
 #include "LockedSourceFile.h"
 
+#include "JournaledFileWrite.h"
+
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherConnectionState.h"
@@ -17,6 +19,7 @@
 
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databaseBusyTimeoutMilliseconds;
+using quorin::base::connection::databaseconnection::databasePassphrase;
 namespace driver = quorin::base::connection::sqlcipherdriver;
 
 namespace {
@@ -118,28 +121,37 @@ bool LockedSourceFile::acquire()
             unfinished.append(QFileInfo(companion).fileName());
     }
     QString finding;
-    if (!unfinished.isEmpty() && !recoversInCopy(finding))
-        return refuse(QStringLiteral("%1 could not be played back into it: %2").arg(unfinished.join(QStringLiteral(", ")), finding));
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(driverName, connectionName_);
-        database.setDatabaseName(path_);
-        if (!database.open())
-            return refuse(describe(database.lastError()));
+    bool oldCipherFormat = false;
+    if (!unfinished.isEmpty() && !recoversInCopy(finding, false)) {
+        // The journal of a write to a file of SQLCipher 3's format (this converter's own, stopped
+        // part-way, among them) plays back under that format's settings.
+        QString oldFormatFinding;
+        if (!recoversInCopy(oldFormatFinding, true))
+            return refuse(QStringLiteral("%1 could not be played back into it: %2").arg(unfinished.join(QStringLiteral(", ")), finding));
+        oldCipherFormat = true;
     }
-    if (!run(QStringLiteral("PRAGMA key = %1").arg(SqlQuery::quoteStringLiteral(key_)))
-        || !run(QStringLiteral("PRAGMA busy_timeout = %1").arg(databaseBusyTimeoutMilliseconds)))
+    if (!open(oldCipherFormat))
         return refuse(describe(lastError_));
     // The first read rolls a hot journal back, or takes in the write-ahead log.
     if (!run(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         if (isLockFailure(lastError_))
             return refuse(inUse);
-        if (unfinished.isEmpty() && (lastError_.nativeErrorCode().toInt() & 0xff) == notADatabase) {
-            // An older cipher format (or no database at all); the run migrates or refuses it later.
+        if (oldCipherFormat || !unfinished.isEmpty() || (lastError_.nativeErrorCode().toInt() & 0xff) != notADatabase)
+            return refuse(QStringLiteral("it could not be brought to its last committed state: ") + describe(lastError_));
+        // SQLCipher 3's format is held like any other; a file that does not read under its settings
+        // either (an older format, another key, no database at all) is migrated or refused later.
+        release();
+        if (!open(true))
+            return refuse(describe(lastError_));
+        if (!run(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            if (isLockFailure(lastError_))
+                return refuse(inUse);
             release();
             return true;
         }
-        return refuse(QStringLiteral("it could not be brought to its last committed state: ") + describe(lastError_));
+        oldCipherFormat = true;
     }
+    oldCipherFormat_ = oldCipherFormat;
     QString mode;
     if (!run(QStringLiteral("PRAGMA journal_mode"), &mode))
         return refuse(describe(lastError_));
@@ -168,6 +180,50 @@ bool LockedSourceFile::acquire()
         return refuse(QFileInfo(companion).fileName() + QStringLiteral(" does not belong to the database"));
     }
     return true;
+}
+
+bool LockedSourceFile::open(bool oldCipherFormat)
+{
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(driverName, connectionName_);
+        database.setDatabaseName(path_);
+        if (!database.open()) {
+            lastError_ = database.lastError();
+            return false;
+        }
+    }
+    return run(QStringLiteral("PRAGMA key = %1").arg(SqlQuery::quoteStringLiteral(keyFor(oldCipherFormat))))
+        && (!oldCipherFormat || run(QStringLiteral("PRAGMA cipher_compatibility = 3")))
+        && run(QStringLiteral("PRAGMA busy_timeout = %1").arg(databaseBusyTimeoutMilliseconds));
+}
+
+// The key derived from the file opens the current format only; SQLCipher 3's format derives its
+// own from the passphrase.
+QString LockedSourceFile::keyFor(bool oldCipherFormat) const
+{
+    return oldCipherFormat ? databasePassphrase() : key_;
+}
+
+bool LockedSourceFile::isOldCipherFormat() const
+{
+    return oldCipherFormat_;
+}
+
+bool LockedSourceFile::writeNewDatabase(const QString& builtPath)
+{
+    QString pageSize;
+    if (!locked_ || !oldCipherFormat_ || !run(QStringLiteral("PRAGMA page_size"), &pageSize)) {
+        reason_ = locked_ && oldCipherFormat_ ? describe(lastError_) : QStringLiteral("it is not held");
+        return false;
+    }
+    JournaledFileWrite write(driver::mainDatabaseFile(QSqlDatabase::database(connectionName_, false)),
+                             path_ + QStringLiteral("-journal"), pageSize.toInt());
+    // Once the first byte is written, the connection's pages are no longer the file's.
+    contentReplaced_ = true;
+    if (write.writeFrom(builtPath))
+        return true;
+    reason_ = write.error();
+    return false;
 }
 
 bool LockedSourceFile::copyTo(const QString& backupPath)
@@ -205,7 +261,9 @@ void LockedSourceFile::release()
         return;
     {
         QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
-        if (locked_) {
+        // After the file's bytes were written under it, the connection reads nothing more: closing
+        // it lets the lock go.
+        if (locked_ && !contentReplaced_) {
             if (driver::isInsideTransaction(database))
                 run(QStringLiteral("ROLLBACK"));
             // Back to normal locking, the next read gives the lock up and the kept journal goes.
@@ -216,6 +274,8 @@ void LockedSourceFile::release()
     }
     QSqlDatabase::removeDatabase(connectionName_);
     locked_ = false;
+    oldCipherFormat_ = false;
+    contentReplaced_ = false;
 }
 
 bool LockedSourceFile::refuse(const QString& reason)
@@ -237,7 +297,7 @@ bool LockedSourceFile::run(const QString& statement, QString* answer)
     return true;
 }
 
-bool LockedSourceFile::recoversInCopy(QString& finding)
+bool LockedSourceFile::recoversInCopy(QString& finding, bool oldCipherFormat)
 {
     // A journal or log of another file, or of another cipher format, would be played into the
     // database before any key is checked; played into a copy first, it damages nothing.
@@ -254,7 +314,8 @@ bool LockedSourceFile::recoversInCopy(QString& finding)
         database.setDatabaseName(trialPath_);
         if (database.open()) {
             QSqlQuery query(database);
-            if (query.exec(QStringLiteral("PRAGMA key = %1").arg(SqlQuery::quoteStringLiteral(key_)))
+            if (query.exec(QStringLiteral("PRAGMA key = %1").arg(SqlQuery::quoteStringLiteral(keyFor(oldCipherFormat))))
+                && (!oldCipherFormat || query.exec(QStringLiteral("PRAGMA cipher_compatibility = 3")))
                 && query.exec(QStringLiteral("PRAGMA quick_check")) && query.next())
                 finding = query.value(0).toString();
             else

@@ -25,9 +25,17 @@ public:
     // use by another program; the file is left as it was then.
     bool acquire();
     QString reason() const;
-    // False for a file of an older cipher format: it cannot be read, locked or written through
-    // the current settings, and is copied and renamed over as before.
+    // False for a file that reads neither in the current cipher format nor in SQLCipher 3's (an
+    // older format, another key, no database): it is migrated from a copy or refused later.
     bool isLocked() const;
+    // True for a file held in SQLCipher 3's format. Its connection cannot write the current format,
+    // so the new database is built elsewhere and written into the file by writeNewDatabase().
+    bool isOldCipherFormat() const;
+    // Writes the database file at `builtPath` into the held file of the old cipher format, under the
+    // lock, through a rollback journal of the old bytes: a run killed at any moment leaves the old
+    // database or the new one. False, with reason(), when it could not; the old database is then in
+    // the file, or in the journal that the next open plays back.
+    bool writeNewDatabase(const QString& builtPath);
 
     // A byte-for-byte copy of the file as it is now, with the file's permissions.
     bool copyTo(const QString& backupPath);
@@ -47,9 +55,11 @@ public:
     static QStringList describeCompanions(const QString& path);
 
 private:
+    bool open(bool oldCipherFormat);
     bool refuse(const QString& reason);
     bool run(const QString& statement, QString* answer = nullptr);
-    bool recoversInCopy(QString& finding);
+    bool recoversInCopy(QString& finding, bool oldCipherFormat);
+    QString keyFor(bool oldCipherFormat) const;
     QString describe(const QSqlError& error) const;
 
     QString path_;
@@ -59,4 +69,6 @@ private:
     QString reason_;
     QSqlError lastError_;
     bool locked_ = false;
+    bool oldCipherFormat_ = false;
+    bool contentReplaced_ = false;
 };

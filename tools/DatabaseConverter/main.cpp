@@ -180,8 +180,9 @@ int convert(const CommandLine& commandLine)
 
     InputSqlConnection configuration(QStringLiteral("config"), nullptr);
     InputSqlConnection source(QStringLiteral("quorin4"), nullptr);
-    // In place, the new database is built inside the locked file, through the connection holding the lock.
-    const bool inPlace = commandLine.output.isEmpty() && original.isLocked();
+    // In place, the new database is built inside the locked file, through the connection holding the
+    // lock; a file of the old cipher format gets it written in once it is complete.
+    const bool inPlace = commandLine.output.isEmpty() && original.isLocked() && !original.isOldCipherFormat();
     OutputSqlConnection target(inPlace ? original.connectionName() : QStringLiteral("quorin4_out"), nullptr);
     if (commandLine.config.isEmpty())
         return -1;

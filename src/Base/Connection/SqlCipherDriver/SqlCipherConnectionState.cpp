@@ -87,13 +87,20 @@ bool isLockFailure(const QSqlError& error)
     return isNumber && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
 }
 
-bool copyDatabaseFile(const QSqlDatabase& database, const QString& targetPath, QSqlError& failure)
+sqlite3_file* mainDatabaseFile(const QSqlDatabase& database)
 {
     sqlite3* const connection = handleOf(database);
     sqlite3_file* file = nullptr;
-    if (connection == nullptr
-        || sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr
-        || file->pMethods == nullptr) {
+    if (connection == nullptr || sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
+        || file == nullptr || file->pMethods == nullptr)
+        return nullptr;
+    return file;
+}
+
+bool copyDatabaseFile(const QSqlDatabase& database, const QString& targetPath, QSqlError& failure)
+{
+    sqlite3_file* const file = mainDatabaseFile(database);
+    if (file == nullptr) {
         failure = QSqlError(QStringLiteral("Database is not open"), QString(), QSqlError::ConnectionError);
         return false;
     }

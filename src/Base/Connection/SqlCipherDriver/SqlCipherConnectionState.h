@@ -9,6 +9,7 @@
 #include <functional>
 
 class QSqlDatabase;
+struct sqlite3_file;
 
 namespace quorin::base::connection::sqlcipherdriver {
 
@@ -24,6 +25,10 @@ bool isLockFailure(const QSqlError& error);
 // the connection's own file handle: opening the file a second time and closing it would drop
 // every lock this process holds on it.
 bool copyDatabaseFile(const QSqlDatabase& database, const QString& targetPath, QSqlError& failure);
+
+// The connection's own handle on its main database file, for writing it under the lock the
+// connection holds; null for a closed connection or one of another driver.
+sqlite3_file* mainDatabaseFile(const QSqlDatabase& database);
 
 // A function of one value, called from SQL once per row; it answers an integer or a null.
 using RowFunction = std::function<QVariant(const QVariant&)>;

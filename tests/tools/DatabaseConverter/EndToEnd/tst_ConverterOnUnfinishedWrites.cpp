@@ -17,6 +17,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace quorin::base::connection::databaseconnection;
 
 namespace {
@@ -65,6 +67,51 @@ bool replaceWithImage(const QString& image, const QString& database, const QStri
     return QFile::rename(image, database) && QFile::rename(image + companionSuffix, database + companionSuffix);
 }
 
+// A program of the old cipher format with the file open: SQLCipher 3's settings, no waiting.
+class OldFormatProgram
+{
+public:
+    explicit OldFormatProgram(const QString& database)
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLCIPHER"), name_);
+        connection.setDatabaseName(database);
+        opened_ = connection.open() && exec(QStringLiteral("PRAGMA key = '%1'").arg(databasePassphrase()))
+            && exec(QStringLiteral("PRAGMA cipher_compatibility = 3")) && exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    }
+    ~OldFormatProgram()
+    {
+        QSqlDatabase::database(name_, false).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    bool isOpen() const { return opened_; }
+    bool exec(const QString& sql) { return QSqlQuery(QSqlDatabase::database(name_, false)).exec(sql); }
+
+private:
+    const QString name_ = QStringLiteral("old_format_program");
+    bool opened_ = false;
+};
+
+// Tries a program's write until it cannot begin one, that is until the converter holds the
+// file; false when that never happened while the converter ran.
+template <typename BeginsWrite>
+bool waitUntilHeld(QProcess& converter, BeginsWrite beginsWrite)
+{
+    QElapsedTimer waiting;
+    waiting.start();
+    while (converter.state() == QProcess::Running && waiting.elapsed() < 60000) {
+        if (!beginsWrite())
+            return true;
+        QThread::msleep(2);
+    }
+    return false;
+}
+
+quint64 inodeOf(const QString& path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
 void setImmutable(const QStringList& paths, bool immutable)
 {
     for (const QString& path : paths)
@@ -90,6 +137,7 @@ private slots:
     void unrecoverableFilesAreRefused();
     void fileHeldByAnotherProgramIsRefused();
     void writeDuringTheConversionLandsInTheNewDatabaseOrFails();
+    void oldCipherFormatIsHeldAndConvertedInsideItsFile();
 
 private:
     QString path(const QString& name) const { return directory_->filePath(name); }
@@ -354,19 +402,14 @@ void tst_ConverterOnUnfinishedWrites::writeDuringTheConversionLandsInTheNewDatab
     converter.start(converterPath(), {database, path("config.db")});
     QVERIFY(converter.waitForStarted());
     // 1. Wait until the converter holds the file: the program can no longer begin a write.
-    bool held = false;
-    QElapsedTimer waiting;
-    waiting.start();
-    while (!held && converter.state() == QProcess::Running && waiting.elapsed() < 60000) {
-        QSqlQuery begin(program->getDatabase());
-        if (begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            exec(*program, QStringLiteral("ROLLBACK"));
-            QThread::msleep(2);
-        } else {
-            held = true;
-        }
-    }
-    QVERIFY2(held, "the converter never held the file");
+    QVERIFY2(waitUntilHeld(converter, [&program] {
+                 QSqlQuery begin(program->getDatabase());
+                 if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                     return false;
+                 exec(*program, QStringLiteral("ROLLBACK"));
+                 return true;
+             }),
+             "the converter never held the file");
 
     // 2. The program writes as the application would, waiting for the lock as long as it takes.
     QVERIFY(exec(*program, QStringLiteral("PRAGMA busy_timeout = 120000")));
@@ -385,6 +428,44 @@ void tst_ConverterOnUnfinishedWrites::writeDuringTheConversionLandsInTheNewDatab
     QCOMPARE(value(*reread, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(companionsOf(database), QStringList());
     qInfo() << "the program's write during the conversion" << (committed ? "landed in the new database" : "failed");
+}
+
+// A file of the old cipher format is held under the lock from its backup to the end, and the new
+// database is written into the file itself: a program that has it open sees the new database, and
+// nothing is left beside it but the backup.
+void tst_ConverterOnUnfinishedWrites::oldCipherFormatIsHeldAndConvertedInsideItsFile()
+{
+    const QString database = path("quorin.db");
+    QVERIFY(generateSample(database, path("config.db"), 0, recordsets, {QStringLiteral("--sqlcipher3")}));
+    const QByteArray original = fileContent(database);
+    const quint64 inode = inodeOf(database);
+    QVERIFY(inode != 0);
+    OldFormatProgram program(database);
+    QVERIFY(program.isOpen());
+    QVERIFY(program.exec(QStringLiteral("SELECT count(*) FROM record_set")));
+
+    QProcess converter;
+    converter.start(converterPath(), {database, path("config.db")});
+    QVERIFY(converter.waitForStarted());
+    const bool held = waitUntilHeld(converter, [&program] {
+        if (!program.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return false;
+        program.exec(QStringLiteral("ROLLBACK"));
+        return true;
+    });
+    QVERIFY(converter.waitForFinished(120000));
+    QVERIFY2(converter.exitCode() == 0, converter.readAllStandardOutput().right(2000).constData());
+    QVERIFY2(held, "the converter never held the file");
+
+    QCOMPARE(inodeOf(database), inode);
+    QCOMPARE(companionsOf(database), QStringList());
+    QCOMPARE(QDir(directory_->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral("config.db"), QStringLiteral("quorin.db"), QStringLiteral("quorin.db.backup")}));
+    QCOMPARE(fileContent(path("quorin.db.backup")), original);
+    auto converted = openDatabase(database);
+    QCOMPARE(converted->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
+    QCOMPARE(value(*converted, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(value(*converted, QStringLiteral("SELECT count(*) FROM record_set")).toInt(), recordsets);
 }
 
 QTEST_GUILESS_MAIN(tst_ConverterOnUnfinishedWrites)

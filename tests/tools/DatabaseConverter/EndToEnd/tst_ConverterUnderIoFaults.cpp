@@ -34,6 +34,8 @@ private slots:
     void initTestCase();
     void everyFaultPointLeavesOldOrNew_data();
     void everyFaultPointLeavesOldOrNew();
+    void oldCipherFormatWrittenInPlaceLeavesOldOrNew_data();
+    void oldCipherFormatWrittenInPlaceLeavesOldOrNew();
 
 private:
     ToolRun convertCopy(const QStringList& environment);
@@ -142,6 +144,73 @@ void tst_ConverterUnderIoFaults::everyFaultPointLeavesOldOrNew()
                              .arg(failedRuns)
                              .arg(problems.size());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+}
+
+void tst_ConverterUnderIoFaults::oldCipherFormatWrittenInPlaceLeavesOldOrNew_data()
+{
+    QTest::addColumn<bool>("lasting");
+    // One error is undone by the run itself; lasting errors leave the journal for the next open.
+    QTest::newRow("one I/O error") << false;
+    QTest::newRow("I/O errors from then on") << true;
+}
+
+// A file of the old cipher format gets the new database written into it as the run's last step,
+// through a journal of its old bytes: a fault there leaves exactly the old file, or a journal that
+// the next run plays back before it converts the file.
+void tst_ConverterUnderIoFaults::oldCipherFormatWrittenInPlaceLeavesOldOrNew()
+{
+    QFETCH(bool, lasting);
+    const QString database = path("old-format.db");
+    const QString config = path("old-format-config.db");
+    QVERIFY(generateSample(path("old-format-template.db"), config, 0, 200, {QStringLiteral("--sqlcipher3")}));
+    const QByteArray original = fileContent(path("old-format-template.db"));
+    const auto runAt = [&](int n) {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm", ".backup"})
+            QFile::remove(database + QLatin1String(suffix));
+        QFile::copy(path("old-format-template.db"), database);
+        return runTool(QStringLiteral(CONVERTER_UNDER_FAULTS), {database, config},
+                       {QStringLiteral("QUORIN_FAULT_KIND=io"), QStringLiteral("QUORIN_FAULT_LASTING=%1").arg(lasting ? 1 : 0),
+                        QStringLiteral("QUORIN_FAULT_AT=%1").arg(n)});
+    };
+    const auto isConverted = [&database] {
+        auto converted = openDatabase(database);
+        return converted->getDatabaseVersionInfo() == databaseSchemaVersionNumber
+            && converted->fetchSingleValue(SqlQuery().selectColumn(QStringLiteral("*")).fromTable(QStringLiteral("pragma_integrity_check")))
+                   .toString() == QLatin1String("ok");
+    };
+    const ToolRun clean = runAt(0);
+    QCOMPARE(clean.exitCode, 0);
+    QVERIFY(isConverted());
+    const QRegularExpressionMatch counted = QRegularExpression(QStringLiteral("fault calls: (\\d+)")).match(QString::fromUtf8(clean.standardError));
+    QVERIFY(counted.hasMatch());
+    const int calls = counted.captured(1).toInt();
+
+    // The write is the run's last step: its last calls write the file, the ones before read the
+    // old pages into the journal.
+    QStringList problems;
+    int hotJournals = 0;
+    for (int n : {calls - 16, calls - 2, calls}) {
+        const ToolRun run = runAt(n);
+        QFile journal(database + QStringLiteral("-journal"));
+        const bool hot = journal.open(QIODevice::ReadOnly) && journal.read(8) == QByteArray::fromHex("d9d505f920a163d7");
+        journal.close();
+        if (run.exitCode == 0) {
+            if (!isConverted() || QFile::exists(database + QStringLiteral("-journal")))
+                problems.append(QStringLiteral("call %1: exit code 0 without the new database alone").arg(n));
+        } else if (hot) {
+            ++hotJournals;
+            const ToolRun next = runConverter({database, config});
+            if (next.exitCode != 0 || fileContent(database + QStringLiteral(".backup")) != original || !isConverted())
+                problems.append(QStringLiteral("call %1: the next run did not play the journal back and convert: %2")
+                                    .arg(n)
+                                    .arg(QString::fromUtf8(next.standardOutput.right(300))));
+        } else if (fileContent(database) != original || QFile::exists(database + QStringLiteral("-journal"))) {
+            problems.append(QStringLiteral("call %1: a failed run did not leave the old file alone").arg(n));
+        }
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    // Lasting errors also stop the undoing, so some runs leave the journal.
+    QCOMPARE(hotJournals > 0, lasting);
 }
 
 QTEST_GUILESS_MAIN(tst_ConverterUnderIoFaults)

@@ -1,0 +1,180 @@
+#include "JournaledFileWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QtEndian>
+
+#include <sqlite3.h>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QByteArray journalMagic = QByteArray::fromHex("d9d505f920a163d7");
+// The journal header takes one sector; SQLite reads the sector size from the header itself.
+constexpr int sectorSize = 512;
+// SQLite's file layer writes less than 128 KiB at a time.
+constexpr qint64 chunkSize = 1 << 16;
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+bool syncFile(QFile& file)
+{
+#ifdef Q_OS_UNIX
+    return file.flush() && ::fsync(file.handle()) == 0;
+#else
+    return file.flush();
+#endif
+}
+
+// A new or removed file only lasts once its folder's entry does.
+bool syncFolderOf(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0)
+        return false;
+    const bool synced = ::fsync(folder) == 0;
+    ::close(folder);
+    return synced;
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
+} // namespace
+
+JournaledFileWrite::JournaledFileWrite(sqlite3_file* file, const QString& journalPath, int pageSize)
+    : file_(file), journalPath_(journalPath), pageSize_(pageSize)
+{
+}
+
+QString JournaledFileWrite::error() const
+{
+    return error_;
+}
+
+bool JournaledFileWrite::writeFrom(const QString& builtPath)
+{
+    sqlite3_int64 oldSize = 0;
+    const int code = file_ && file_->pMethods ? file_->pMethods->xFileSize(file_, &oldSize) : SQLITE_MISUSE;
+    if (code != SQLITE_OK)
+        return fail(QStringLiteral("its size could not be read"), code);
+    if (pageSize_ < 512 || pageSize_ > 65536 || (pageSize_ & (pageSize_ - 1)) != 0 || oldSize % pageSize_ != 0)
+        return fail(QStringLiteral("it is no whole number of pages"));
+    if (QFileInfo::exists(journalPath_))
+        return fail(QFileInfo(journalPath_).fileName() + QStringLiteral(" lies beside it"));
+    const qint64 pages = oldSize / pageSize_;
+    if (!writeJournal(pages))
+        return false;
+    if (!writeContent(builtPath)) {
+        const QString reason = error_;
+        error_ = undo(pages) ? reason
+                             : reason + QStringLiteral("; its old pages stay in ") + QFileInfo(journalPath_).fileName()
+                    + QStringLiteral(", which the next open of the database plays back");
+        return false;
+    }
+    // The commit: without the journal, the new bytes are the database.
+    if (!QFile::remove(journalPath_))
+        return fail(QFileInfo(journalPath_).fileName()
+                    + QStringLiteral(" could not be removed; the next open of the database plays the old pages in it back"));
+    syncFolderOf(journalPath_);
+    return true;
+}
+
+// The journal's first byte is set only once all of it is on disk: before that, SQLite takes it for
+// no journal at all, and the database file has not been touched yet.
+bool JournaledFileWrite::writeJournal(qint64 pages)
+{
+    QFile journal(journalPath_);
+    if (!journal.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return fail(QStringLiteral("its journal could not be created: ") + journal.errorString());
+    nonce_ = QRandomGenerator::global()->generate();
+    QByteArray header = journalMagic + bigEndian(static_cast<quint32>(pages)) + bigEndian(nonce_)
+        + bigEndian(static_cast<quint32>(pages)) + bigEndian(sectorSize) + bigEndian(static_cast<quint32>(pageSize_));
+    header.resize(sectorSize);
+    header[0] = '\0';
+    bool written = journal.write(header) == header.size();
+    QByteArray page(pageSize_, '\0');
+    for (qint64 number = 1; written && number <= pages; ++number) {
+        const int code = file_->pMethods->xRead(file_, page.data(), pageSize_, (number - 1) * pageSize_);
+        if (code != SQLITE_OK) {
+            journal.remove();
+            return fail(QStringLiteral("it could not be read"), code);
+        }
+        // SQLite's page checksum: the nonce plus every 200th byte, counted from the end.
+        quint32 checksum = nonce_;
+        for (int at = pageSize_ - 200; at > 0; at -= 200)
+            checksum += static_cast<quint8>(page.at(at));
+        written = journal.write(bigEndian(static_cast<quint32>(number))) == 4 && journal.write(page) == page.size()
+            && journal.write(bigEndian(checksum)) == 4;
+    }
+    written = written && syncFile(journal) && journal.seek(0) && journal.write(journalMagic.left(1)) == 1 && syncFile(journal)
+        && syncFolderOf(journalPath_);
+    if (!written) {
+        const QString reason = journal.errorString();
+        journal.remove();
+        return fail(QStringLiteral("its journal could not be written: ") + reason);
+    }
+    return true;
+}
+
+bool JournaledFileWrite::writeContent(const QString& builtPath)
+{
+    QFile built(builtPath);
+    if (!built.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("the new database could not be read: ") + built.errorString());
+    int code = SQLITE_OK;
+    for (qint64 offset = 0; code == SQLITE_OK && offset < built.size(); offset += chunkSize) {
+        const QByteArray chunk = built.read(chunkSize);
+        if (chunk.isEmpty())
+            return fail(QStringLiteral("the new database could not be read: ") + built.errorString());
+        code = file_->pMethods->xWrite(file_, chunk.constData(), chunk.size(), offset);
+    }
+    sqlite3_int64 size = 0;
+    if (code == SQLITE_OK)
+        code = file_->pMethods->xFileSize(file_, &size);
+    if (code == SQLITE_OK && size > built.size())
+        code = file_->pMethods->xTruncate(file_, built.size());
+    if (code == SQLITE_OK)
+        code = file_->pMethods->xSync(file_, SQLITE_SYNC_NORMAL);
+    return code == SQLITE_OK || fail(QStringLiteral("it could not be written"), code);
+}
+
+// Puts the journal's pages back, as SQLite's playback would, and lets the journal go.
+bool JournaledFileWrite::undo(qint64 pages)
+{
+    QFile journal(journalPath_);
+    if (!journal.open(QIODevice::ReadOnly) || !journal.seek(sectorSize))
+        return false;
+    int code = SQLITE_OK;
+    for (qint64 number = 1; code == SQLITE_OK && number <= pages; ++number) {
+        const QByteArray record = journal.read(4 + pageSize_ + 4);
+        if (record.size() != 4 + pageSize_ + 4)
+            return false;
+        code = file_->pMethods->xWrite(file_, record.constData() + 4, pageSize_, (number - 1) * pageSize_);
+    }
+    if (code == SQLITE_OK)
+        code = file_->pMethods->xTruncate(file_, pages * pageSize_);
+    if (code == SQLITE_OK)
+        code = file_->pMethods->xSync(file_, SQLITE_SYNC_NORMAL);
+    journal.close();
+    return code == SQLITE_OK && QFile::remove(journalPath_) && syncFolderOf(journalPath_);
+}
+
+bool JournaledFileWrite::fail(const QString& what, int code)
+{
+    error_ = code == 0 ? what : what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errstr(code));
+    return false;
+}
