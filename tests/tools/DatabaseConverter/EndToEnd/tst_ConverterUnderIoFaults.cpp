@@ -185,11 +185,14 @@ void tst_ConverterUnderIoFaults::oldCipherFormatWrittenInPlaceLeavesOldOrNew()
     QVERIFY(counted.hasMatch());
     const int calls = counted.captured(1).toInt();
 
-    // The write is the run's last step: its last calls write the file, the ones before read the
-    // old pages into the journal.
+    // The write is the run's last step: its last calls write and sync the file, the ones before
+    // read the old pages into the journal. Fewer points when fewer are asked for.
+    QList<int> points{calls - 2, calls};
+    if (!qEnvironmentVariableIsSet("QUORIN_CONVERTER_FAULT_POINTS") || qEnvironmentVariableIntValue("QUORIN_CONVERTER_FAULT_POINTS") > 2)
+        points.prepend(calls - 16);
     QStringList problems;
     int hotJournals = 0;
-    for (int n : {calls - 16, calls - 2, calls}) {
+    for (int n : qAsConst(points)) {
         const ToolRun run = runAt(n);
         QFile journal(database + QStringLiteral("-journal"));
         const bool hot = journal.open(QIODevice::ReadOnly) && journal.read(8) == QByteArray::fromHex("d9d505f920a163d7");
