@@ -103,7 +103,7 @@ bool JournaledFileWrite::writeJournal(qint64 pages)
     nonce_ = QRandomGenerator::global()->generate();
     QByteArray header = journalMagic + bigEndian(static_cast<quint32>(pages)) + bigEndian(nonce_)
         + bigEndian(static_cast<quint32>(pages)) + bigEndian(sectorSize) + bigEndian(static_cast<quint32>(pageSize_));
-    header.resize(sectorSize);
+    header.append(QByteArray(sectorSize - header.size(), '\0'));
     header[0] = '\0';
     bool written = journal.write(header) == header.size();
     QByteArray page(pageSize_, '\0');
