@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
@@ -106,19 +108,26 @@ bool JournaledFileWrite::writeJournal(qint64 pages)
     header.append(QByteArray(sectorSize - header.size(), '\0'));
     header[0] = '\0';
     bool written = journal.write(header) == header.size();
-    QByteArray page(pageSize_, '\0');
-    for (qint64 number = 1; written && number <= pages; ++number) {
-        const int code = file_->pMethods->xRead(file_, page.data(), pageSize_, (number - 1) * pageSize_);
+    // Read a chunk of pages at a time, journalled page by page.
+    const qint64 pagesPerChunk = std::max<qint64>(1, chunkSize / pageSize_);
+    QByteArray chunk;
+    for (qint64 first = 1; written && first <= pages; first += pagesPerChunk) {
+        const qint64 count = std::min(pagesPerChunk, pages - first + 1);
+        chunk.resize(static_cast<int>(count * pageSize_));
+        const int code = file_->pMethods->xRead(file_, chunk.data(), chunk.size(), (first - 1) * pageSize_);
         if (code != SQLITE_OK) {
             journal.remove();
             return fail(QStringLiteral("it could not be read"), code);
         }
-        // SQLite's page checksum: the nonce plus every 200th byte, counted from the end.
-        quint32 checksum = nonce_;
-        for (int at = pageSize_ - 200; at > 0; at -= 200)
-            checksum += static_cast<quint8>(page.at(at));
-        written = journal.write(bigEndian(static_cast<quint32>(number))) == 4 && journal.write(page) == page.size()
-            && journal.write(bigEndian(checksum)) == 4;
+        for (qint64 index = 0; written && index < count; ++index) {
+            const char* page = chunk.constData() + index * pageSize_;
+            // SQLite's page checksum: the nonce plus every 200th byte, counted from the end.
+            quint32 checksum = nonce_;
+            for (int at = pageSize_ - 200; at > 0; at -= 200)
+                checksum += static_cast<quint8>(page[at]);
+            written = journal.write(bigEndian(static_cast<quint32>(first + index))) == 4 && journal.write(page, pageSize_) == pageSize_
+                && journal.write(bigEndian(checksum)) == 4;
+        }
     }
     written = written && syncFile(journal) && journal.seek(0) && journal.write(journalMagic.left(1)) == 1 && syncFile(journal)
         && syncFolderOf(journalPath_);

@@ -323,11 +323,18 @@ void SalvageRun::takeRow(sqlite3_context* context, int count, sqlite3_value** va
         }
         lastInsert_ = insert.get();
     }
+    // Every parameter is bound anew: one left over would carry the row before's value.
     sqlite3_stmt* statement = lastInsert_->statement;
-    const int parameters = std::min(count - 1, sqlite3_bind_parameter_count(statement));
-    for (int parameter = 1; parameter <= parameters; ++parameter)
-        sqlite3_bind_value(statement, parameter, values[parameter]);
-    const int code = sqlite3_step(statement);
+    const int parameters = sqlite3_bind_parameter_count(statement);
+    int code = parameters <= count - 1 ? SQLITE_OK : SQLITE_RANGE;
+    for (int parameter = 1; code == SQLITE_OK && parameter <= parameters; ++parameter)
+        code = sqlite3_bind_value(statement, parameter, values[parameter]);
+    if (code != SQLITE_OK) {
+        statementError_ = QString::fromUtf8(sqlite3_errstr(code));
+        sqlite3_result_error(context, "a recovered row could not be written", -1);
+        return;
+    }
+    code = sqlite3_step(statement);
     sqlite3_reset(statement);
     if (code != SQLITE_DONE) {
         statementError_ = errorOf(output_);

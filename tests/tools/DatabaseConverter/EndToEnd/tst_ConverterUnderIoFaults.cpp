@@ -185,11 +185,11 @@ void tst_ConverterUnderIoFaults::oldCipherFormatWrittenInPlaceLeavesOldOrNew()
     QVERIFY(counted.hasMatch());
     const int calls = counted.captured(1).toInt();
 
-    // The write is the run's last step: its last calls write and sync the file, the ones before
-    // read the old pages into the journal. Fewer points when fewer are asked for.
+    // The write is the run's last step: its last calls write and sync the file, the few before
+    // read the old pages, in 64 KiB chunks, into the journal. Fewer points when fewer are asked for.
     QList<int> points{calls - 2, calls};
     if (!qEnvironmentVariableIsSet("QUORIN_CONVERTER_FAULT_POINTS") || qEnvironmentVariableIntValue("QUORIN_CONVERTER_FAULT_POINTS") > 2)
-        points.prepend(calls - 16);
+        points.prepend(calls - 6);
     QStringList problems;
     int hotJournals = 0;
     for (int n : qAsConst(points)) {
