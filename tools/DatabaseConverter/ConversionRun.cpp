@@ -3,6 +3,7 @@
 #include "ConsoleOutput.h"
 #include "CreateTableFromString.h"
 #include "DatabaseEntryConverterFactory.h"
+#include "FileSystem.h"
 #include "InputSqlConnection.h"
 #include "LockedSourceFile.h"
 #include "OutputSqlConnection.h"
@@ -510,7 +511,7 @@ bool ConversionRun::replaceDestination()
     // through, not replaced.
     if (!QFileInfo(destination).isSymLink() && original_.givePermissionsTo(paths_.temporaryDatabase)
         && std::rename(QFile::encodeName(paths_.temporaryDatabase).constData(), QFile::encodeName(destination).constData()) == 0)
-        return true;
+        return madeDurable(destination);
     QFile built(paths_.temporaryDatabase);
     QSaveFile replacement(destination);
     bool written = built.open(QIODevice::ReadOnly) && replacement.open(QIODevice::WriteOnly);
@@ -521,10 +522,21 @@ bool ConversionRun::replaceDestination()
     }
     // The new file is the old one's successor: the same mode, and owner where that may be set.
     if (written && replacement.commit() && original_.givePermissionsTo(destination))
-        return true;
+        return madeDurable(destination);
     replacement.cancelWriting();
     writeToConsole(QStringLiteral("database ") + destination + QStringLiteral(" could not be written: ")
                    + (built.error() != QFileDevice::NoError ? built.errorString() : replacement.errorString())
                    + QStringLiteral("\r\n"));
+    return false;
+}
+
+// A rename is reported done only once a power loss can no longer undo it.
+bool ConversionRun::madeDurable(const QString& destination)
+{
+    if (FileSystem::syncFolderOf(destination))
+        return true;
+    writeToConsole(QStringLiteral("database ") + destination
+                   + QStringLiteral(" is in place, but its folder could not be synced: a power loss may bring the old "
+                                    "file back\r\n"));
     return false;
 }

@@ -76,6 +76,7 @@ private:
     void reportProgress();
     void reportFailedRows();
     bool replaceDestination();
+    bool madeDurable(const QString& destination);
     void prepareLockedTarget();
     bool clearLockedTarget();
     void closeTarget();

@@ -1,5 +1,7 @@
 #include "JournaledFileWrite.h"
 
+#include "FileSystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,9 +11,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -30,35 +35,53 @@ QByteArray bigEndian(quint32 value)
     return bytes;
 }
 
-bool syncFile(QFile& file)
+// A new journal gets the database's owner and mode, as SQLite gives its own: readable by whoever
+// may read the database and nobody else, and openable by the database's owner after a crash.
+bool createLike(QFile& journal, const QString& databasePath, QString& reason)
 {
 #ifdef Q_OS_UNIX
-    return file.flush() && ::fsync(file.handle()) == 0;
-#else
-    return file.flush();
-#endif
-}
-
-// A new or removed file only lasts once its folder's entry does.
-bool syncFolderOf(const QString& path)
-{
-#ifdef Q_OS_UNIX
-    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (folder < 0)
+    struct stat database;
+    int handle = -1;
+    if (::stat(QFile::encodeName(databasePath).constData(), &database) == 0)
+        handle = ::open(QFile::encodeName(journal.fileName()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        database.st_mode & 0777);
+    // The umask may have taken rights away; only a privileged process may hand a file to another owner.
+    if (handle < 0 || ::fchmod(handle, database.st_mode & 0777) != 0
+        || (::geteuid() == 0 && ::fchown(handle, database.st_uid, database.st_gid) != 0)) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (handle >= 0) {
+            ::close(handle);
+            QFile::remove(journal.fileName());
+        }
         return false;
-    const bool synced = ::fsync(folder) == 0;
-    ::close(folder);
-    return synced;
-#else
-    Q_UNUSED(path);
+    }
+    if (!journal.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        reason = journal.errorString();
+        ::close(handle);
+        QFile::remove(journal.fileName());
+        return false;
+    }
     return true;
+#else
+    if (journal.open(QIODevice::WriteOnly | QIODevice::NewOnly) && journal.setPermissions(QFileInfo(databasePath).permissions()))
+        return true;
+    reason = journal.errorString();
+    if (journal.isOpen()) {
+        journal.close();
+        journal.remove();
+    }
+    return false;
 #endif
 }
 
 } // namespace
 
-JournaledFileWrite::JournaledFileWrite(sqlite3_file* file, const QString& journalPath, int pageSize)
-    : file_(file), journalPath_(journalPath), pageSize_(pageSize)
+JournaledFileWrite::JournaledFileWrite(sqlite3_file* file, const QString& journalPath, const QString& databasePath,
+                                       int pageSize)
+    : file_(file), journalPath_(journalPath), databasePath_(databasePath), pageSize_(pageSize),
+      // SQLite never stores a page where its lock bytes lie, nor journals it, and stops playing a
+      // journal back at a record of that page.
+      lockPage_(static_cast<quint32>(sqlite3_test_control(SQLITE_TESTCTRL_PENDING_BYTE, 0)) / static_cast<quint32>(std::max(pageSize, 1)) + 1)
 {
 }
 
@@ -75,14 +98,15 @@ bool JournaledFileWrite::writeFrom(const QString& builtPath)
         return fail(QStringLiteral("its size could not be read"), code);
     if (pageSize_ < 512 || pageSize_ > 65536 || (pageSize_ & (pageSize_ - 1)) != 0 || oldSize % pageSize_ != 0)
         return fail(QStringLiteral("it is no whole number of pages"));
-    if (QFileInfo::exists(journalPath_))
+    if (journalPath_.isEmpty() || QFileInfo::exists(journalPath_) || QFileInfo(journalPath_).isSymLink())
         return fail(QFileInfo(journalPath_).fileName() + QStringLiteral(" lies beside it"));
     const qint64 pages = oldSize / pageSize_;
-    if (!writeJournal(pages))
+    const qint64 records = pages >= lockPage_ ? pages - 1 : pages;
+    if (!writeJournal(pages, records))
         return false;
     if (!writeContent(builtPath)) {
         const QString reason = error_;
-        error_ = undo(pages) ? reason
+        error_ = undo(pages, records) ? reason
                              : reason + QStringLiteral("; its old pages stay in ") + QFileInfo(journalPath_).fileName()
                     + QStringLiteral(", which the next open of the database plays back");
         return false;
@@ -91,19 +115,22 @@ bool JournaledFileWrite::writeFrom(const QString& builtPath)
     if (!QFile::remove(journalPath_))
         return fail(QFileInfo(journalPath_).fileName()
                     + QStringLiteral(" could not be removed; the next open of the database plays the old pages in it back"));
-    syncFolderOf(journalPath_);
-    return true;
+    // Until the folder's entry is gone for good, a power loss can bring the journal back.
+    return FileSystem::syncFolderOf(journalPath_)
+        || fail(QStringLiteral("the removal of ") + QFileInfo(journalPath_).fileName()
+                + QStringLiteral(" could not be made durable; a power loss may bring the old database back"));
 }
 
 // The journal's first byte is set only once all of it is on disk: before that, SQLite takes it for
 // no journal at all, and the database file has not been touched yet.
-bool JournaledFileWrite::writeJournal(qint64 pages)
+bool JournaledFileWrite::writeJournal(qint64 pages, qint64 records)
 {
     QFile journal(journalPath_);
-    if (!journal.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return fail(QStringLiteral("its journal could not be created: ") + journal.errorString());
+    QString problem;
+    if (!createLike(journal, databasePath_, problem))
+        return fail(QStringLiteral("its journal could not be created: ") + problem);
     nonce_ = QRandomGenerator::global()->generate();
-    QByteArray header = journalMagic + bigEndian(static_cast<quint32>(pages)) + bigEndian(nonce_)
+    QByteArray header = journalMagic + bigEndian(static_cast<quint32>(records)) + bigEndian(nonce_)
         + bigEndian(static_cast<quint32>(pages)) + bigEndian(sectorSize) + bigEndian(static_cast<quint32>(pageSize_));
     header.append(QByteArray(sectorSize - header.size(), '\0'));
     header[0] = '\0';
@@ -116,10 +143,14 @@ bool JournaledFileWrite::writeJournal(qint64 pages)
         chunk.resize(static_cast<int>(count * pageSize_));
         const int code = file_->pMethods->xRead(file_, chunk.data(), chunk.size(), (first - 1) * pageSize_);
         if (code != SQLITE_OK) {
-            journal.remove();
+            // Opened from a handle, the file knows no name to remove itself by.
+            journal.close();
+            QFile::remove(journalPath_);
             return fail(QStringLiteral("it could not be read"), code);
         }
         for (qint64 index = 0; written && index < count; ++index) {
+            if (first + index == lockPage_)
+                continue;
             const char* page = chunk.constData() + index * pageSize_;
             // SQLite's page checksum: the nonce plus every 200th byte, counted from the end.
             quint32 checksum = nonce_;
@@ -129,11 +160,12 @@ bool JournaledFileWrite::writeJournal(qint64 pages)
                 && journal.write(bigEndian(checksum)) == 4;
         }
     }
-    written = written && syncFile(journal) && journal.seek(0) && journal.write(journalMagic.left(1)) == 1 && syncFile(journal)
-        && syncFolderOf(journalPath_);
+    written = written && FileSystem::syncFile(journal) && journal.seek(0) && journal.write(journalMagic.left(1)) == 1 && FileSystem::syncFile(journal)
+        && FileSystem::syncFolderOf(journalPath_);
     if (!written) {
         const QString reason = journal.errorString();
-        journal.remove();
+        journal.close();
+        QFile::remove(journalPath_);
         return fail(QStringLiteral("its journal could not be written: ") + reason);
     }
     return true;
@@ -162,24 +194,27 @@ bool JournaledFileWrite::writeContent(const QString& builtPath)
 }
 
 // Puts the journal's pages back, as SQLite's playback would, and lets the journal go.
-bool JournaledFileWrite::undo(qint64 pages)
+bool JournaledFileWrite::undo(qint64 pages, qint64 records)
 {
     QFile journal(journalPath_);
     if (!journal.open(QIODevice::ReadOnly) || !journal.seek(sectorSize))
         return false;
     int code = SQLITE_OK;
-    for (qint64 number = 1; code == SQLITE_OK && number <= pages; ++number) {
+    for (qint64 index = 0; code == SQLITE_OK && index < records; ++index) {
         const QByteArray record = journal.read(4 + pageSize_ + 4);
         if (record.size() != 4 + pageSize_ + 4)
             return false;
-        code = file_->pMethods->xWrite(file_, record.constData() + 4, pageSize_, (number - 1) * pageSize_);
+        const quint32 number = qFromBigEndian<quint32>(record.constData());
+        if (number == 0 || number > pages)
+            return false;
+        code = file_->pMethods->xWrite(file_, record.constData() + 4, pageSize_, (number - 1) * qint64(pageSize_));
     }
     if (code == SQLITE_OK)
         code = file_->pMethods->xTruncate(file_, pages * pageSize_);
     if (code == SQLITE_OK)
         code = file_->pMethods->xSync(file_, SQLITE_SYNC_NORMAL);
     journal.close();
-    return code == SQLITE_OK && QFile::remove(journalPath_) && syncFolderOf(journalPath_);
+    return code == SQLITE_OK && QFile::remove(journalPath_) && FileSystem::syncFolderOf(journalPath_);
 }
 
 bool JournaledFileWrite::fail(const QString& what, int code)

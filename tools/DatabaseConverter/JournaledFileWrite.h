@@ -13,22 +13,27 @@ struct sqlite3_file;
 class JournaledFileWrite
 {
 public:
-    // `pageSize` is the size of the old file's pages, in which the journal keeps them.
-    JournaledFileWrite(sqlite3_file* file, const QString& journalPath, int pageSize);
+    // `journalPath` is the name SQLite gives the file's journal, `databasePath` names the file (its
+    // owner and mode go to the journal), `pageSize` is the size of the old file's pages, in which the
+    // journal keeps them.
+    JournaledFileWrite(sqlite3_file* file, const QString& journalPath, const QString& databasePath, int pageSize);
 
     bool writeFrom(const QString& builtPath);
     // What failed, after writeFrom() gave false.
     QString error() const;
 
 private:
-    bool writeJournal(qint64 pages);
+    // `records` leaves out the page of SQLite's lock bytes.
+    bool writeJournal(qint64 pages, qint64 records);
     bool writeContent(const QString& builtPath);
-    bool undo(qint64 pages);
+    bool undo(qint64 pages, qint64 records);
     bool fail(const QString& what, int code = 0);
 
     sqlite3_file* file_;
     QString journalPath_;
+    QString databasePath_;
     int pageSize_;
+    quint32 lockPage_;
     quint32 nonce_ = 0;
     QString error_;
 };

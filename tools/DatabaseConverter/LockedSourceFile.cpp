@@ -20,6 +20,7 @@
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databaseBusyTimeoutMilliseconds;
 using quorin::base::connection::databaseconnection::databasePassphrase;
+using quorin::base::connection::databaseconnection::databaseVersionInfoString;
 namespace driver = quorin::base::connection::sqlcipherdriver;
 
 namespace {
@@ -78,7 +79,10 @@ bool LockedSourceFile::isLocked() const
 
 QStringList LockedSourceFile::companionFiles(const QString& path)
 {
-    return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+    // SQLite names them after the file itself, every link on the way to it resolved.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString file = canonical.isEmpty() ? path : canonical;
+    return {file + QStringLiteral("-journal"), file + QStringLiteral("-wal"), file + QStringLiteral("-shm")};
 }
 
 QStringList LockedSourceFile::describeCompanions(const QString& path)
@@ -116,7 +120,7 @@ QStringList LockedSourceFile::describeCompanions(const QString& path)
 bool LockedSourceFile::acquire()
 {
     QStringList unfinished;
-    for (const QString& companion : {path_ + QStringLiteral("-journal"), path_ + QStringLiteral("-wal")}) {
+    for (const QString& companion : companionFiles(path_).mid(0, 2)) {
         if (QFileInfo(companion).size() > 0)
             unfinished.append(QFileInfo(companion).fileName());
     }
@@ -216,14 +220,25 @@ bool LockedSourceFile::writeNewDatabase(const QString& builtPath)
         reason_ = locked_ && oldCipherFormat_ ? describe(lastError_) : QStringLiteral("it is not held");
         return false;
     }
-    JournaledFileWrite write(driver::mainDatabaseFile(QSqlDatabase::database(connectionName_, false)),
-                             path_ + QStringLiteral("-journal"), pageSize.toInt());
+    const QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
+    JournaledFileWrite write(driver::mainDatabaseFile(database), driver::rollbackJournalPath(database), path_,
+                             pageSize.toInt());
     // Once the first byte is written, the connection's pages are no longer the file's.
     contentReplaced_ = true;
     if (write.writeFrom(builtPath))
         return true;
     reason_ = write.error();
     return false;
+}
+
+int LockedSourceFile::schemaVersion()
+{
+    QString answer;
+    bool isNumber = false;
+    const int version = locked_ && run(QStringLiteral("SELECT max(version) FROM ") + databaseVersionInfoString, &answer)
+        ? answer.toInt(&isNumber)
+        : -1;
+    return isNumber ? version : -1;
 }
 
 bool LockedSourceFile::copyTo(const QString& backupPath)
@@ -301,9 +316,13 @@ bool LockedSourceFile::recoversInCopy(QString& finding, bool oldCipherFormat)
 {
     // A journal or log of another file, or of another cipher format, would be played into the
     // database before any key is checked; played into a copy first, it damages nothing.
-    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+    const QStringList companions = companionFiles(path_);
+    const QStringList copied{path_, companions.at(0), companions.at(1)};
+    const QStringList suffixes{QString(), QStringLiteral("-journal"), QStringLiteral("-wal")};
+    for (int index = 0; index < suffixes.size(); ++index) {
+        const QString& suffix = suffixes.at(index);
         QFile::remove(trialPath_ + suffix);
-        if (QFile::exists(path_ + suffix) && !QFile::copy(path_ + suffix, trialPath_ + suffix)) {
+        if (QFile::exists(copied.at(index)) && !QFile::copy(copied.at(index), trialPath_ + suffix)) {
             finding = QStringLiteral("it could not be copied");
             return false;
         }

@@ -37,6 +37,9 @@ public:
     // the file, or in the journal that the next open plays back.
     bool writeNewDatabase(const QString& builtPath);
 
+    // The greatest version the held file records, -1 when it records none that can be read.
+    int schemaVersion();
+
     // A byte-for-byte copy of the file as it is now, with the file's permissions.
     bool copyTo(const QString& backupPath);
     // The name of the connection that holds the lock; a SqliteConnection of that name works on

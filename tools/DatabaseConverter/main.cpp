@@ -173,6 +173,12 @@ int convert(const CommandLine& commandLine)
         reportUnchanged(commandLine.source, original.reason());
         return -1;
     }
+    // A converted database run again keeps the backup of the old one: it is the only copy left of
+    // the old database and of every row the new one refused.
+    if (original.schemaVersion() >= databaseSchemaVersionNumber) {
+        reportUnchanged(commandLine.source, QStringLiteral("it is already at schema version %1").arg(databaseSchemaVersionNumber));
+        return -1;
+    }
     if (!original.copyTo(backupPath)) {
         writeToConsole(copyFailed);
         return -1;

@@ -97,6 +97,14 @@ sqlite3_file* mainDatabaseFile(const QSqlDatabase& database)
     return file;
 }
 
+QString rollbackJournalPath(const QSqlDatabase& database)
+{
+    sqlite3* const connection = handleOf(database);
+    const sqlite3_filename name = connection == nullptr ? nullptr : sqlite3_db_filename(connection, "main");
+    const char* const journal = name == nullptr || *name == '\0' ? nullptr : sqlite3_filename_journal(name);
+    return journal == nullptr ? QString() : QString::fromUtf8(journal);
+}
+
 bool copyDatabaseFile(const QSqlDatabase& database, const QString& targetPath, QSqlError& failure)
 {
     sqlite3_file* const file = mainDatabaseFile(database);

@@ -30,6 +30,10 @@ bool copyDatabaseFile(const QSqlDatabase& database, const QString& targetPath, Q
 // connection holds; null for a closed connection or one of another driver.
 sqlite3_file* mainDatabaseFile(const QSqlDatabase& database);
 
+// The name SQLite gives the rollback journal of the connection's main database file: beside the
+// file itself, with links resolved. Empty for a closed connection or one of another driver.
+QString rollbackJournalPath(const QSqlDatabase& database);
+
 // A function of one value, called from SQL once per row; it answers an integer or a null.
 using RowFunction = std::function<QVariant(const QVariant&)>;
 

@@ -59,10 +59,21 @@ class tst_ConversionPerVersion : public QObject
 
 private slots:
     void initTestCase();
-    void everyVersionConverts_data();
-    void everyVersionConverts();
+    // The versions in four functions: under the sanitizers one conversion takes up to half a
+    // minute on a busy machine, and each function must stay well inside QtTest's watchdog.
+    void versionsZeroToFourConvert_data();
+    void versionsZeroToFourConvert();
+    void versionsFiveToNineConvert_data();
+    void versionsFiveToNineConvert();
+    void versionsTenToFourteenConvert_data();
+    void versionsTenToFourteenConvert();
+    void versionsFifteenToEighteenConvert_data();
+    void versionsFifteenToEighteenConvert();
 
 private:
+    static void addVersions(int first, int last);
+    // Converts the sample of the current row's version and checks every cell.
+    void versionConverts();
     QList<Expectation> expectations(SqliteConnection& source, SqliteConnection& configuration) const;
 };
 
@@ -71,13 +82,54 @@ void tst_ConversionPerVersion::initTestCase()
     quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver();
 }
 
-void tst_ConversionPerVersion::everyVersionConverts_data()
+void tst_ConversionPerVersion::addVersions(int first, int last)
 {
     QTest::addColumn<int>("version");
     QTest::addColumn<QStringList>("generatorOptions");
-    QTest::newRow("0, old cipher format") << 0 << QStringList{QStringLiteral("--sqlcipher3")};
-    for (int version = 0; version <= 18; ++version)
+    if (first == 0)
+        QTest::newRow("0, old cipher format") << 0 << QStringList{QStringLiteral("--sqlcipher3")};
+    for (int version = first; version <= last; ++version)
         QTest::addRow("%d", version) << version << QStringList();
+}
+
+void tst_ConversionPerVersion::versionsZeroToFourConvert_data()
+{
+    addVersions(0, 4);
+}
+
+void tst_ConversionPerVersion::versionsZeroToFourConvert()
+{
+    versionConverts();
+}
+
+void tst_ConversionPerVersion::versionsFiveToNineConvert_data()
+{
+    addVersions(5, 9);
+}
+
+void tst_ConversionPerVersion::versionsFiveToNineConvert()
+{
+    versionConverts();
+}
+
+void tst_ConversionPerVersion::versionsTenToFourteenConvert_data()
+{
+    addVersions(10, 14);
+}
+
+void tst_ConversionPerVersion::versionsTenToFourteenConvert()
+{
+    versionConverts();
+}
+
+void tst_ConversionPerVersion::versionsFifteenToEighteenConvert_data()
+{
+    addVersions(15, 18);
+}
+
+void tst_ConversionPerVersion::versionsFifteenToEighteenConvert()
+{
+    versionConverts();
 }
 
 QList<Expectation> tst_ConversionPerVersion::expectations(SqliteConnection& source,
@@ -168,7 +220,7 @@ QList<Expectation> tst_ConversionPerVersion::expectations(SqliteConnection& sour
     };
 }
 
-void tst_ConversionPerVersion::everyVersionConverts()
+void tst_ConversionPerVersion::versionConverts()
 {
     QFETCH(int, version);
     QFETCH(QStringList, generatorOptions);

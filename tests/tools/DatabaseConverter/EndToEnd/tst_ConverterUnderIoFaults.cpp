@@ -13,16 +13,47 @@
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorin::base::connection::databaseconnection;
 
 namespace {
 
 constexpr int defaultFaultPoints = 4;
+
+// Grows an SQLCipher 3 file by a table of 300 rows of 800 bytes, written in this process, so that
+// it leaves out the page of SQLite's lock bytes wherever they lie now.
+bool growOldCipherFormat(const QString& path)
+{
+    bool grown = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLCIPHER"), QStringLiteral("grow"));
+        database.setDatabaseName(path);
+        QSqlQuery query(database);
+        grown = database.open()
+            && query.exec(QStringLiteral("PRAGMA key = %1").arg(SqlQuery::quoteStringLiteral(databasePassphrase())))
+            && query.exec(QStringLiteral("PRAGMA cipher_compatibility = 3"))
+            && query.exec(QStringLiteral("CREATE TABLE filler (content BLOB)"))
+            && query.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                         "INSERT INTO filler SELECT randomblob(800) FROM n"));
+        if (!grown)
+            qWarning() << query.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("grow"));
+    return grown;
+}
 
 } // namespace
 
@@ -36,6 +67,9 @@ private slots:
     void everyFaultPointLeavesOldOrNew();
     void oldCipherFormatWrittenInPlaceLeavesOldOrNew_data();
     void oldCipherFormatWrittenInPlaceLeavesOldOrNew();
+    void reopenedConnectionLeavesNoQtWarning();
+    void oldCipherFormatJournalIsOneSqlitePlaysBack_data();
+    void oldCipherFormatJournalIsOneSqlitePlaysBack();
 
 private:
     ToolRun convertCopy(const QStringList& environment);
@@ -214,6 +248,111 @@ void tst_ConverterUnderIoFaults::oldCipherFormatWrittenInPlaceLeavesOldOrNew()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     // Lasting errors also stop the undoing, so some runs leave the journal.
     QCOMPARE(hotJournals > 0, lasting);
+}
+
+// A page read that fails makes the connection open afresh; the one before goes explicitly, and a
+// normal run's standard error carries no warning of Qt's about it.
+void tst_ConverterUnderIoFaults::reopenedConnectionLeavesNoQtWarning()
+{
+    const QString reopening = QStringLiteral("Reopening the connection");
+    for (int n = 1; n <= 80; ++n) {
+        const ToolRun run = convertCopy({QStringLiteral("QUORIN_FAULT_KIND=io"), QStringLiteral("QUORIN_FAULT_AT=%1").arg(n)});
+        const QString standardError = QString::fromUtf8(run.standardError);
+        if (!standardError.contains(reopening))
+            continue;
+        QVERIFY2(!standardError.contains(QStringLiteral("duplicate connection name")), qPrintable(standardError));
+        return;
+    }
+    QFAIL("no failed read made the converter reopen a connection");
+}
+
+void tst_ConverterUnderIoFaults::oldCipherFormatJournalIsOneSqlitePlaysBack_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<uint>("pendingByte");
+    QTest::addColumn<bool>("ownedByAnother");
+    // SQLite looks for the journal beside the file a link names.
+    QTest::newRow("source named through a symbolic link") << true << 0u << false;
+    // Its lock bytes lie at 1 GiB; moved into this file's pages, SQLite stops playing a journal back
+    // at a record of their page.
+    QTest::newRow("lock bytes inside the file") << false << 0x20000u << false;
+    // After a crash the database's owner must be able to open the database, and nobody else read
+    // the old pages.
+    QTest::newRow("owner and mode 0600") << false << 0u << true;
+}
+
+// The journal of the old-format write is one that SQLite itself would have written: where SQLite
+// looks for it, with the database's owner and mode, and played back whole by the next open.
+void tst_ConverterUnderIoFaults::oldCipherFormatJournalIsOneSqlitePlaysBack()
+{
+    QFETCH(bool, throughLink);
+    QFETCH(uint, pendingByte);
+    QFETCH(bool, ownedByAnother);
+    if (ownedByAnother && ::geteuid() != 0)
+        QSKIP("only a privileged process can convert a file of another owner");
+    QTemporaryDir folder(path("journal-XXXXXX"));
+    const QString file = folder.filePath(QStringLiteral("old-format.db"));
+    const QString named = throughLink ? folder.filePath(QStringLiteral("link.db")) : file;
+    const QString config = folder.filePath(QStringLiteral("config.db"));
+    QVERIFY(generateSample(file, config, 0, 200, {QStringLiteral("--sqlcipher3")}));
+    QStringList environment;
+    if (pendingByte != 0) {
+        // Every program of this case, this one included, puts the lock bytes there.
+        const int before = sqlite3_test_control(SQLITE_TESTCTRL_PENDING_BYTE, pendingByte);
+        const auto restore = qScopeGuard([before] { sqlite3_test_control(SQLITE_TESTCTRL_PENDING_BYTE, before); });
+        environment.append(QStringLiteral("QUORIN_PENDING_BYTE=%1").arg(pendingByte));
+        QVERIFY(QFileInfo(file).size() < qint64(pendingByte));
+        QVERIFY(growOldCipherFormat(file));
+        QVERIFY(QFileInfo(file).size() > 2 * qint64(pendingByte));
+    }
+    if (throughLink)
+        QVERIFY(QFile::link(file, named));
+    if (ownedByAnother) {
+        QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    const QByteArray original = fileContent(file);
+    const int before = pendingByte != 0 ? sqlite3_test_control(SQLITE_TESTCTRL_PENDING_BYTE, pendingByte) : 0;
+    const auto restore = qScopeGuard([&] {
+        if (pendingByte != 0)
+            sqlite3_test_control(SQLITE_TESTCTRL_PENDING_BYTE, before);
+    });
+
+    // 1. Count the calls of a clean run on a copy, then fail the last one (the final sync) and every
+    //    one after it: the new bytes are all written, the undoing fails, the journal stays.
+    const QString trial = folder.filePath(QStringLiteral("trial.db"));
+    QVERIFY(QFile::copy(file, trial));
+    const ToolRun clean = runTool(QStringLiteral(CONVERTER_UNDER_FAULTS), {trial, config},
+                                  environment + QStringList{QStringLiteral("QUORIN_FAULT_AT=0")});
+    QCOMPARE(clean.exitCode, 0);
+    const QRegularExpressionMatch counted = QRegularExpression(QStringLiteral("fault calls: (\\d+)")).match(QString::fromUtf8(clean.standardError));
+    QVERIFY(counted.hasMatch());
+    const ToolRun failed = runTool(QStringLiteral(CONVERTER_UNDER_FAULTS), {named, config},
+                                   environment + QStringList{QStringLiteral("QUORIN_FAULT_KIND=io"), QStringLiteral("QUORIN_FAULT_LASTING=1"),
+                                                             QStringLiteral("QUORIN_FAULT_AT=%1").arg(counted.captured(1))});
+    QVERIFY2(failed.exitCode != 0, failed.standardOutput.constData());
+
+    // 2. The journal lies where SQLite looks for it, owned and readable as the database is.
+    const QString journal = file + QStringLiteral("-journal");
+    QVERIFY2(QFileInfo::exists(journal), failed.standardOutput.constData());
+    QVERIFY(!QFileInfo::exists(named + QStringLiteral("-journal")) || named == file);
+    struct stat database;
+    struct stat journalStatus;
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &database), 0);
+    QCOMPARE(::stat(QFile::encodeName(journal).constData(), &journalStatus), 0);
+    QCOMPARE(journalStatus.st_mode & 0777, database.st_mode & 0777);
+    QCOMPARE(journalStatus.st_uid, database.st_uid);
+    QCOMPARE(journalStatus.st_gid, database.st_gid);
+
+    // 3. The next run plays it back whole, keeps the old database as the backup, and converts.
+    const ToolRun next = runTool(QStringLiteral(CONVERTER_UNDER_FAULTS), {named, config}, environment);
+    QVERIFY2(next.exitCode == 0, next.standardOutput.right(300).constData());
+    QVERIFY(fileContent(named + QStringLiteral(".backup")) == original);
+    auto converted = openDatabase(named);
+    QCOMPARE(converted->getDatabaseVersionInfo(), databaseSchemaVersionNumber);
+    QCOMPARE(converted->fetchSingleValue(SqlQuery().selectColumn(QStringLiteral("*")).fromTable(QStringLiteral("pragma_integrity_check")))
+                 .toString(),
+             QStringLiteral("ok"));
 }
 
 QTEST_GUILESS_MAIN(tst_ConverterUnderIoFaults)

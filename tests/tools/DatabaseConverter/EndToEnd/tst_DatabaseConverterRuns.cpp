@@ -18,8 +18,12 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace quorin::base::connection::databaseconnection;
@@ -144,8 +148,9 @@ private slots:
     void outputOverAFileTheRunReadsIsRefused();
     void outputThatIsTheSourceConvertsInPlace_data();
     void outputThatIsTheSourceConvertsInPlace();
+    void currentVersionIsRefused_data();
     void currentVersionIsRefused();
-    void currentVersionInOldCipherFormatIsRefused();
+    void secondRunKeepsTheBackupOfTheOldDatabase();
     void damagedSourceStopsTheRun();
     void keyCountersArriveWhateverTheTableOrder();
     void checkReportsWithoutWriting_data();
@@ -169,6 +174,8 @@ private slots:
     void unwritableDestinationStaysIntact();
     void killedRunLeavesOldOrNewDatabase();
     void killedRunsFolderIsRemovedByTheNextRun();
+    void heldFolderIsKeptWhateverItsProcessId();
+    void staleFolderCleanupNeverFollowsALink();
 
 private:
     QString path(const QString& name) const { return directory_->filePath(name); }
@@ -436,30 +443,55 @@ void tst_DatabaseConverterRuns::outputThatIsTheSourceConvertsInPlace()
     QCOMPARE(QFileInfo(output).isSymLink(), name == QLatin1String("symlink"));
 }
 
+void tst_DatabaseConverterRuns::currentVersionIsRefused_data()
+{
+    QTest::addColumn<QStringList>("generatorOptions");
+    QTest::addColumn<bool>("withOutput");
+    QTest::newRow("in place") << QStringList() << false;
+    QTest::newRow("with -o") << QStringList() << true;
+    QTest::newRow("SQLCipher 3 format, in place") << QStringList{QStringLiteral("--sqlcipher3")} << false;
+    QTest::newRow("SQLCipher 3 format, with -o") << QStringList{QStringLiteral("--sqlcipher3")} << true;
+}
+
+// A database that is already current is left as it is, and so is the backup of the database it
+// was converted from: it is the only copy of the old database and of the rows the new one refused.
 void tst_DatabaseConverterRuns::currentVersionIsRefused()
 {
-    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 19, 10));
+    QFETCH(QStringList, generatorOptions);
+    QFETCH(bool, withOutput);
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 19, 10, generatorOptions));
     const QByteArray original = fileContent(path("quorin.db"));
+    const QByteArray oldBackup("the backup of the database before its conversion");
+    {
+        QFile backup(path("quorin.db.backup"));
+        QVERIFY(backup.open(QIODevice::WriteOnly));
+        QCOMPARE(backup.write(oldBackup), qint64(oldBackup.size()));
+    }
 
-    const ToolRun run = runConverter({path("quorin.db"), path("config.db"), QStringLiteral("-o"), path("out.db")});
+    QStringList arguments{path("quorin.db"), path("config.db")};
+    if (withOutput)
+        arguments << QStringLiteral("-o") << path("out.db");
+    const ToolRun run = runConverter(arguments);
     QCOMPARE(run.exitCode, 255);
-    QCOMPARE(run.standardOutput, QByteArray());
+    QCOMPARE(run.standardOutput, QByteArray("database ") + path("quorin.db").toUtf8()
+                                     + QByteArray(": it is already at schema version 19; nothing was changed\r\n"));
     QCOMPARE(fileContent(path("quorin.db")), original);
+    QCOMPARE(fileContent(path("quorin.db.backup")), oldBackup);
     QVERIFY(!QFile::exists(path("out.db")));
 }
 
-void tst_DatabaseConverterRuns::currentVersionInOldCipherFormatIsRefused()
+// An installer that runs the tool twice keeps the backup of the old database.
+void tst_DatabaseConverterRuns::secondRunKeepsTheBackupOfTheOldDatabase()
 {
-    // Unreadable before the migration, such a file first reads as version 0.
-    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 19, 10, {QStringLiteral("--sqlcipher3")}));
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 2, 20));
     const QByteArray original = fileContent(path("quorin.db"));
+    QCOMPARE(runConverter({path("quorin.db"), path("config.db")}).exitCode, 0);
+    const QByteArray converted = fileContent(path("quorin.db"));
 
-    const ToolRun run = runConverter({path("quorin.db"), path("config.db"), QStringLiteral("-o"), path("out.db")});
-    QCOMPARE(run.exitCode, 255);
-    QCOMPARE(run.standardOutput, QByteArray());
-    QCOMPARE(fileContent(path("quorin.db")), original);
+    const ToolRun again = runConverter({path("quorin.db"), path("config.db")});
+    QCOMPARE(again.exitCode, 255);
     QCOMPARE(fileContent(path("quorin.db.backup")), original);
-    QVERIFY(!QFile::exists(path("out.db")));
+    QCOMPARE(fileContent(path("quorin.db")), converted);
 }
 
 void tst_DatabaseConverterRuns::damagedSourceStopsTheRun()
@@ -1097,6 +1129,73 @@ void tst_DatabaseConverterRuns::killedRunsFolderIsRemovedByTheNextRun()
                                 {QStringLiteral("TMPDIR=") + temporary});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(folders(), QStringList{running});
+}
+
+// A run in another process namespace that shares the temporary folder has a process id that says
+// nothing here: the lock it holds on its folder keeps the folder.
+void tst_DatabaseConverterRuns::heldFolderIsKeptWhateverItsProcessId()
+{
+    const QString temporary = path("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    // No process here has this id (Linux hands out at most 4194304).
+    const QString held = temporary + QStringLiteral("/DatabaseConverter-99999999-ghijkl");
+    QVERIFY(QDir().mkdir(held));
+    QVERIFY(QFile(held + QStringLiteral("/destination")).open(QIODevice::WriteOnly));
+    const int folder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(folder >= 0);
+    QCOMPARE(::flock(folder, LOCK_EX | LOCK_NB), 0);
+    const QStringList cleanup{path("missing.db"), path("config.db")};
+
+    runTool(converterPath(), cleanup, {QStringLiteral("TMPDIR=") + temporary});
+    const bool kept = QFileInfo::exists(held + QStringLiteral("/destination"));
+    ::close(folder);
+    QVERIFY(kept);
+    // Let go, it is a stale folder like any other.
+    runTool(converterPath(), cleanup, {QStringLiteral("TMPDIR=") + temporary});
+    QVERIFY(!QFileInfo::exists(held));
+}
+
+// An entry of a stale folder that is swapped between a folder and a link to another folder while
+// a run removes it: the link goes, the other folder's files stay, whoever made the stale folder.
+void tst_DatabaseConverterRuns::staleFolderCleanupNeverFollowsALink()
+{
+    const QString temporary = path("tmp");
+    const QString victim = path("victim");
+    QVERIFY(QDir().mkpath(temporary) && QDir().mkpath(victim));
+    constexpr int victimFiles = 20;
+    for (int index = 0; index < victimFiles; ++index)
+        QVERIFY(QFile(victim + QStringLiteral("/keep-%1").arg(index)).open(QIODevice::WriteOnly));
+    const QByteArray stale = QFile::encodeName(temporary + QStringLiteral("/DatabaseConverter-99999998-mnopqr"));
+    const QByteArray entry = stale + "/entry";
+    const QByteArray aside = QFile::encodeName(path("aside"));
+    const QByteArray asideFile = aside + "/file";
+    const QByteArray target = QFile::encodeName(victim);
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop) {
+            ::mkdir(stale.constData(), 0700);
+            ::mkdir(aside.constData(), 0700);
+            ::close(::open(asideFile.constData(), O_WRONLY | O_CREAT, 0600));
+            ::unlink(entry.constData());
+            // A folder with a file, then a link in its place.
+            ::rename(aside.constData(), entry.constData());
+            ::rename(entry.constData(), aside.constData());
+            static_cast<void>(::symlink(target.constData(), entry.constData()));
+        }
+    });
+    const QStringList cleanup{path("missing.db"), path("config.db")};
+    int lost = 0;
+    for (int run = 0; run < 100 && lost == 0; ++run) {
+        runTool(converterPath(), cleanup, {QStringLiteral("TMPDIR=") + temporary});
+        lost = victimFiles - int(QDir(victim).entryList(QDir::Files).size());
+    }
+    stop = true;
+    swapper.join();
+    QCOMPARE(lost, 0);
+    // Left alone, it goes like any stale folder.
+    runTool(converterPath(), cleanup, {QStringLiteral("TMPDIR=") + temporary});
+    QVERIFY(!QFileInfo::exists(QFile::decodeName(stale)));
+    QCOMPARE(QDir(victim).entryList(QDir::Files).size(), victimFiles);
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseConverterRuns)

@@ -94,6 +94,12 @@ bool SqliteConnection::open(const QString& filePath, const QString& key, const Q
     reusableStatement_.reset();
     reopenPending_ = false;
     key_.clear();
+    // A reopened connection replaces the one before it, which goes first, explicitly: Qt warns of
+    // a duplicate name when it does that itself.
+    if (QSqlDatabase::contains(connectionName_)) {
+        QSqlDatabase::database(connectionName_, false).close();
+        QSqlDatabase::removeDatabase(connectionName_);
+    }
     const QSqlDatabase registered = QSqlDatabase::addDatabase(driverName, connectionName_);
     if (!registered.isValid()) {
         qCCritical(SQLITECONNECTION) << registered.lastError();
