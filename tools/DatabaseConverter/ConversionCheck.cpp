@@ -15,6 +15,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databasePassphrase;
@@ -25,6 +27,21 @@ namespace {
 void writeLine(const QString& text)
 {
     writeToConsole(text + QStringLiteral("\r\n"));
+}
+
+// SQLite lists up to a hundred problems, most of them alike: the first few and a count per table
+// say as much.
+constexpr int findingsShown = 3;
+
+// SQLite answers its problems as one text of lines under a heading naming the database.
+QStringList problemLines(const QString& answer)
+{
+    QStringList lines;
+    for (const QString& line : answer.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1String("*** in database ")))
+            lines.append(line);
+    }
+    return lines;
 }
 
 } // namespace
@@ -152,6 +169,9 @@ void ConversionCheck::reportAddedTables(int version, const QStringList& sourceTa
 
 bool ConversionCheck::reportIntegrity()
 {
+    // Read before the checks: a page that fails its HMAC leaves the connection reading nothing more.
+    source_.fetch(CreateTableFromString(QStringLiteral("SELECT rootpage, tbl_name FROM sqlite_master WHERE rootpage > 0")),
+                  [this](const QList<QVariant>& row, int) { tableOfRootPage_.insert(row.value(0).toLongLong(), row.value(1).toString()); });
     // Both run over every page; a damaged page shows here before anyone relies on a conversion.
     const bool cipherOk = integrityCheck(QStringLiteral("SQLCipher integrity check"),
                                          QStringLiteral("PRAGMA cipher_integrity_check"), true);
@@ -163,7 +183,8 @@ bool ConversionCheck::integrityCheck(const QString& title, const QString& pragma
 {
     QStringList findings;
     const bool ran = source_.fetch(CreateTableFromString(pragma), [&findings](const QList<QVariant>& row, int) {
-        findings.append(row.value(0).toString());
+        findings.append(row.value(0).toString().contains(QLatin1Char('\n')) ? problemLines(row.value(0).toString())
+                                                                          : QStringList{row.value(0).toString()});
     });
     if (!ran) {
         writeLine(title + QStringLiteral(": could not run: ") + failureReason(source_.lastError()));
@@ -175,8 +196,36 @@ bool ConversionCheck::integrityCheck(const QString& title, const QString& pragma
         writeLine(title + QStringLiteral(": ok"));
         return true;
     }
-    writeLine(title + QStringLiteral(": ") + findings.join(QStringLiteral("; ")));
+    if (findings.size() <= findingsShown || okWhenEmpty)
+        writeLine(title + QStringLiteral(": ") + findings.join(QStringLiteral("; ")));
+    else
+        writeLine(title + QStringLiteral(": %1 problems (%2); the first %3: ")
+                              .arg(findings.size())
+                              .arg(problemsPerTable(findings), QString::number(findingsShown))
+                  + findings.mid(0, findingsShown).join(QStringLiteral("; ")));
     return fail(title + QStringLiteral(" found problems"));
+}
+
+// SQLite names each problem's b-tree by its root page: a table's, or one of its indexes'.
+QString ConversionCheck::problemsPerTable(const QStringList& findings) const
+{
+    static const QRegularExpression tree(QStringLiteral("^Tree (\\d+) "));
+    QMap<QString, int> counts;
+    int elsewhere = 0;
+    for (const QString& finding : findings) {
+        const QRegularExpressionMatch match = tree.match(finding);
+        const QString table = match.hasMatch() ? tableOfRootPage_.value(match.captured(1).toLongLong()) : QString();
+        if (table.isEmpty())
+            ++elsewhere;
+        else
+            ++counts[table];
+    }
+    QStringList parts;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+        parts.append(QStringLiteral("%1 %2").arg(count.key()).arg(count.value()));
+    if (elsewhere > 0)
+        parts.append(QStringLiteral("elsewhere %1").arg(elsewhere));
+    return parts.join(QStringLiteral(", "));
 }
 
 bool ConversionCheck::fail(const QString& reason)

@@ -2,6 +2,7 @@
 
 #include "NewSchema.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,7 @@ private:
     bool reportNewSchema(int version, const QList<NewSchema::SourceTable>& tables);
     bool reportIntegrity();
     bool integrityCheck(const QString& title, const QString& pragma, bool okWhenEmpty);
+    QString problemsPerTable(const QStringList& findings) const;
     int verdict(const QString& reason);
     bool fail(const QString& reason);
 
@@ -47,4 +49,6 @@ private:
     Paths paths_;
     QString firstFailure_;
     QStringList companions_;
+    // The table of each b-tree (the table's own, or one of its indexes), by root page.
+    QHash<qint64, QString> tableOfRootPage_;
 };

@@ -152,6 +152,7 @@ private slots:
     void currentVersionIsRefused();
     void secondRunKeepsTheBackupOfTheOldDatabase();
     void damagedSourceStopsTheRun();
+    void checkSummarisesTheQuickCheck();
     void keyCountersArriveWhateverTheTableOrder();
     void checkReportsWithoutWriting_data();
     void checkReportsWithoutWriting();
@@ -179,6 +180,7 @@ private slots:
 
 private:
     QString path(const QString& name) const { return directory_->filePath(name); }
+    bool writeDamagedSample();
 
     std::unique_ptr<QTemporaryDir> directory_;
 };
@@ -494,17 +496,19 @@ void tst_DatabaseConverterRuns::secondRunKeepsTheBackupOfTheOldDatabase()
     QCOMPARE(fileContent(path("quorin.db")), converted);
 }
 
+// A sample of version 2 with 200 bytes of a page three quarters into the file overwritten, inside
+// the record sets: the page fails its integrity check when it is read.
+bool tst_DatabaseConverterRuns::writeDamagedSample()
+{
+    if (!generateSample(path("quorin.db"), path("config.db"), 2, 20000))
+        return false;
+    QFile file(path("quorin.db"));
+    return file.open(QIODevice::ReadWrite) && file.seek(file.size() * 3 / 4) && file.write(QByteArray(200, '\xAA')) == 200;
+}
+
 void tst_DatabaseConverterRuns::damagedSourceStopsTheRun()
 {
-    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 2, 20000));
-    {
-        // 200 bytes of a page three quarters into the file, inside the record sets: the page
-        // fails its integrity check when it is read.
-        QFile file(path("quorin.db"));
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.seek(file.size() * 3 / 4));
-        QCOMPARE(file.write(QByteArray(200, '\xAA')), qint64(200));
-    }
+    QVERIFY(writeDamagedSample());
     const QByteArray damaged = fileContent(path("quorin.db"));
 
     const ToolRun run = runConverter({path("quorin.db"), path("config.db")});
@@ -515,6 +519,23 @@ void tst_DatabaseConverterRuns::damagedSourceStopsTheRun()
     QCOMPARE(fileContent(path("quorin.db.backup")), damaged);
     // Nothing was written beside them: the database, its backup and the configuration only.
     QCOMPARE(QDir(directory_->path()).entryList(QDir::Files).size(), 3);
+}
+
+// A damaged table makes SQLite's quick check list a hundred problems: the check names how many per
+// table and shows the first few, on one line.
+void tst_DatabaseConverterRuns::checkSummarisesTheQuickCheck()
+{
+    QVERIFY(writeDamagedSample());
+    const ToolRun run = runConverter({QStringLiteral("--check"), path("quorin.db"), path("config.db")});
+    QCOMPARE(run.exitCode, 255);
+    const QStringList lines = QString::fromUtf8(run.standardOutput).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList quickCheck = lines.filter(QRegularExpression(QStringLiteral("^SQLite quick check: ")));
+    QCOMPARE(quickCheck.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^SQLite quick check: \\d+ problems \\(record_set \\d+\\); the first 3: [^;]+; [^;]+; [^;]+$"))
+                 .match(quickCheck.first())
+                 .hasMatch(),
+             qPrintable(quickCheck.first()));
+    QVERIFY2(lines.size() < 40, run.standardOutput.constData());
 }
 
 void tst_DatabaseConverterRuns::keyCountersArriveWhateverTheTableOrder()
