@@ -2,6 +2,7 @@
 
 #include "ConsoleOutput.h"
 #include "SalvageCipher.h"
+#include "SalvageSchemaTexts.h"
 #include "SalvageVfs.h"
 #include "SqlIdentifier.h"
 
@@ -13,6 +14,7 @@
 #include <sqlite3recover.h>
 
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 
 extern "C" int sqlite3_dbdata_init(sqlite3* db, char** error, const sqlite3_api_routines* api);
@@ -44,6 +46,31 @@ QString errorOf(sqlite3* db)
 bool execute(sqlite3* db, const QString& statement)
 {
     return sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Runs exactly one statement; anything but blanks and comments after it is refused unrun.
+bool executeOne(sqlite3* db, const char* text, QString& error)
+{
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, text, -1, &statement, &tail) != SQLITE_OK) {
+        error = errorOf(db);
+        return false;
+    }
+    sqlite3_stmt* next = nullptr;
+    const bool more = sqlite3_prepare_v2(db, tail, -1, &next, nullptr) != SQLITE_OK || next;
+    sqlite3_finalize(next);
+    int code = SQLITE_DONE;
+    if (!more && statement) {
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+    }
+    sqlite3_finalize(statement);
+    if (more)
+        error = QStringLiteral("a statement was followed by more");
+    else if (code != SQLITE_DONE)
+        error = errorOf(db);
+    return !more && code == SQLITE_DONE;
 }
 
 // Runs `statement` and hands every row to `take`; false when it could not run to its end.
@@ -157,9 +184,21 @@ void takeRecoveredRow(sqlite3_context* context, int count, sqlite3_value** value
     static_cast<SalvageRun*>(sqlite3_user_data(context))->takeRow(context, count, values);
 }
 
+void takeRecoveredSchemaText(sqlite3_context* context, int, sqlite3_value** values)
+{
+    static_cast<SalvageRun*>(sqlite3_user_data(context))->takeSchemaText(context, values);
+}
+
+QByteArray bytesOf(sqlite3_value* value)
+{
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? QByteArray(text, sqlite3_value_bytes(value)) : QByteArray();
+}
+
 } // namespace
 
-SalvageRun::SalvageRun(const Paths& paths, const QByteArray& passphrase) : paths_(paths), passphrase_(passphrase)
+SalvageRun::SalvageRun(const Paths& paths, const QByteArray& passphrase)
+    : paths_(paths), passphrase_(passphrase), schemaTexts_(std::make_unique<SalvageSchemaTexts>())
 {
     const QFileInfo output(paths_.output);
     temporaryPath_ = output.absolutePath() + QStringLiteral("/.") + output.fileName() + QStringLiteral(".salvaging");
@@ -179,6 +218,7 @@ int SalvageRun::run()
     if (!openOutput())
         return -1;
     attributeDamagedPages();
+    schemaTexts_->setVersion(sourceVersion());
     if (!recoverRows() || !copyIntactTables() || !placeLostRows() || !checkOutput())
         return -1;
     if (sqlite3_exec(output_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -283,10 +323,8 @@ bool SalvageRun::takeStatement(const char* statement)
     if (insert)
         countFoundRow();
     const QString table = insertedTable(statement);
-    if (sqlite3_exec(output_, statement, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        statementError_ = errorOf(output_);
+    if (!executeOne(output_, statement, statementError_))
         return false;
-    }
     // The recovery ignores rows that break a constraint of their table; they are counted.
     if (insert && sqlite3_changes(output_) == 0)
         ++refusedRows_[table.isEmpty() ? lostAndFoundName : table];
@@ -346,6 +384,28 @@ void SalvageRun::takeRow(sqlite3_context* context, int count, sqlite3_value** va
         ++refusedRows_[lastInsert_->table];
 }
 
+// A schema row's text as the recovery found it: replaced by the one that may be run, or NULL.
+void SalvageRun::takeSchemaText(sqlite3_context* context, sqlite3_value** values)
+{
+    const QByteArray text = schemaTexts_->textFor(QString::fromUtf8(bytesOf(values[0])), QString::fromUtf8(bytesOf(values[1])),
+                                                  bytesOf(values[2]));
+    if (text.isEmpty())
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_text(context, text.constData(), text.size(), SQLITE_TRANSIENT);
+}
+
+// The version the source's own version table names: 0 for a readable schema without that table,
+// -1 where the schema cannot be read.
+int SalvageRun::sourceVersion()
+{
+    const qint64 tables = singleNumber(source_, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'database_version_info'"));
+    if (tables <= 0)
+        return tables == 0 ? 0 : -1;
+    const qint64 version = singleNumber(source_, QStringLiteral("SELECT ifnull(max(version), 0) FROM database_version_info"));
+    return version >= 0 && version <= std::numeric_limits<int>::max() ? static_cast<int>(version) : -1;
+}
+
 void SalvageRun::finalizeInserts()
 {
     for (const auto& insert : inserts_)
@@ -361,8 +421,10 @@ bool SalvageRun::recoverRows()
         return fail(QStringLiteral("the recovery could not start"));
     QByteArray lostAndFound = lostAndFoundName.toUtf8();
     sqlite3_recover_row_function rowFunction = &takeRecoveredRow;
+    sqlite3_recover_row_function schemaFunction = &takeRecoveredSchemaText;
     sqlite3_recover_config(recovery, SQLITE_RECOVER_LOST_AND_FOUND, lostAndFound.data());
     sqlite3_recover_config(recovery, SQLITE_RECOVER_ROW_FUNCTION, &rowFunction);
+    sqlite3_recover_config(recovery, SQLITE_RECOVER_SCHEMA_FUNCTION, &schemaFunction);
     sqlite3_recover_run(recovery);
     const QString message = QString::fromUtf8(sqlite3_recover_errmsg(recovery));
     const int code = sqlite3_recover_finish(recovery);
@@ -406,7 +468,7 @@ bool SalvageRun::rebuildLostSchema(const QString& lost)
     QList<Entry> entries;
     forEachRow(output_,
                QStringLiteral("SELECT c0, c1, c3, c4 FROM %1 WHERE nfield = 5 AND c0 IN ('table', 'index') AND typeof(c1) = 'text' "
-                              "AND typeof(c3) = 'integer' ORDER BY c0 DESC, c1 = 'sqlite_sequence'")
+                              "AND typeof(c3) = 'integer' ORDER BY c0 DESC, c1 = 'database_version_info' DESC, c1 = 'sqlite_sequence'")
                    .arg(sqlIdentifier(lost)),
                [&entries](sqlite3_stmt* row) {
                    entries.append({textColumn(row, 0), textColumn(row, 1), sqlite3_column_int64(row, 2),
@@ -425,9 +487,14 @@ bool SalvageRun::rebuildLostSchema(const QString& lost)
         // constraint's index with its table.
         // A text that does not run (one stored across pages the recovery could not follow) leaves
         // its table's rows where they are, reported.
+        // The stored text itself is only run where it passes as one CREATE statement.
+        const QByteArray text = entry.type == QLatin1String("index") && entry.text.isEmpty()
+            ? QByteArray()
+            : schemaTexts_->textFor(entry.type, entry.name, entry.text);
+        QString error;
         const bool made = entry.name == QLatin1String("sqlite_sequence")
             ? singleNumber(output_, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'sqlite_sequence'")) == 1
-            : entry.text.isEmpty() || sqlite3_exec(output_, entry.text.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            : (entry.type == QLatin1String("index") && entry.text.isEmpty()) || (!text.isEmpty() && executeOne(output_, text.constData(), error));
         if (!made)
             continue;
         // The rows moved into AUTOINCREMENT tables set counters of their own; the old counters,
@@ -443,6 +510,10 @@ bool SalvageRun::rebuildLostSchema(const QString& lost)
             && !execute(output_, QStringLiteral("DELETE FROM %1 WHERE rootpgno = %2 AND id IS NULL").arg(sqlIdentifier(lost)).arg(entry.root)))
             return fail(QStringLiteral("index ") + entry.name + QStringLiteral(" could not be rebuilt: ") + errorOf(output_));
         rebuilt.append(textLiteral(entry.name));
+        // The tables after it take their texts from the version the rows of its table name.
+        if (entry.name == QLatin1String("database_version_info") && schemaTexts_->version() < 0)
+            schemaTexts_->setVersion(static_cast<int>(
+                qBound<qint64>(-1, singleNumber(output_, QStringLiteral("SELECT max(version) FROM database_version_info")), 1000000)));
     }
     rebuiltSchema_ = !rebuilt.isEmpty();
     return rebuilt.isEmpty()
@@ -598,6 +669,11 @@ void SalvageRun::report()
         if (!tables.contains(it.key()))
             writeLine(QStringLiteral("  %1 %2 page(s) could not be read").arg(it.key(), -46).arg(it.value()));
     }
+    const QStringList refusals = schemaTexts_->refusals();
+    if (!refusals.isEmpty())
+        writeLine(QStringLiteral("schema texts of the source that were not run:"));
+    for (const QString& refusal : refusals)
+        writeLine(QStringLiteral("  ") + refusal);
     if (damagedPagesOfNoKnownTable_ > 0)
         writeLine(QStringLiteral("pages that could not be read and that no readable page points at: %1").arg(damagedPagesOfNoKnownTable_));
     for (const QString& lost : qAsConst(lostAndFoundTables_)) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 class SalvageCipher;
+class SalvageSchemaTexts;
 class SalvageVfs;
 struct sqlite3;
 struct sqlite3_context;
@@ -45,11 +46,13 @@ public:
     // The statements and rows the recovery hands over; public only for the C callbacks.
     bool takeStatement(const char* statement);
     void takeRow(sqlite3_context* context, int count, sqlite3_value** values);
+    void takeSchemaText(sqlite3_context* context, sqlite3_value** values);
 
 private:
     bool checkPaths();
     bool openSource();
     bool openOutput();
+    int sourceVersion();
     bool recoverRows();
     bool copyIntactTables();
     bool placeLostRows();
@@ -79,6 +82,7 @@ private:
     QString temporaryPath_;
     std::unique_ptr<SalvageCipher> cipher_;
     std::unique_ptr<SalvageVfs> vfs_;
+    std::unique_ptr<SalvageSchemaTexts> schemaTexts_;
     sqlite3* source_ = nullptr;
     sqlite3* output_ = nullptr;
     QString statementError_;

@@ -266,6 +266,8 @@ private slots:
     void cellReaderTakesCellsLongerThanAPage_data();
     void cellReaderTakesCellsLongerThanAPage();
     void rowsThatBreakAConstraintAreCounted();
+    void schemaTextAfterItsStatementIsNeverRun_data();
+    void schemaTextAfterItsStatementIsNeverRun();
     void saltLostIsOneLine();
     void wrongPassphraseIsOneLine();
     void checkCountsDamagedPages();
@@ -274,7 +276,7 @@ private slots:
 private:
     QString path(const QString& name) const { return directory_->filePath(name); }
     void salvageAndCompare(const PlainView& plain, const QString& damaged, const QString& config,
-                           const QList<qint64>& pages, const QString& salvaged);
+                           const QList<qint64>& pages, const QString& salvaged, QByteArray* report = nullptr);
 
     std::unique_ptr<QTemporaryDir> directory_;
 };
@@ -450,10 +452,12 @@ void tst_SalvageDamagedDatabase::cellReaderTakesCellsLongerThanAPage()
 // Salvages `damaged`, whose `pages` were overwritten, into `salvaged` and requires every row of
 // every intact leaf of the original there, cell for cell, and nothing else.
 void tst_SalvageDamagedDatabase::salvageAndCompare(const PlainView& plain, const QString& damaged, const QString& config,
-                                                   const QList<qint64>& pages, const QString& salvaged)
+                                                   const QList<qint64>& pages, const QString& salvaged, QByteArray* report)
 {
     const QByteArray damagedBytes = fileContent(damaged);
     const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), salvaged});
+    if (report)
+        *report = run.standardOutput;
     QVERIFY2(run.exitCode == 0, run.standardOutput + run.standardError);
     QVERIFY2(run.standardOutput.contains(QByteArrayLiteral("of which %1 could not be read").replace("%1", QByteArray::number(pages.size()))),
              run.standardOutput);
@@ -520,6 +524,68 @@ void tst_SalvageDamagedDatabase::rowsThatBreakAConstraintAreCounted()
     QVERIFY(result.db);
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM checked")), 2000 - lostRowids.size() - 3);
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM checked WHERE value <= 0")), 0);
+}
+
+void tst_SalvageDamagedDatabase::schemaTextAfterItsStatementIsNeverRun_data()
+{
+    QTest::addColumn<bool>("firstPageLost");
+    QTest::newRow("schema intact") << false;
+    QTest::newRow("first page after its salt lost") << true;
+}
+
+// SQLite reads a schema row's first statement and ignores what follows it; the salvage must not
+// run that rest either: here an ATTACH that would write a plaintext file, and a trigger that would
+// delete every row the salvage inserts.
+void tst_SalvageDamagedDatabase::schemaTextAfterItsStatementIsNeverRun()
+{
+    QFETCH(bool, firstPageLost);
+    const QString original = path(QStringLiteral("original.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    const QString attached = path(QStringLiteral("attached.db"));
+    QVERIFY(generateSample(original, config, 18, 300));
+    {
+        const KeyedFile file(original, SQLITE_OPEN_READWRITE);
+        QVERIFY(file.db);
+        const QByteArray tail = "; ATTACH DATABASE " + PlainView::quotedText(attached).toUtf8()
+            + " AS elsewhere; CREATE TABLE elsewhere.copied(x); "
+              "CREATE TRIGGER wipe AFTER INSERT ON record_set BEGIN DELETE FROM record_set; END";
+        sqlite3_stmt* update = nullptr;
+        QCOMPARE(sqlite3_exec(file.db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_prepare_v2(file.db, "UPDATE sqlite_schema SET sql = sql || ?1 WHERE name = 'record_set'", -1, &update, nullptr),
+                 SQLITE_OK);
+        sqlite3_bind_text(update, 1, tail.constData(), tail.size(), SQLITE_STATIC);
+        QCOMPARE(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        QCOMPARE(sqlite3_changes(file.db), 1);
+    }
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    // SQLite itself still reads the file, and the row's text does hold the tail.
+    QVERIFY(singleNumber(plain.db(), QStringLiteral("SELECT count(*) FROM record_set")) > 0);
+    QCOMPARE(singleNumber(plain.db(), QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE sql LIKE '%CREATE TRIGGER wipe%'")), 1);
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    QVERIFY(QFile::copy(original, damaged));
+    const QList<qint64> pages = firstPageLost ? QList<qint64>{1} : QList<qint64>{};
+    if (firstPageLost) {
+        // The tables are then made from the schema rows of the other leaves: record_set's is one.
+        QVERIFY(singleNumber(plain.db(), QStringLiteral("SELECT min(pgno) FROM sqlite_dbdata WHERE field = 1 AND value = 'record_set' "
+                                                        "AND pgno IN (SELECT pageno FROM dbstat WHERE name = 'sqlite_schema')"))
+                > 1);
+        QVERIFY(overwritePages(damaged, pages, plain.pageSize(), 16));
+    }
+
+    const QString salvaged = path(QStringLiteral("salvaged.db"));
+    QByteArray report;
+    salvageAndCompare(plain, damaged, config, pages, salvaged, &report);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(report.contains("table record_set: more follows its statement; made with its text of schema version 18"), report);
+    QVERIFY(!QFile::exists(attached));
+    QCOMPARE(QDir(directory_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 4);
+    const KeyedFile result(salvaged);
+    QVERIFY(result.db);
+    QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type NOT IN ('table', 'index')")), 0);
+    QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE sql LIKE '%;%'")), 0);
 }
 
 void tst_SalvageDamagedDatabase::saltLostIsOneLine()

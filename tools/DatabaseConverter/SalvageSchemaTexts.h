@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+// The texts a salvage makes its tables and indexes with. A damaged file's schema rows are
+// untrusted: what SQLite ignores after a row's first statement would otherwise run on the new
+// database. A stored text passes only as one CREATE TABLE or CREATE INDEX statement that makes
+// exactly the object its row names; a table whose text does not pass is made with its text of
+// the source's schema version, where the project holds one.
+class SalvageSchemaTexts
+{
+public:
+    SalvageSchemaTexts();
+    ~SalvageSchemaTexts();
+    SalvageSchemaTexts(const SalvageSchemaTexts&) = delete;
+    SalvageSchemaTexts& operator=(const SalvageSchemaTexts&) = delete;
+
+    // The source's schema version; -1 while it is not known.
+    void setVersion(int version) { version_ = version; }
+    int version() const { return version_; }
+
+    // The text to make `name` of `type` with; empty when nothing may be made (an index that is
+    // SQLite's own has no text and needs none).
+    QByteArray textFor(const QString& type, const QString& name, const QByteArray& stored);
+
+    // One line per stored text that was not run, with what became of its object.
+    QStringList refusals() const;
+
+private:
+    bool fitsScratch(const QString& type, const QString& name, const QByteArray& text, QString& reason);
+    QByteArray versionText(const QString& name);
+
+    sqlite3* scratch_ = nullptr;
+    int version_ = -1;
+    QHash<QString, QByteArray> accepted_;
+    QMap<QString, QString> refusals_;
+};
