@@ -618,6 +618,17 @@ void SalvageRun::attributeDamagedPages()
         if (!damagedPagesOf_.contains(table))
             intactTables_.insert(table);
     }
+    // Pages with valid HMACs can still not fit together (a cell pointer that lies): SQLite would
+    // refuse to copy such a table, which the recovery then reads leaf by leaf instead.
+    for (const QString& table : qAsConst(tables)) {
+        QStringList findings;
+        const bool checked = forEachRow(source_, QStringLiteral("PRAGMA main.quick_check(%1)").arg(sqlIdentifier(table)),
+                                        [&findings](sqlite3_stmt* row) { findings.append(textColumn(row, 0)); });
+        if (!checked || findings != QStringList{QStringLiteral("ok")}) {
+            intactTables_.remove(table);
+            inconsistentTables_.insert(table);
+        }
+    }
 }
 
 // The tables no damaged page belongs to are copied by SQLite itself from the source, read through
@@ -661,6 +672,8 @@ void SalvageRun::report()
         QString line = QStringLiteral("  %1 %2 rows").arg(table, -46).arg(rows, 10);
         if (damagedPagesOf_.value(table) > 0)
             line += QStringLiteral(", %1 page(s) could not be read").arg(damagedPagesOf_.value(table));
+        if (inconsistentTables_.contains(table))
+            line += QStringLiteral(", its pages do not fit together and were read one by one");
         if (refusedRows_.value(table) > 0)
             line += QStringLiteral(", %1 row(s) broke a constraint and were left out").arg(refusedRows_.value(table));
         writeLine(line);

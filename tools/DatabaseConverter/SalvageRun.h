@@ -98,6 +98,8 @@ private:
     QStringList lostAndFoundTables_;
     // Tables no damaged page belongs to.
     QSet<QString> intactTables_;
+    // Tables whose pages all pass their HMACs but do not make a consistent b-tree.
+    QSet<QString> inconsistentTables_;
     // Whether the tables were made from schema rows found outside the schema.
     bool rebuiltSchema_ = false;
     // Rows the recovery found but their table refused (a constraint), by table.

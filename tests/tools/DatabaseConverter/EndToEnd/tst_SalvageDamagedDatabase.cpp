@@ -268,6 +268,7 @@ private slots:
     void rowsThatBreakAConstraintAreCounted();
     void schemaTextAfterItsStatementIsNeverRun_data();
     void schemaTextAfterItsStatementIsNeverRun();
+    void leafThatLiesBehindAValidHmacIsRecovered();
     void saltLostIsOneLine();
     void wrongPassphraseIsOneLine();
     void checkCountsDamagedPages();
@@ -586,6 +587,62 @@ void tst_SalvageDamagedDatabase::schemaTextAfterItsStatementIsNeverRun()
     QVERIFY(result.db);
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type NOT IN ('table', 'index')")), 0);
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE sql LIKE '%;%'")), 0);
+}
+
+// A record-set leaf whose first cell pointer points past the page, encrypted again with a valid
+// HMAC: SQLite refuses to read its table whole, which then goes through the recovery like a table
+// with a damaged page, instead of stopping the salvage.
+void tst_SalvageDamagedDatabase::leafThatLiesBehindAValidHmacIsRecovered()
+{
+    const QString original = path(QStringLiteral("original.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(original, config, 18, 2000));
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    const QList<qint64> leaves = plain.pages(QStringLiteral("name = 'record_set' AND pagetype = 'leaf'"));
+    QVERIFY(leaves.size() > 4);
+    const qint64 leaf = leaves.at(leaves.size() / 2);
+    const QSet<qint64> onLeaf = plain.rowidsOn(leaf, QStringLiteral("record_set"));
+    QVERIFY(!onLeaf.isEmpty());
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    QVERIFY(QFile::copy(original, damaged));
+    {
+        const KeyedFile file(damaged, SQLITE_OPEN_READWRITE);
+        QVERIFY(file.db);
+        QByteArray page;
+        QVERIFY(eachRow(file.db, QStringLiteral("SELECT data FROM sqlite_dbpage WHERE pgno = %1").arg(leaf),
+                        [&page](sqlite3_stmt* row) { page = cellOf(row, 0).mid(1); }));
+        QCOMPARE(page.size(), plain.pageSize());
+        // A table leaf's header is 8 bytes; the cell pointers follow it.
+        page[8] = static_cast<char>(0xff);
+        page[9] = static_cast<char>(0xf0);
+        sqlite3_stmt* write = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(file.db, "UPDATE sqlite_dbpage SET data = ?1 WHERE pgno = ?2", -1, &write, nullptr), SQLITE_OK);
+        sqlite3_bind_blob(write, 1, page.constData(), page.size(), SQLITE_STATIC);
+        sqlite3_bind_int64(write, 2, leaf);
+        QCOMPARE(sqlite3_step(write), SQLITE_DONE);
+        sqlite3_finalize(write);
+    }
+
+    const QString salvaged = path(QStringLiteral("salvaged.db"));
+    const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), salvaged});
+    QVERIFY2(run.exitCode == 0, run.standardOutput + run.standardError);
+    QVERIFY2(run.standardOutput.contains("of which 0 could not be read"), run.standardOutput);
+    const KeyedFile result(salvaged);
+    QVERIFY(result.db);
+    QCOMPARE(tablesOf(result.db), tablesOf(plain.db()));
+    for (const QString& table : tablesOf(plain.db())) {
+        const Rows expected = rowsOf(plain.db(), table);
+        const Rows actual = rowsOf(result.db, table);
+        for (auto row = expected.cbegin(); row != expected.cend(); ++row) {
+            if (table != QLatin1String("record_set") || !onLeaf.contains(row.key()))
+                QVERIFY2(actual.value(row.key()) == row.value(), qPrintable(QStringLiteral("%1, rowid %2").arg(table).arg(row.key())));
+        }
+        // Whatever the lying leaf still gave is the original's own.
+        for (auto row = actual.cbegin(); row != actual.cend(); ++row)
+            QVERIFY2(expected.value(row.key()) == row.value(), qPrintable(QStringLiteral("%1, rowid %2").arg(table).arg(row.key())));
+    }
+    QVERIFY2(run.standardOutput.contains("its pages do not fit together and were read one by one"), run.standardOutput);
 }
 
 void tst_SalvageDamagedDatabase::saltLostIsOneLine()
