@@ -104,6 +104,13 @@ QString textLiteral(QString text)
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
+QSet<QString> namesInSchema(sqlite3* db)
+{
+    QSet<QString> names;
+    forEachRow(db, QStringLiteral("SELECT name FROM sqlite_schema"), [&names](sqlite3_stmt* row) { names.insert(textColumn(row, 0)); });
+    return names;
+}
+
 bool countRows(sqlite3* db, const QString& table, qint64& rows)
 {
     return forEachRow(db, QStringLiteral("SELECT count(*) FROM ") + sqlIdentifier(table),
@@ -388,20 +395,25 @@ void SalvageRun::takeRow(sqlite3_context* context, int count, sqlite3_value** va
 void SalvageRun::takeSchemaText(sqlite3_context* context, sqlite3_value** values)
 {
     const QByteArray text = schemaTexts_->textFor(QString::fromUtf8(bytesOf(values[0])), QString::fromUtf8(bytesOf(values[1])),
-                                                  bytesOf(values[2]));
+                                                  bytesOf(values[3]), sqlite3_value_int64(values[2]));
     if (text.isEmpty())
         sqlite3_result_null(context);
     else
         sqlite3_result_text(context, text.constData(), text.size(), SQLITE_TRANSIENT);
 }
 
-// The version the source's own version table names: 0 for a readable schema without that table,
-// -1 where the schema cannot be read.
+// The version the source's own version table names: 0 for a whole schema without that table, -1
+// where the schema cannot be read whole.
 int SalvageRun::sourceVersion()
 {
+    // A schema row SQLite cannot read is then passed over, as the recovery does, instead of
+    // hiding every table.
+    execute(source_, QStringLiteral("PRAGMA writable_schema = ON"));
     const qint64 tables = singleNumber(source_, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'database_version_info'"));
+    // Without that table the file is of version 0, unless part of its schema could not be read.
+    const bool schemaWhole = damagedPagesOfNoKnownTable_ == 0 && !damagedPagesOf_.contains(QStringLiteral("sqlite_schema"));
     if (tables <= 0)
-        return tables == 0 ? 0 : -1;
+        return tables == 0 && schemaWhole ? 0 : -1;
     const qint64 version = singleNumber(source_, QStringLiteral("SELECT ifnull(max(version), 0) FROM database_version_info"));
     return version >= 0 && version <= std::numeric_limits<int>::max() ? static_cast<int>(version) : -1;
 }
@@ -442,8 +454,10 @@ bool SalvageRun::placeLostRows()
 {
     forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name LIKE '%1%'").arg(lostAndFoundName),
                [this](sqlite3_stmt* row) { lostAndFoundTables_.append(textColumn(row, 0)); });
+    if (lostAndFoundTables_.isEmpty())
+        return restoreMissingTables(QString());
     for (const QString& lost : qAsConst(lostAndFoundTables_)) {
-        if (!rebuildLostSchema(lost) || !placeByColumnCount(lost) || !dropIndexEntries(lost))
+        if (!rebuildLostSchema(lost) || !restoreMissingTables(lost) || !placeByColumnCount(lost) || !dropIndexEntries(lost))
             return false;
         qint64 remaining = 0;
         if (!countRows(output_, lost, remaining))
@@ -476,9 +490,7 @@ bool SalvageRun::rebuildLostSchema(const QString& lost)
                });
     if (entries.isEmpty())
         return true;
-    QSet<QString> existing;
-    forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema"),
-               [&existing](sqlite3_stmt* row) { existing.insert(textColumn(row, 0)); });
+    const QSet<QString> existing = namesInSchema(output_);
     QStringList rebuilt;
     for (const Entry& entry : qAsConst(entries)) {
         if (existing.contains(entry.name) && entry.name != QLatin1String("sqlite_sequence"))
@@ -490,7 +502,7 @@ bool SalvageRun::rebuildLostSchema(const QString& lost)
         // The stored text itself is only run where it passes as one CREATE statement.
         const QByteArray text = entry.type == QLatin1String("index") && entry.text.isEmpty()
             ? QByteArray()
-            : schemaTexts_->textFor(entry.type, entry.name, entry.text);
+            : schemaTexts_->textFor(entry.type, entry.name, entry.text, entry.root);
         QString error;
         const bool made = entry.name == QLatin1String("sqlite_sequence")
             ? singleNumber(output_, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'sqlite_sequence'")) == 1
@@ -511,15 +523,41 @@ bool SalvageRun::rebuildLostSchema(const QString& lost)
             return fail(QStringLiteral("index ") + entry.name + QStringLiteral(" could not be rebuilt: ") + errorOf(output_));
         rebuilt.append(textLiteral(entry.name));
         // The tables after it take their texts from the version the rows of its table name.
-        if (entry.name == QLatin1String("database_version_info") && schemaTexts_->version() < 0)
-            schemaTexts_->setVersion(static_cast<int>(
-                qBound<qint64>(-1, singleNumber(output_, QStringLiteral("SELECT max(version) FROM database_version_info")), 1000000)));
+        if (entry.name == QLatin1String("database_version_info"))
+            learnVersionFromOutput();
     }
     rebuiltSchema_ = !rebuilt.isEmpty();
     return rebuilt.isEmpty()
         || execute(output_, QStringLiteral("DELETE FROM %1 WHERE nfield = 5 AND c0 IN ('table', 'index') AND c1 IN (%2)")
                                 .arg(sqlIdentifier(lost), rebuilt.join(QLatin1Char(','))))
         || fail(QStringLiteral("the schema could not be rebuilt: ") + errorOf(output_));
+}
+
+// Where the source's schema could not be read, the version rows salvaged so far name its version.
+void SalvageRun::learnVersionFromOutput()
+{
+    if (schemaTexts_->version() >= 0)
+        return;
+    const qint64 version = singleNumber(output_, QStringLiteral("SELECT max(version) FROM database_version_info HAVING count(*) > 0"));
+    if (version >= 0 && version <= std::numeric_limits<int>::max())
+        schemaTexts_->setVersion(static_cast<int>(version));
+}
+
+// A table of the source's schema version that nothing made so far (its schema row refused or
+// lost) is made with its version's text and takes the rows found under its root, where known.
+bool SalvageRun::restoreMissingTables(const QString& lost)
+{
+    learnVersionFromOutput();
+    const QSet<QString> existing = namesInSchema(output_);
+    const bool schemaLost = damagedPagesOfNoKnownTable_ > 0 || damagedPagesOf_.contains(QStringLiteral("sqlite_schema"));
+    for (const SalvageSchemaTexts::MissingTable& table : schemaTexts_->missingTables(existing, schemaLost)) {
+        QString error;
+        if (!executeOne(output_, table.text.constData(), error))
+            return fail(QStringLiteral("table ") + table.name + QStringLiteral(" could not be made: ") + error);
+        if (table.root > 0 && !lost.isEmpty() && !moveLostRows(lost, table.name, QStringLiteral("rootpgno = %1").arg(table.root)))
+            return fail(QStringLiteral("the rows of table ") + table.name + QStringLiteral(" could not be placed: ") + errorOf(output_));
+    }
+    return true;
 }
 
 // Rows of intact leaves under a lost interior page: where exactly one table has their number of
@@ -555,6 +593,13 @@ bool SalvageRun::dropIndexEntries(const QString& lost)
 bool SalvageRun::moveLostRows(const QString& lost, const QString& table, const QString& condition)
 {
     const QList<Column> columns = columnsOf(output_, table);
+    // The lost rows' table has a column per field of its widest row: a table with more columns
+    // has no rows there.
+    int fields = 0;
+    for (const Column& column : columnsOf(output_, lost))
+        fields += column.name == QStringLiteral("c%1").arg(fields) ? 1 : 0;
+    if (columns.isEmpty() || columns.size() > fields)
+        return true;
     const QString names = rowidAndColumns(columns, [](int, const Column& column) { return sqlIdentifier(column.name); });
     const QString values = rowidAndColumns(columns, [](int index, const Column& column) {
         return column.rowidAlias ? QStringLiteral("id") : QStringLiteral("c%1").arg(index);

@@ -57,6 +57,8 @@ private:
     bool copyIntactTables();
     bool placeLostRows();
     bool rebuildLostSchema(const QString& lost);
+    void learnVersionFromOutput();
+    bool restoreMissingTables(const QString& lost);
     bool placeByColumnCount(const QString& lost);
     bool dropIndexEntries(const QString& lost);
     bool moveLostRows(const QString& lost, const QString& table, const QString& condition);

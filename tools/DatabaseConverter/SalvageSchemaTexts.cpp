@@ -51,7 +51,7 @@ SalvageSchemaTexts::~SalvageSchemaTexts()
     sqlite3_close(scratch_);
 }
 
-QByteArray SalvageSchemaTexts::textFor(const QString& type, const QString& name, const QByteArray& stored)
+QByteArray SalvageSchemaTexts::textFor(const QString& type, const QString& name, const QByteArray& stored, qint64 root)
 {
     const auto known = accepted_.constFind(name);
     if (known != accepted_.cend())
@@ -64,8 +64,8 @@ QByteArray SalvageSchemaTexts::textFor(const QString& type, const QString& name,
         reason = QStringLiteral("a %1 is never made from a damaged file").arg(type);
     else if (name == countersName)
         reason = type == tableType && stored == countersText ? QString() : QStringLiteral("not SQLite's own text");
-    else if (!fitsScratch(type, name, stored, reason))
-        reason = reason.isEmpty() ? QStringLiteral("not one CREATE %1 statement of its own").arg(type.toUpper()) : reason;
+    else
+        fitsScratch(type, name, stored, reason);
     if (reason.isEmpty()) {
         text = stored;
     } else if (type == tableType) {
@@ -73,11 +73,39 @@ QByteArray SalvageSchemaTexts::textFor(const QString& type, const QString& name,
         reason += text.isEmpty() ? QStringLiteral("; its rows stay in lost_and_found")
                                  : QStringLiteral("; made with its text of schema version %1").arg(version_);
     }
-    if (!reason.isEmpty())
+    if (!reason.isEmpty()) {
         refusals_.insert(QStringLiteral("%1 %2").arg(type, name), reason);
+        if (root > 0)
+            refusedRoots_.insert(name, root);
+    }
     if (!text.isEmpty())
         accepted_.insert(name, text);
     return text;
+}
+
+QList<SalvageSchemaTexts::MissingTable> SalvageSchemaTexts::missingTables(const QSet<QString>& existing, bool schemaLost)
+{
+    QList<MissingTable> missing;
+    if (version_ < 0)
+        return missing;
+    for (const TableLayout& table : SampleSchema::productTables()) {
+        const bool refused = refusedRoots_.contains(table.name());
+        if (!table.existsIn(version_) || existing.contains(table.name()) || (!refused && !schemaLost))
+            continue;
+        const QByteArray text = accepted_.contains(table.name()) ? accepted_.value(table.name()) : versionText(table.name());
+        if (text.isEmpty())
+            continue;
+        accepted_.insert(table.name(), text);
+        const qint64 root = refusedRoots_.value(table.name());
+        refusals_.insert(QStringLiteral("table ") + table.name(),
+                         QStringLiteral("not made from its schema row; made with its text of schema version %1, %2")
+                             .arg(version_)
+                             .arg(root > 0 ? QStringLiteral("with the rows found under its root page")
+                                           : QStringLiteral("no readable schema row names its root page: it takes the lost rows only that no other "
+                                                          "table's number of columns fits")));
+        missing.append({table.name(), text, root});
+    }
+    return missing;
 }
 
 QStringList SalvageSchemaTexts::refusals() const
@@ -88,44 +116,53 @@ QStringList SalvageSchemaTexts::refusals() const
     return lines;
 }
 
+int SalvageSchemaTexts::countOnScratch(const char* query, const QString& name)
+{
+    const QByteArray nameBytes = name.toUtf8();
+    sqlite3_stmt* count = nullptr;
+    int found = -1;
+    if (sqlite3_prepare_v2(scratch_, query, -1, &count, nullptr) == SQLITE_OK
+        && sqlite3_bind_text(count, 1, nameBytes.constData(), nameBytes.size(), SQLITE_STATIC) == SQLITE_OK
+        && sqlite3_step(count) == SQLITE_ROW)
+        found = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    return found;
+}
+
 // Runs `text` on the scratch connection, which holds every text accepted so far: it must be one
 // statement, nothing after it, and make the object `name` of `type` that did not exist before.
+// A text refused after it ran leaves nothing behind there.
 bool SalvageSchemaTexts::fitsScratch(const QString& type, const QString& name, const QByteArray& text, QString& reason)
 {
-    if (!scratch_) {
+    if (!scratch_ || sqlite3_exec(scratch_, "SAVEPOINT checking", nullptr, nullptr, nullptr) != SQLITE_OK) {
         reason = QStringLiteral("no connection to check it on");
         return false;
     }
-    const QByteArray nameBytes = name.toUtf8();
-    const auto countNamed = [this, &nameBytes](const char* query) {
-        sqlite3_stmt* count = nullptr;
-        int found = -1;
-        if (sqlite3_prepare_v2(scratch_, query, -1, &count, nullptr) == SQLITE_OK
-            && sqlite3_bind_text(count, 1, nameBytes.constData(), nameBytes.size(), SQLITE_STATIC) == SQLITE_OK
-            && sqlite3_step(count) == SQLITE_ROW)
-            found = sqlite3_column_int(count, 0);
-        sqlite3_finalize(count);
-        return found;
-    };
-    if (countNamed("SELECT count(*) FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE") != 0) {
+    bool fits = countOnScratch("SELECT count(*) FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE", name) == 0;
+    if (!fits)
         reason = QStringLiteral("a second object of that name");
-        return false;
-    }
     // The stored text is read and run with nothing but creating allowed; the checks around it
     // are this run's own.
     sqlite3_set_authorizer(scratch_, &allowOnlyCreate, nullptr);
-    const auto stepOnce = [this](sqlite3_stmt* statement) {
-        const int code = sqlite3_step(statement);
-        sqlite3_finalize(statement);
-        sqlite3_set_authorizer(scratch_, nullptr, nullptr);
-        return code;
-    };
+    fits = fits && runOnce(type, text, reason);
+    sqlite3_set_authorizer(scratch_, nullptr, nullptr);
+    const QByteArray made = "SELECT count(*) FROM sqlite_schema WHERE name = ?1 AND type = '" + type.toLatin1() + "'";
+    if (fits && countOnScratch(made.constData(), name) != 1) {
+        reason = QStringLiteral("it makes another object than its schema row names");
+        fits = false;
+    }
+    if (!fits)
+        sqlite3_exec(scratch_, "ROLLBACK TO checking", nullptr, nullptr, nullptr);
+    return sqlite3_exec(scratch_, "RELEASE checking", nullptr, nullptr, nullptr) == SQLITE_OK && fits;
+}
+
+bool SalvageSchemaTexts::runOnce(const QString& type, const QByteArray& text, QString& reason)
+{
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(scratch_, text.constData(), text.size(), &statement, &tail) != SQLITE_OK || !statement) {
-        reason = QStringLiteral("not one CREATE %1 statement of its own (%2)").arg(type.toUpper(), QString::fromUtf8(sqlite3_errmsg(scratch_)));
+        reason = QStringLiteral("not one CREATE %1 statement (%2)").arg(type.toUpper(), QString::fromUtf8(sqlite3_errmsg(scratch_)));
         sqlite3_finalize(statement);
-        sqlite3_set_authorizer(scratch_, nullptr, nullptr);
         return false;
     }
     // What follows the statement may only be blanks, comments and semicolons.
@@ -133,22 +170,13 @@ bool SalvageSchemaTexts::fitsScratch(const QString& type, const QString& name, c
     const int rest = static_cast<int>(text.constData() + text.size() - tail);
     const bool more = sqlite3_prepare_v2(scratch_, tail, rest, &next, nullptr) != SQLITE_OK || next;
     sqlite3_finalize(next);
-    if (more) {
-        sqlite3_finalize(statement);
-        sqlite3_set_authorizer(scratch_, nullptr, nullptr);
+    const int code = more ? SQLITE_MISUSE : sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (more)
         reason = QStringLiteral("more follows its statement");
-        return false;
-    }
-    if (stepOnce(statement) != SQLITE_DONE) {
+    else if (code != SQLITE_DONE)
         reason = QStringLiteral("not a statement SQLite runs (%1)").arg(QString::fromUtf8(sqlite3_errmsg(scratch_)));
-        return false;
-    }
-    const QByteArray query = "SELECT count(*) FROM sqlite_schema WHERE name = ?1 AND type = '" + type.toLatin1() + "'";
-    if (countNamed(query.constData()) != 1) {
-        reason = QStringLiteral("it makes an object of another name");
-        return false;
-    }
-    return true;
+    return !more && code == SQLITE_DONE;
 }
 
 QByteArray SalvageSchemaTexts::versionText(const QString& name)

@@ -269,6 +269,10 @@ private slots:
     void schemaTextAfterItsStatementIsNeverRun_data();
     void schemaTextAfterItsStatementIsNeverRun();
     void leafThatLiesBehindAValidHmacIsRecovered();
+    void tableOfABrokenSchemaRowIsKept_data();
+    void tableOfABrokenSchemaRowIsKept();
+    void lostSchemaLeafLeavesAFileThatConverts_data();
+    void lostSchemaLeafLeavesAFileThatConverts();
     void saltLostIsOneLine();
     void wrongPassphraseIsOneLine();
     void checkCountsDamagedPages();
@@ -643,6 +647,80 @@ void tst_SalvageDamagedDatabase::leafThatLiesBehindAValidHmacIsRecovered()
             QVERIFY2(expected.value(row.key()) == row.value(), qPrintable(QStringLiteral("%1, rowid %2").arg(table).arg(row.key())));
     }
     QVERIFY2(run.standardOutput.contains("its pages do not fit together and were read one by one"), run.standardOutput);
+}
+
+void tst_SalvageDamagedDatabase::tableOfABrokenSchemaRowIsKept_data()
+{
+    QTest::addColumn<QByteArray>("change");
+    QTest::newRow("table typed index") << QByteArrayLiteral("UPDATE sqlite_schema SET type = 'index' WHERE name = 'record_set'");
+    QTest::newRow("text SQLite cannot parse")
+        << QByteArrayLiteral("UPDATE sqlite_schema SET sql = 'CREATE TABLE record_set(\"id\" INTEGER PRIMARY KEY,,' WHERE name = 'record_set'");
+}
+
+// A schema row changed behind a valid HMAC must not lose its table: the table is made with its
+// text of the source's schema version and keeps every row, and the report says so.
+void tst_SalvageDamagedDatabase::tableOfABrokenSchemaRowIsKept()
+{
+    QFETCH(QByteArray, change);
+    const QString original = path(QStringLiteral("original.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(original, config, 18, 300));
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    QVERIFY(QFile::copy(original, damaged));
+    {
+        const KeyedFile file(damaged, SQLITE_OPEN_READWRITE);
+        QVERIFY(file.db);
+        QCOMPARE(sqlite3_exec(file.db, "PRAGMA writable_schema = ON; BEGIN; " + change + "; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+
+    QByteArray report;
+    salvageAndCompare(plain, damaged, config, {}, path(QStringLiteral("salvaged.db")), &report);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(report.contains("table record_set: ") && report.contains("made with its text of schema version 18"), report);
+}
+
+void tst_SalvageDamagedDatabase::lostSchemaLeafLeavesAFileThatConverts_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("table");
+    // The widest table, whose rows the lost-and-found table is not wide enough for, and the table
+    // a conversion reads first.
+    QTest::newRow("version 18, global_settings") << 18 << QStringLiteral("global_settings");
+    QTest::newRow("version 12, record_set") << 12 << QStringLiteral("record_set");
+}
+
+// A schema leaf that fails its HMAC loses the schema rows on it: those tables are made with their
+// texts of the source's version, and the salvaged file converts.
+void tst_SalvageDamagedDatabase::lostSchemaLeafLeavesAFileThatConverts()
+{
+    QFETCH(int, version);
+    QFETCH(QString, table);
+    const QString original = path(QStringLiteral("original.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(original, config, version, 300));
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    const qint64 leaf = singleNumber(plain.db(), QStringLiteral("SELECT min(pgno) FROM sqlite_dbdata WHERE field = 1 AND value = %1 AND pgno IN "
+                                                               "(SELECT pageno FROM dbstat WHERE name = 'sqlite_schema' AND pagetype = 'leaf')")
+                                                    .arg(PlainView::quotedText(table)));
+    QVERIFY(leaf > 1);
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    QVERIFY(QFile::copy(original, damaged));
+    QVERIFY(overwritePages(damaged, {leaf}, plain.pageSize()));
+
+    const QString salvaged = path(QStringLiteral("salvaged.db"));
+    const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), salvaged});
+    QVERIFY2(run.exitCode == 0, run.standardOutput + run.standardError);
+    QVERIFY2(run.standardOutput.contains(QStringLiteral("table %1: not made from its schema row; made with its text of schema version %2")
+                                             .arg(table)
+                                             .arg(version)
+                                             .toUtf8()),
+             run.standardOutput);
+    const ToolRun conversion = runConverter({salvaged, config, QStringLiteral("-o"), path(QStringLiteral("converted.db"))});
+    QVERIFY2(conversion.exitCode == 0, conversion.standardOutput + conversion.standardError);
 }
 
 void tst_SalvageDamagedDatabase::saltLostIsOneLine()
