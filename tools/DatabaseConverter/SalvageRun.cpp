@@ -561,18 +561,22 @@ bool SalvageRun::restoreMissingTables(const QString& lost)
 }
 
 // Rows of intact leaves under a lost interior page: where exactly one table has their number of
-// columns, they are its rows.
+// columns, they are its rows. A table of the source's schema version that could not be made
+// counts too (of every version, while the version is not known): its rows must not go elsewhere.
 bool SalvageRun::placeByColumnCount(const QString& lost)
 {
     QHash<int, QStringList> tablesWithColumns;
+    const QSet<QString> made = namesInSchema(output_);
     forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'"),
                [&](sqlite3_stmt* row) {
                    const QString table = textColumn(row, 0);
                    if (!table.startsWith(lostAndFoundName))
                        tablesWithColumns[columnsOf(output_, table).size()].append(table);
                });
+    const QHash<int, QSet<QString>> possible = schemaTexts_->tablesByColumnCount(made);
     for (auto it = tablesWithColumns.cbegin(); it != tablesWithColumns.cend(); ++it) {
-        if (it.value().size() == 1 && !moveLostRows(lost, it.value().first(), QStringLiteral("nfield = %1").arg(it.key())))
+        const bool unmade = !(possible.value(it.key()) - made).isEmpty();
+        if (it.value().size() == 1 && !unmade && !moveLostRows(lost, it.value().first(), QStringLiteral("nfield = %1").arg(it.key())))
             return fail(QStringLiteral("rows found outside their table could not be placed: ") + errorOf(output_));
     }
     return true;

@@ -2,7 +2,11 @@
 
 #include "SampleSchema.h"
 
+#include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
+
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -106,6 +110,36 @@ QList<SalvageSchemaTexts::MissingTable> SalvageSchemaTexts::missingTables(const 
         missing.append({table.name(), text, root});
     }
     return missing;
+}
+
+QHash<int, QSet<QString>> SalvageSchemaTexts::tablesByColumnCount(const QSet<QString>& made) const
+{
+    QHash<int, QSet<QString>> tables;
+    const QList<TableLayout>& history = SampleSchema::productTables();
+    if (std::none_of(history.cbegin(), history.cend(), [&made](const TableLayout& table) { return made.contains(table.name()); }))
+        return tables;
+    sqlite3* counting = nullptr;
+    sqlite3_stmt* count = nullptr;
+    if (sqlite3_open_v2(":memory:", &counting, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(counting, "SELECT count(*) FROM pragma_table_info(?1)", -1, &count, nullptr) == SQLITE_OK) {
+        const int newest = version_ >= 0 ? version_ : quorin::base::connection::databaseconnection::databaseSchemaVersionNumber;
+        for (int version = std::max(version_, 0); version <= newest; ++version) {
+            for (const TableLayout& table : history) {
+                const QByteArray name = table.name().toUtf8();
+                const bool made = table.existsIn(version)
+                    && sqlite3_exec(counting, table.createStatement(version).toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+                sqlite3_bind_text(count, 1, name.constData(), name.size(), SQLITE_STATIC);
+                if (made && sqlite3_step(count) == SQLITE_ROW)
+                    tables[sqlite3_column_int(count, 0)].insert(table.name());
+                sqlite3_reset(count);
+                if (made)
+                    sqlite3_exec(counting, ("DROP TABLE \"" + QByteArray(name).replace('"', "\"\"") + '"').constData(), nullptr, nullptr, nullptr);
+            }
+        }
+    }
+    sqlite3_finalize(count);
+    sqlite3_close(counting);
+    return tables;
 }
 
 QStringList SalvageSchemaTexts::refusals() const

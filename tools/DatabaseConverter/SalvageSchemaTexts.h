@@ -43,6 +43,11 @@ public:
     // with their version's texts; each is named in the refusals.
     QList<MissingTable> missingTables(const QSet<QString>& existing, bool schemaLost);
 
+    // The tables of the source's schema version (of every version, while it is not known) by
+    // their number of columns; none for a file that is no product database (none of `made` is a
+    // table of the schema's history).
+    QHash<int, QSet<QString>> tablesByColumnCount(const QSet<QString>& made) const;
+
     // One line per stored text that was not run, with what became of its object.
     QStringList refusals() const;
 

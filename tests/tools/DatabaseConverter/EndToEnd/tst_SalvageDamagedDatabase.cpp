@@ -153,6 +153,14 @@ public:
         return rows;
     }
 
+    // The page of the schema table that holds `table`'s schema row.
+    qint64 schemaLeafOf(const QString& table) const
+    {
+        return singleNumber(db_, QStringLiteral("SELECT min(pgno) FROM sqlite_dbdata WHERE field = 1 AND value = %1 AND pgno IN "
+                                                "(SELECT pageno FROM dbstat WHERE name = 'sqlite_schema' AND pagetype = 'leaf')")
+                                     .arg(quotedText(table)));
+    }
+
     static QString quotedText(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
 
 private:
@@ -273,6 +281,8 @@ private slots:
     void tableOfABrokenSchemaRowIsKept();
     void lostSchemaLeafLeavesAFileThatConverts_data();
     void lostSchemaLeafLeavesAFileThatConverts();
+    void rowsNeverMoveToAnotherTable_data();
+    void rowsNeverMoveToAnotherTable();
     void saltLostIsOneLine();
     void wrongPassphraseIsOneLine();
     void checkCountsDamagedPages();
@@ -573,9 +583,7 @@ void tst_SalvageDamagedDatabase::schemaTextAfterItsStatementIsNeverRun()
     const QList<qint64> pages = firstPageLost ? QList<qint64>{1} : QList<qint64>{};
     if (firstPageLost) {
         // The tables are then made from the schema rows of the other leaves: record_set's is one.
-        QVERIFY(singleNumber(plain.db(), QStringLiteral("SELECT min(pgno) FROM sqlite_dbdata WHERE field = 1 AND value = 'record_set' "
-                                                        "AND pgno IN (SELECT pageno FROM dbstat WHERE name = 'sqlite_schema')"))
-                > 1);
+        QVERIFY(plain.schemaLeafOf(QStringLiteral("record_set")) > 1);
         QVERIFY(overwritePages(damaged, pages, plain.pageSize(), 16));
     }
 
@@ -703,9 +711,7 @@ void tst_SalvageDamagedDatabase::lostSchemaLeafLeavesAFileThatConverts()
     QVERIFY(generateSample(original, config, version, 300));
     const PlainView plain(original);
     QVERIFY(plain.db());
-    const qint64 leaf = singleNumber(plain.db(), QStringLiteral("SELECT min(pgno) FROM sqlite_dbdata WHERE field = 1 AND value = %1 AND pgno IN "
-                                                               "(SELECT pageno FROM dbstat WHERE name = 'sqlite_schema' AND pagetype = 'leaf')")
-                                                    .arg(PlainView::quotedText(table)));
+    const qint64 leaf = plain.schemaLeafOf(table);
     QVERIFY(leaf > 1);
     const QString damaged = path(QStringLiteral("damaged.db"));
     QVERIFY(QFile::copy(original, damaged));
@@ -721,6 +727,48 @@ void tst_SalvageDamagedDatabase::lostSchemaLeafLeavesAFileThatConverts()
              run.standardOutput);
     const ToolRun conversion = runConverter({salvaged, config, QStringLiteral("-o"), path(QStringLiteral("converted.db"))});
     QVERIFY2(conversion.exitCode == 0, conversion.standardOutput + conversion.standardError);
+}
+
+void tst_SalvageDamagedDatabase::rowsNeverMoveToAnotherTable_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("version 2") << 2;
+    QTest::newRow("version 18") << 18;
+}
+
+// With the first page and the schema leaf naming the version table lost, nothing says where the
+// version rows belong: another table with as many columns must not take them.
+void tst_SalvageDamagedDatabase::rowsNeverMoveToAnotherTable()
+{
+    QFETCH(int, version);
+    const QString original = path(QStringLiteral("original.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(original, config, version, 300));
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    const qint64 leaf = plain.schemaLeafOf(QStringLiteral("database_version_info"));
+    QVERIFY(leaf > 1);
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    QVERIFY(QFile::copy(original, damaged));
+    QVERIFY(overwritePages(damaged, {1}, plain.pageSize(), 16));
+    QVERIFY(overwritePages(damaged, {leaf}, plain.pageSize()));
+
+    const QString salvaged = path(QStringLiteral("salvaged.db"));
+    const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), salvaged});
+    QVERIFY2(run.exitCode == 0, run.standardOutput + run.standardError);
+    QVERIFY2(run.standardOutput.contains("that fit no table; they are kept in table lost_and_found"), run.standardOutput);
+    const KeyedFile result(salvaged);
+    QVERIFY(result.db);
+    const QStringList originalTables = tablesOf(plain.db());
+    for (const QString& table : tablesOf(result.db)) {
+        if (table == QLatin1String("lost_and_found"))
+            continue;
+        QVERIFY2(originalTables.contains(table), qPrintable(table));
+        const Rows expected = rowsOf(plain.db(), table);
+        const Rows actual = rowsOf(result.db, table);
+        for (auto row = actual.cbegin(); row != actual.cend(); ++row)
+            QVERIFY2(expected.value(row.key()) == row.value(), qPrintable(QStringLiteral("%1, rowid %2").arg(table).arg(row.key())));
+    }
 }
 
 void tst_SalvageDamagedDatabase::saltLostIsOneLine()
