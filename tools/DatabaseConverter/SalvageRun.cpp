@@ -2,6 +2,7 @@
 
 #include "ConsoleOutput.h"
 #include "SalvageCipher.h"
+#include "SalvageSchemaTexts.h"
 #include "SalvageVfs.h"
 #include "SqlIdentifier.h"
 
@@ -13,6 +14,7 @@
 #include <sqlite3recover.h>
 
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 
 extern "C" int sqlite3_dbdata_init(sqlite3* db, char** error, const sqlite3_api_routines* api);
@@ -46,6 +48,31 @@ bool execute(sqlite3* db, const QString& statement)
     return sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// Runs exactly one statement; anything but blanks and comments after it is refused unrun.
+bool executeOne(sqlite3* db, const char* text, QString& error)
+{
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, text, -1, &statement, &tail) != SQLITE_OK) {
+        error = errorOf(db);
+        return false;
+    }
+    sqlite3_stmt* next = nullptr;
+    const bool more = sqlite3_prepare_v2(db, tail, -1, &next, nullptr) != SQLITE_OK || next;
+    sqlite3_finalize(next);
+    int code = SQLITE_DONE;
+    if (!more && statement) {
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+    }
+    sqlite3_finalize(statement);
+    if (more)
+        error = QStringLiteral("a statement was followed by more");
+    else if (code != SQLITE_DONE)
+        error = errorOf(db);
+    return !more && code == SQLITE_DONE;
+}
+
 // Runs `statement` and hands every row to `take`; false when it could not run to its end.
 template <typename Take>
 bool forEachRow(sqlite3* db, const QString& statement, Take take)
@@ -75,6 +102,13 @@ qint64 singleNumber(sqlite3* db, const QString& statement)
 QString textLiteral(QString text)
 {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+QSet<QString> namesInSchema(sqlite3* db)
+{
+    QSet<QString> names;
+    forEachRow(db, QStringLiteral("SELECT name FROM sqlite_schema"), [&names](sqlite3_stmt* row) { names.insert(textColumn(row, 0)); });
+    return names;
 }
 
 bool countRows(sqlite3* db, const QString& table, qint64& rows)
@@ -157,9 +191,21 @@ void takeRecoveredRow(sqlite3_context* context, int count, sqlite3_value** value
     static_cast<SalvageRun*>(sqlite3_user_data(context))->takeRow(context, count, values);
 }
 
+void takeRecoveredSchemaText(sqlite3_context* context, int, sqlite3_value** values)
+{
+    static_cast<SalvageRun*>(sqlite3_user_data(context))->takeSchemaText(context, values);
+}
+
+QByteArray bytesOf(sqlite3_value* value)
+{
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? QByteArray(text, sqlite3_value_bytes(value)) : QByteArray();
+}
+
 } // namespace
 
-SalvageRun::SalvageRun(const Paths& paths, const QByteArray& passphrase) : paths_(paths), passphrase_(passphrase)
+SalvageRun::SalvageRun(const Paths& paths, const QByteArray& passphrase)
+    : paths_(paths), passphrase_(passphrase), schemaTexts_(std::make_unique<SalvageSchemaTexts>())
 {
     const QFileInfo output(paths_.output);
     temporaryPath_ = output.absolutePath() + QStringLiteral("/.") + output.fileName() + QStringLiteral(".salvaging");
@@ -179,6 +225,7 @@ int SalvageRun::run()
     if (!openOutput())
         return -1;
     attributeDamagedPages();
+    schemaTexts_->setVersion(sourceVersion());
     if (!recoverRows() || !copyIntactTables() || !placeLostRows() || !checkOutput())
         return -1;
     if (sqlite3_exec(output_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -283,10 +330,8 @@ bool SalvageRun::takeStatement(const char* statement)
     if (insert)
         countFoundRow();
     const QString table = insertedTable(statement);
-    if (sqlite3_exec(output_, statement, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        statementError_ = errorOf(output_);
+    if (!executeOne(output_, statement, statementError_))
         return false;
-    }
     // The recovery ignores rows that break a constraint of their table; they are counted.
     if (insert && sqlite3_changes(output_) == 0)
         ++refusedRows_[table.isEmpty() ? lostAndFoundName : table];
@@ -346,6 +391,33 @@ void SalvageRun::takeRow(sqlite3_context* context, int count, sqlite3_value** va
         ++refusedRows_[lastInsert_->table];
 }
 
+// A schema row's text as the recovery found it: replaced by the one that may be run, or NULL.
+void SalvageRun::takeSchemaText(sqlite3_context* context, sqlite3_value** values)
+{
+    const QByteArray text = schemaTexts_->textFor(QString::fromUtf8(bytesOf(values[0])), QString::fromUtf8(bytesOf(values[1])),
+                                                  bytesOf(values[3]), sqlite3_value_int64(values[2]));
+    if (text.isEmpty())
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_text(context, text.constData(), text.size(), SQLITE_TRANSIENT);
+}
+
+// The version the source's own version table names: 0 for a whole schema without that table, -1
+// where the schema cannot be read whole.
+int SalvageRun::sourceVersion()
+{
+    // A schema row SQLite cannot read is then passed over, as the recovery does, instead of
+    // hiding every table.
+    execute(source_, QStringLiteral("PRAGMA writable_schema = ON"));
+    const qint64 tables = singleNumber(source_, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'database_version_info'"));
+    // Without that table the file is of version 0, unless part of its schema could not be read.
+    const bool schemaWhole = damagedPagesOfNoKnownTable_ == 0 && !damagedPagesOf_.contains(QStringLiteral("sqlite_schema"));
+    if (tables <= 0)
+        return tables == 0 && schemaWhole ? 0 : -1;
+    const qint64 version = singleNumber(source_, QStringLiteral("SELECT ifnull(max(version), 0) FROM database_version_info"));
+    return version >= 0 && version <= std::numeric_limits<int>::max() ? static_cast<int>(version) : -1;
+}
+
 void SalvageRun::finalizeInserts()
 {
     for (const auto& insert : inserts_)
@@ -361,8 +433,10 @@ bool SalvageRun::recoverRows()
         return fail(QStringLiteral("the recovery could not start"));
     QByteArray lostAndFound = lostAndFoundName.toUtf8();
     sqlite3_recover_row_function rowFunction = &takeRecoveredRow;
+    sqlite3_recover_row_function schemaFunction = &takeRecoveredSchemaText;
     sqlite3_recover_config(recovery, SQLITE_RECOVER_LOST_AND_FOUND, lostAndFound.data());
     sqlite3_recover_config(recovery, SQLITE_RECOVER_ROW_FUNCTION, &rowFunction);
+    sqlite3_recover_config(recovery, SQLITE_RECOVER_SCHEMA_FUNCTION, &schemaFunction);
     sqlite3_recover_run(recovery);
     const QString message = QString::fromUtf8(sqlite3_recover_errmsg(recovery));
     const int code = sqlite3_recover_finish(recovery);
@@ -380,8 +454,10 @@ bool SalvageRun::placeLostRows()
 {
     forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name LIKE '%1%'").arg(lostAndFoundName),
                [this](sqlite3_stmt* row) { lostAndFoundTables_.append(textColumn(row, 0)); });
+    if (lostAndFoundTables_.isEmpty())
+        return restoreMissingTables(QString());
     for (const QString& lost : qAsConst(lostAndFoundTables_)) {
-        if (!rebuildLostSchema(lost) || !placeByColumnCount(lost) || !dropIndexEntries(lost))
+        if (!rebuildLostSchema(lost) || !restoreMissingTables(lost) || !placeByColumnCount(lost) || !dropIndexEntries(lost))
             return false;
         qint64 remaining = 0;
         if (!countRows(output_, lost, remaining))
@@ -406,7 +482,7 @@ bool SalvageRun::rebuildLostSchema(const QString& lost)
     QList<Entry> entries;
     forEachRow(output_,
                QStringLiteral("SELECT c0, c1, c3, c4 FROM %1 WHERE nfield = 5 AND c0 IN ('table', 'index') AND typeof(c1) = 'text' "
-                              "AND typeof(c3) = 'integer' ORDER BY c0 DESC, c1 = 'sqlite_sequence'")
+                              "AND typeof(c3) = 'integer' ORDER BY c0 DESC, c1 = 'database_version_info' DESC, c1 = 'sqlite_sequence'")
                    .arg(sqlIdentifier(lost)),
                [&entries](sqlite3_stmt* row) {
                    entries.append({textColumn(row, 0), textColumn(row, 1), sqlite3_column_int64(row, 2),
@@ -414,9 +490,7 @@ bool SalvageRun::rebuildLostSchema(const QString& lost)
                });
     if (entries.isEmpty())
         return true;
-    QSet<QString> existing;
-    forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema"),
-               [&existing](sqlite3_stmt* row) { existing.insert(textColumn(row, 0)); });
+    const QSet<QString> existing = namesInSchema(output_);
     QStringList rebuilt;
     for (const Entry& entry : qAsConst(entries)) {
         if (existing.contains(entry.name) && entry.name != QLatin1String("sqlite_sequence"))
@@ -425,9 +499,14 @@ bool SalvageRun::rebuildLostSchema(const QString& lost)
         // constraint's index with its table.
         // A text that does not run (one stored across pages the recovery could not follow) leaves
         // its table's rows where they are, reported.
+        // The stored text itself is only run where it passes as one CREATE statement.
+        const QByteArray text = entry.type == QLatin1String("index") && entry.text.isEmpty()
+            ? QByteArray()
+            : schemaTexts_->textFor(entry.type, entry.name, entry.text, entry.root);
+        QString error;
         const bool made = entry.name == QLatin1String("sqlite_sequence")
             ? singleNumber(output_, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'sqlite_sequence'")) == 1
-            : entry.text.isEmpty() || sqlite3_exec(output_, entry.text.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            : (entry.type == QLatin1String("index") && entry.text.isEmpty()) || (!text.isEmpty() && executeOne(output_, text.constData(), error));
         if (!made)
             continue;
         // The rows moved into AUTOINCREMENT tables set counters of their own; the old counters,
@@ -443,6 +522,9 @@ bool SalvageRun::rebuildLostSchema(const QString& lost)
             && !execute(output_, QStringLiteral("DELETE FROM %1 WHERE rootpgno = %2 AND id IS NULL").arg(sqlIdentifier(lost)).arg(entry.root)))
             return fail(QStringLiteral("index ") + entry.name + QStringLiteral(" could not be rebuilt: ") + errorOf(output_));
         rebuilt.append(textLiteral(entry.name));
+        // The tables after it take their texts from the version the rows of its table name.
+        if (entry.name == QLatin1String("database_version_info"))
+            learnVersionFromOutput();
     }
     rebuiltSchema_ = !rebuilt.isEmpty();
     return rebuilt.isEmpty()
@@ -451,19 +533,50 @@ bool SalvageRun::rebuildLostSchema(const QString& lost)
         || fail(QStringLiteral("the schema could not be rebuilt: ") + errorOf(output_));
 }
 
+// Where the source's schema could not be read, the version rows salvaged so far name its version.
+void SalvageRun::learnVersionFromOutput()
+{
+    if (schemaTexts_->version() >= 0)
+        return;
+    const qint64 version = singleNumber(output_, QStringLiteral("SELECT max(version) FROM database_version_info HAVING count(*) > 0"));
+    if (version >= 0 && version <= std::numeric_limits<int>::max())
+        schemaTexts_->setVersion(static_cast<int>(version));
+}
+
+// A table of the source's schema version that nothing made so far (its schema row refused or
+// lost) is made with its version's text and takes the rows found under its root, where known.
+bool SalvageRun::restoreMissingTables(const QString& lost)
+{
+    learnVersionFromOutput();
+    const QSet<QString> existing = namesInSchema(output_);
+    const bool schemaLost = damagedPagesOfNoKnownTable_ > 0 || damagedPagesOf_.contains(QStringLiteral("sqlite_schema"));
+    for (const SalvageSchemaTexts::MissingTable& table : schemaTexts_->missingTables(existing, schemaLost)) {
+        QString error;
+        if (!executeOne(output_, table.text.constData(), error))
+            return fail(QStringLiteral("table ") + table.name + QStringLiteral(" could not be made: ") + error);
+        if (table.root > 0 && !lost.isEmpty() && !moveLostRows(lost, table.name, QStringLiteral("rootpgno = %1").arg(table.root)))
+            return fail(QStringLiteral("the rows of table ") + table.name + QStringLiteral(" could not be placed: ") + errorOf(output_));
+    }
+    return true;
+}
+
 // Rows of intact leaves under a lost interior page: where exactly one table has their number of
-// columns, they are its rows.
+// columns, they are its rows. A table of the source's schema version that could not be made
+// counts too (of every version, while the version is not known): its rows must not go elsewhere.
 bool SalvageRun::placeByColumnCount(const QString& lost)
 {
     QHash<int, QStringList> tablesWithColumns;
+    const QSet<QString> made = namesInSchema(output_);
     forEachRow(output_, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'"),
                [&](sqlite3_stmt* row) {
                    const QString table = textColumn(row, 0);
                    if (!table.startsWith(lostAndFoundName))
                        tablesWithColumns[columnsOf(output_, table).size()].append(table);
                });
+    const QHash<int, QSet<QString>> possible = schemaTexts_->tablesByColumnCount(made);
     for (auto it = tablesWithColumns.cbegin(); it != tablesWithColumns.cend(); ++it) {
-        if (it.value().size() == 1 && !moveLostRows(lost, it.value().first(), QStringLiteral("nfield = %1").arg(it.key())))
+        const bool unmade = !(possible.value(it.key()) - made).isEmpty();
+        if (it.value().size() == 1 && !unmade && !moveLostRows(lost, it.value().first(), QStringLiteral("nfield = %1").arg(it.key())))
             return fail(QStringLiteral("rows found outside their table could not be placed: ") + errorOf(output_));
     }
     return true;
@@ -484,6 +597,13 @@ bool SalvageRun::dropIndexEntries(const QString& lost)
 bool SalvageRun::moveLostRows(const QString& lost, const QString& table, const QString& condition)
 {
     const QList<Column> columns = columnsOf(output_, table);
+    // The lost rows' table has a column per field of its widest row: a table with more columns
+    // has no rows there.
+    int fields = 0;
+    for (const Column& column : columnsOf(output_, lost))
+        fields += column.name == QStringLiteral("c%1").arg(fields) ? 1 : 0;
+    if (columns.isEmpty() || columns.size() > fields)
+        return true;
     const QString names = rowidAndColumns(columns, [](int, const Column& column) { return sqlIdentifier(column.name); });
     const QString values = rowidAndColumns(columns, [](int index, const Column& column) {
         return column.rowidAlias ? QStringLiteral("id") : QStringLiteral("c%1").arg(index);
@@ -547,6 +667,17 @@ void SalvageRun::attributeDamagedPages()
         if (!damagedPagesOf_.contains(table))
             intactTables_.insert(table);
     }
+    // Pages with valid HMACs can still not fit together (a cell pointer that lies): SQLite would
+    // refuse to copy such a table, which the recovery then reads leaf by leaf instead.
+    for (const QString& table : qAsConst(tables)) {
+        QStringList findings;
+        const bool checked = forEachRow(source_, QStringLiteral("PRAGMA main.quick_check(%1)").arg(sqlIdentifier(table)),
+                                        [&findings](sqlite3_stmt* row) { findings.append(textColumn(row, 0)); });
+        if (!checked || findings != QStringList{QStringLiteral("ok")}) {
+            intactTables_.remove(table);
+            inconsistentTables_.insert(table);
+        }
+    }
 }
 
 // The tables no damaged page belongs to are copied by SQLite itself from the source, read through
@@ -590,6 +721,8 @@ void SalvageRun::report()
         QString line = QStringLiteral("  %1 %2 rows").arg(table, -46).arg(rows, 10);
         if (damagedPagesOf_.value(table) > 0)
             line += QStringLiteral(", %1 page(s) could not be read").arg(damagedPagesOf_.value(table));
+        if (inconsistentTables_.contains(table))
+            line += QStringLiteral(", its pages do not fit together and were read one by one");
         if (refusedRows_.value(table) > 0)
             line += QStringLiteral(", %1 row(s) broke a constraint and were left out").arg(refusedRows_.value(table));
         writeLine(line);
@@ -598,6 +731,11 @@ void SalvageRun::report()
         if (!tables.contains(it.key()))
             writeLine(QStringLiteral("  %1 %2 page(s) could not be read").arg(it.key(), -46).arg(it.value()));
     }
+    const QStringList refusals = schemaTexts_->refusals();
+    if (!refusals.isEmpty())
+        writeLine(QStringLiteral("schema texts of the source that were not run:"));
+    for (const QString& refusal : refusals)
+        writeLine(QStringLiteral("  ") + refusal);
     if (damagedPagesOfNoKnownTable_ > 0)
         writeLine(QStringLiteral("pages that could not be read and that no readable page points at: %1").arg(damagedPagesOfNoKnownTable_));
     for (const QString& lost : qAsConst(lostAndFoundTables_)) {

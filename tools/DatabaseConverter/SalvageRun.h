@@ -11,6 +11,7 @@
 #include <memory>
 
 class SalvageCipher;
+class SalvageSchemaTexts;
 class SalvageVfs;
 struct sqlite3;
 struct sqlite3_context;
@@ -45,15 +46,19 @@ public:
     // The statements and rows the recovery hands over; public only for the C callbacks.
     bool takeStatement(const char* statement);
     void takeRow(sqlite3_context* context, int count, sqlite3_value** values);
+    void takeSchemaText(sqlite3_context* context, sqlite3_value** values);
 
 private:
     bool checkPaths();
     bool openSource();
     bool openOutput();
+    int sourceVersion();
     bool recoverRows();
     bool copyIntactTables();
     bool placeLostRows();
     bool rebuildLostSchema(const QString& lost);
+    void learnVersionFromOutput();
+    bool restoreMissingTables(const QString& lost);
     bool placeByColumnCount(const QString& lost);
     bool dropIndexEntries(const QString& lost);
     bool moveLostRows(const QString& lost, const QString& table, const QString& condition);
@@ -79,6 +84,7 @@ private:
     QString temporaryPath_;
     std::unique_ptr<SalvageCipher> cipher_;
     std::unique_ptr<SalvageVfs> vfs_;
+    std::unique_ptr<SalvageSchemaTexts> schemaTexts_;
     sqlite3* source_ = nullptr;
     sqlite3* output_ = nullptr;
     QString statementError_;
@@ -94,6 +100,8 @@ private:
     QStringList lostAndFoundTables_;
     // Tables no damaged page belongs to.
     QSet<QString> intactTables_;
+    // Tables whose pages all pass their HMACs but do not make a consistent b-tree.
+    QSet<QString> inconsistentTables_;
     // Whether the tables were made from schema rows found outside the schema.
     bool rebuiltSchema_ = false;
     // Rows the recovery found but their table refused (a constraint), by table.

@@ -153,6 +153,14 @@ public:
         return rows;
     }
 
+    // The page of the schema table that holds `table`'s schema row.
+    qint64 schemaLeafOf(const QString& table) const
+    {
+        return singleNumber(db_, QStringLiteral("SELECT min(pgno) FROM sqlite_dbdata WHERE field = 1 AND value = %1 AND pgno IN "
+                                                "(SELECT pageno FROM dbstat WHERE name = 'sqlite_schema' AND pagetype = 'leaf')")
+                                     .arg(quotedText(table)));
+    }
+
     static QString quotedText(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
 
 private:
@@ -266,6 +274,15 @@ private slots:
     void cellReaderTakesCellsLongerThanAPage_data();
     void cellReaderTakesCellsLongerThanAPage();
     void rowsThatBreakAConstraintAreCounted();
+    void schemaTextAfterItsStatementIsNeverRun_data();
+    void schemaTextAfterItsStatementIsNeverRun();
+    void leafThatLiesBehindAValidHmacIsRecovered();
+    void tableOfABrokenSchemaRowIsKept_data();
+    void tableOfABrokenSchemaRowIsKept();
+    void lostSchemaLeafLeavesAFileThatConverts_data();
+    void lostSchemaLeafLeavesAFileThatConverts();
+    void rowsNeverMoveToAnotherTable_data();
+    void rowsNeverMoveToAnotherTable();
     void saltLostIsOneLine();
     void wrongPassphraseIsOneLine();
     void checkCountsDamagedPages();
@@ -274,7 +291,7 @@ private slots:
 private:
     QString path(const QString& name) const { return directory_->filePath(name); }
     void salvageAndCompare(const PlainView& plain, const QString& damaged, const QString& config,
-                           const QList<qint64>& pages, const QString& salvaged);
+                           const QList<qint64>& pages, const QString& salvaged, QByteArray* report = nullptr);
 
     std::unique_ptr<QTemporaryDir> directory_;
 };
@@ -450,10 +467,12 @@ void tst_SalvageDamagedDatabase::cellReaderTakesCellsLongerThanAPage()
 // Salvages `damaged`, whose `pages` were overwritten, into `salvaged` and requires every row of
 // every intact leaf of the original there, cell for cell, and nothing else.
 void tst_SalvageDamagedDatabase::salvageAndCompare(const PlainView& plain, const QString& damaged, const QString& config,
-                                                   const QList<qint64>& pages, const QString& salvaged)
+                                                   const QList<qint64>& pages, const QString& salvaged, QByteArray* report)
 {
     const QByteArray damagedBytes = fileContent(damaged);
     const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), salvaged});
+    if (report)
+        *report = run.standardOutput;
     QVERIFY2(run.exitCode == 0, run.standardOutput + run.standardError);
     QVERIFY2(run.standardOutput.contains(QByteArrayLiteral("of which %1 could not be read").replace("%1", QByteArray::number(pages.size()))),
              run.standardOutput);
@@ -520,6 +539,236 @@ void tst_SalvageDamagedDatabase::rowsThatBreakAConstraintAreCounted()
     QVERIFY(result.db);
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM checked")), 2000 - lostRowids.size() - 3);
     QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM checked WHERE value <= 0")), 0);
+}
+
+void tst_SalvageDamagedDatabase::schemaTextAfterItsStatementIsNeverRun_data()
+{
+    QTest::addColumn<bool>("firstPageLost");
+    QTest::newRow("schema intact") << false;
+    QTest::newRow("first page after its salt lost") << true;
+}
+
+// SQLite reads a schema row's first statement and ignores what follows it; the salvage must not
+// run that rest either: here an ATTACH that would write a plaintext file, and a trigger that would
+// delete every row the salvage inserts.
+void tst_SalvageDamagedDatabase::schemaTextAfterItsStatementIsNeverRun()
+{
+    QFETCH(bool, firstPageLost);
+    const QString original = path(QStringLiteral("original.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    const QString attached = path(QStringLiteral("attached.db"));
+    QVERIFY(generateSample(original, config, 18, 300));
+    {
+        const KeyedFile file(original, SQLITE_OPEN_READWRITE);
+        QVERIFY(file.db);
+        const QByteArray tail = "; ATTACH DATABASE " + PlainView::quotedText(attached).toUtf8()
+            + " AS elsewhere; CREATE TABLE elsewhere.copied(x); "
+              "CREATE TRIGGER wipe AFTER INSERT ON record_set BEGIN DELETE FROM record_set; END";
+        sqlite3_stmt* update = nullptr;
+        QCOMPARE(sqlite3_exec(file.db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_prepare_v2(file.db, "UPDATE sqlite_schema SET sql = sql || ?1 WHERE name = 'record_set'", -1, &update, nullptr),
+                 SQLITE_OK);
+        sqlite3_bind_text(update, 1, tail.constData(), tail.size(), SQLITE_STATIC);
+        QCOMPARE(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        QCOMPARE(sqlite3_changes(file.db), 1);
+    }
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    // SQLite itself still reads the file, and the row's text does hold the tail.
+    QVERIFY(singleNumber(plain.db(), QStringLiteral("SELECT count(*) FROM record_set")) > 0);
+    QCOMPARE(singleNumber(plain.db(), QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE sql LIKE '%CREATE TRIGGER wipe%'")), 1);
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    QVERIFY(QFile::copy(original, damaged));
+    const QList<qint64> pages = firstPageLost ? QList<qint64>{1} : QList<qint64>{};
+    if (firstPageLost) {
+        // The tables are then made from the schema rows of the other leaves: record_set's is one.
+        QVERIFY(plain.schemaLeafOf(QStringLiteral("record_set")) > 1);
+        QVERIFY(overwritePages(damaged, pages, plain.pageSize(), 16));
+    }
+
+    const QString salvaged = path(QStringLiteral("salvaged.db"));
+    QByteArray report;
+    salvageAndCompare(plain, damaged, config, pages, salvaged, &report);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(report.contains("table record_set: more follows its statement; made with its text of schema version 18"), report);
+    QVERIFY(!QFile::exists(attached));
+    QCOMPARE(QDir(directory_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 4);
+    const KeyedFile result(salvaged);
+    QVERIFY(result.db);
+    QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type NOT IN ('table', 'index')")), 0);
+    QCOMPARE(singleNumber(result.db, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE sql LIKE '%;%'")), 0);
+}
+
+// A record-set leaf whose first cell pointer points past the page, encrypted again with a valid
+// HMAC: SQLite refuses to read its table whole, which then goes through the recovery like a table
+// with a damaged page, instead of stopping the salvage.
+void tst_SalvageDamagedDatabase::leafThatLiesBehindAValidHmacIsRecovered()
+{
+    const QString original = path(QStringLiteral("original.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(original, config, 18, 2000));
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    const QList<qint64> leaves = plain.pages(QStringLiteral("name = 'record_set' AND pagetype = 'leaf'"));
+    QVERIFY(leaves.size() > 4);
+    const qint64 leaf = leaves.at(leaves.size() / 2);
+    const QSet<qint64> onLeaf = plain.rowidsOn(leaf, QStringLiteral("record_set"));
+    QVERIFY(!onLeaf.isEmpty());
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    QVERIFY(QFile::copy(original, damaged));
+    {
+        const KeyedFile file(damaged, SQLITE_OPEN_READWRITE);
+        QVERIFY(file.db);
+        QByteArray page;
+        QVERIFY(eachRow(file.db, QStringLiteral("SELECT data FROM sqlite_dbpage WHERE pgno = %1").arg(leaf),
+                        [&page](sqlite3_stmt* row) { page = cellOf(row, 0).mid(1); }));
+        QCOMPARE(page.size(), plain.pageSize());
+        // A table leaf's header is 8 bytes; the cell pointers follow it.
+        page[8] = static_cast<char>(0xff);
+        page[9] = static_cast<char>(0xf0);
+        sqlite3_stmt* write = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(file.db, "UPDATE sqlite_dbpage SET data = ?1 WHERE pgno = ?2", -1, &write, nullptr), SQLITE_OK);
+        sqlite3_bind_blob(write, 1, page.constData(), page.size(), SQLITE_STATIC);
+        sqlite3_bind_int64(write, 2, leaf);
+        QCOMPARE(sqlite3_step(write), SQLITE_DONE);
+        sqlite3_finalize(write);
+    }
+
+    const QString salvaged = path(QStringLiteral("salvaged.db"));
+    const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), salvaged});
+    QVERIFY2(run.exitCode == 0, run.standardOutput + run.standardError);
+    QVERIFY2(run.standardOutput.contains("of which 0 could not be read"), run.standardOutput);
+    const KeyedFile result(salvaged);
+    QVERIFY(result.db);
+    QCOMPARE(tablesOf(result.db), tablesOf(plain.db()));
+    for (const QString& table : tablesOf(plain.db())) {
+        const Rows expected = rowsOf(plain.db(), table);
+        const Rows actual = rowsOf(result.db, table);
+        for (auto row = expected.cbegin(); row != expected.cend(); ++row) {
+            if (table != QLatin1String("record_set") || !onLeaf.contains(row.key()))
+                QVERIFY2(actual.value(row.key()) == row.value(), qPrintable(QStringLiteral("%1, rowid %2").arg(table).arg(row.key())));
+        }
+        // Whatever the lying leaf still gave is the original's own.
+        for (auto row = actual.cbegin(); row != actual.cend(); ++row)
+            QVERIFY2(expected.value(row.key()) == row.value(), qPrintable(QStringLiteral("%1, rowid %2").arg(table).arg(row.key())));
+    }
+    QVERIFY2(run.standardOutput.contains("its pages do not fit together and were read one by one"), run.standardOutput);
+}
+
+void tst_SalvageDamagedDatabase::tableOfABrokenSchemaRowIsKept_data()
+{
+    QTest::addColumn<QByteArray>("change");
+    QTest::newRow("table typed index") << QByteArrayLiteral("UPDATE sqlite_schema SET type = 'index' WHERE name = 'record_set'");
+    QTest::newRow("text SQLite cannot parse")
+        << QByteArrayLiteral("UPDATE sqlite_schema SET sql = 'CREATE TABLE record_set(\"id\" INTEGER PRIMARY KEY,,' WHERE name = 'record_set'");
+}
+
+// A schema row changed behind a valid HMAC must not lose its table: the table is made with its
+// text of the source's schema version and keeps every row, and the report says so.
+void tst_SalvageDamagedDatabase::tableOfABrokenSchemaRowIsKept()
+{
+    QFETCH(QByteArray, change);
+    const QString original = path(QStringLiteral("original.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(original, config, 18, 300));
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    QVERIFY(QFile::copy(original, damaged));
+    {
+        const KeyedFile file(damaged, SQLITE_OPEN_READWRITE);
+        QVERIFY(file.db);
+        QCOMPARE(sqlite3_exec(file.db, "PRAGMA writable_schema = ON; BEGIN; " + change + "; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+
+    QByteArray report;
+    salvageAndCompare(plain, damaged, config, {}, path(QStringLiteral("salvaged.db")), &report);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(report.contains("table record_set: ") && report.contains("made with its text of schema version 18"), report);
+}
+
+void tst_SalvageDamagedDatabase::lostSchemaLeafLeavesAFileThatConverts_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("table");
+    // The widest table, whose rows the lost-and-found table is not wide enough for, and the table
+    // a conversion reads first.
+    QTest::newRow("version 18, global_settings") << 18 << QStringLiteral("global_settings");
+    QTest::newRow("version 12, record_set") << 12 << QStringLiteral("record_set");
+}
+
+// A schema leaf that fails its HMAC loses the schema rows on it: those tables are made with their
+// texts of the source's version, and the salvaged file converts.
+void tst_SalvageDamagedDatabase::lostSchemaLeafLeavesAFileThatConverts()
+{
+    QFETCH(int, version);
+    QFETCH(QString, table);
+    const QString original = path(QStringLiteral("original.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(original, config, version, 300));
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    const qint64 leaf = plain.schemaLeafOf(table);
+    QVERIFY(leaf > 1);
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    QVERIFY(QFile::copy(original, damaged));
+    QVERIFY(overwritePages(damaged, {leaf}, plain.pageSize()));
+
+    const QString salvaged = path(QStringLiteral("salvaged.db"));
+    const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), salvaged});
+    QVERIFY2(run.exitCode == 0, run.standardOutput + run.standardError);
+    QVERIFY2(run.standardOutput.contains(QStringLiteral("table %1: not made from its schema row; made with its text of schema version %2")
+                                             .arg(table)
+                                             .arg(version)
+                                             .toUtf8()),
+             run.standardOutput);
+    const ToolRun conversion = runConverter({salvaged, config, QStringLiteral("-o"), path(QStringLiteral("converted.db"))});
+    QVERIFY2(conversion.exitCode == 0, conversion.standardOutput + conversion.standardError);
+}
+
+void tst_SalvageDamagedDatabase::rowsNeverMoveToAnotherTable_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("version 2") << 2;
+    QTest::newRow("version 18") << 18;
+}
+
+// With the first page and the schema leaf naming the version table lost, nothing says where the
+// version rows belong: another table with as many columns must not take them.
+void tst_SalvageDamagedDatabase::rowsNeverMoveToAnotherTable()
+{
+    QFETCH(int, version);
+    const QString original = path(QStringLiteral("original.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(original, config, version, 300));
+    const PlainView plain(original);
+    QVERIFY(plain.db());
+    const qint64 leaf = plain.schemaLeafOf(QStringLiteral("database_version_info"));
+    QVERIFY(leaf > 1);
+    const QString damaged = path(QStringLiteral("damaged.db"));
+    QVERIFY(QFile::copy(original, damaged));
+    QVERIFY(overwritePages(damaged, {1}, plain.pageSize(), 16));
+    QVERIFY(overwritePages(damaged, {leaf}, plain.pageSize()));
+
+    const QString salvaged = path(QStringLiteral("salvaged.db"));
+    const ToolRun run = runConverter({QStringLiteral("--salvage"), damaged, config, QStringLiteral("-o"), salvaged});
+    QVERIFY2(run.exitCode == 0, run.standardOutput + run.standardError);
+    QVERIFY2(run.standardOutput.contains("that fit no table; they are kept in table lost_and_found"), run.standardOutput);
+    const KeyedFile result(salvaged);
+    QVERIFY(result.db);
+    const QStringList originalTables = tablesOf(plain.db());
+    for (const QString& table : tablesOf(result.db)) {
+        if (table == QLatin1String("lost_and_found"))
+            continue;
+        QVERIFY2(originalTables.contains(table), qPrintable(table));
+        const Rows expected = rowsOf(plain.db(), table);
+        const Rows actual = rowsOf(result.db, table);
+        for (auto row = actual.cbegin(); row != actual.cend(); ++row)
+            QVERIFY2(expected.value(row.key()) == row.value(), qPrintable(QStringLiteral("%1, rowid %2").arg(table).arg(row.key())));
+    }
 }
 
 void tst_SalvageDamagedDatabase::saltLostIsOneLine()
