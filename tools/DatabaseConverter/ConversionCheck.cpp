@@ -12,6 +12,7 @@
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherPageCipher.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databasePassphrase;
 using quorin::base::connection::databaseconnection::databaseSchemaVersionNumber;
+using quorin::base::connection::sqlcipherdriver::SqlCipherPageCipher;
 
 namespace {
 
@@ -36,6 +38,10 @@ ConversionCheck::ConversionCheck(InputSqlConnection& source, InputSqlConnection&
 
 int ConversionCheck::run()
 {
+    // Nothing may read a file whose page 1 SQLite would take for pages other than the cipher's.
+    const QString headerMismatch = SqlCipherPageCipher::headerMismatch(paths_.source, databasePassphrase().toUtf8());
+    if (!headerMismatch.isEmpty())
+        return verdict(QStringLiteral("database ") + paths_.source + QStringLiteral(": ") + headerMismatch);
     companions_ = LockedSourceFile::describeCompanions(paths_.source);
     if (!companions_.isEmpty() && !recoverCopy())
         return verdict(firstFailure_);

@@ -1,5 +1,6 @@
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriver.h"
 
+#include "Base/Connection/SqlCipherDriver/SqlCipherPageCipher.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherResult.h"
 
 #include <QCache>
@@ -13,6 +14,7 @@
 
 #include <QtSql/private/qsqldriver_p.h>
 
+#include <openssl/crypto.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -26,6 +28,9 @@ namespace {
 constexpr int BUSY_TIMEOUT_MS = 5000;
 
 constexpr int DEFAULT_REGEXP_CACHE_SIZE = 25;
+
+// SQLite's code for a file that is not a database it can read.
+const QString NOT_A_DATABASE_CODE = QString::number(SQLITE_NOTADB);
 
 // Columns of "PRAGMA table_info".
 constexpr int TABLE_INFO_NAME = 1;
@@ -92,6 +97,25 @@ QString quoted(QString name)
 {
     const QChar quote(QLatin1Char('"'));
     return quote + name.replace(quote, QStringLiteral("\"\"")) + quote;
+}
+
+// The key that "PRAGMA key = …" (or "PRAGMA main.key(…)") gives the main database, as SQLCipher
+// receives it; empty for any other statement.
+QByteArray mainDatabaseKey(const QString& sql)
+{
+    static const QRegularExpression keyStatement(
+        QStringLiteral(R"(^\s*PRAGMA\s+(?:"?main"?\s*\.\s*)?"?key"?\s*[=(]\s*('(?:[^']|'')*'|"(?:[^"]|"")*"|[^\s;)]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = keyStatement.match(sql);
+    if (!match.hasMatch()) {
+        return QByteArray();
+    }
+    QString literal = match.captured(1);
+    const QChar quote = literal.at(0);
+    if (quote == QLatin1Char('\'') || quote == QLatin1Char('"')) {
+        literal = literal.mid(1, literal.size() - 2).replace(QString(2, quote), QString(quote));
+    }
+    return literal.toUtf8();
 }
 
 // SQLCipher frees its codec memory in an exit handler that it registers when SQLite first
@@ -167,6 +191,7 @@ bool SqlCipherDriver::open(
     if (isOpen()) {
         close();
     }
+    refusal_.clear();
     // The option names Qt's own SQLite driver uses.
     int busyTimeout = BUSY_TIMEOUT_MS;
     bool readOnly = false;
@@ -259,6 +284,7 @@ void SqlCipherDriver::close()
         notifiedTables_.clear();
         sqlite3_close_v2(connection);
     }
+    refusal_.clear();
     setOpen(false);
     setOpenError(false);
 }
@@ -399,8 +425,15 @@ sqlite3_stmt* SqlCipherDriver::acquireStatement(const QString& sql, QSqlError& e
         error = QSqlError(tr("Database is not open"), QString(), QSqlError::StatementError);
         return nullptr;
     }
-    if (sqlite3_stmt* const cached = statementCache_.take(sql)) {
-        return cached;
+    if (refusal_.isEmpty()) {
+        if (sqlite3_stmt* const cached = statementCache_.take(sql)) {
+            return cached;
+        }
+        checkKeyedFile(sql);
+    }
+    if (!refusal_.isEmpty()) {
+        error = QSqlError(tr("Unable to read database"), refusal_, QSqlError::ConnectionError, NOT_A_DATABASE_CODE);
+        return nullptr;
     }
     sqlite3_stmt* statement = nullptr;
     const void* tail = nullptr;
@@ -421,6 +454,19 @@ sqlite3_stmt* SqlCipherDriver::acquireStatement(const QString& sql, QSqlError& e
         return nullptr;
     }
     return statement;
+}
+
+void SqlCipherDriver::checkKeyedFile(const QString& sql) const
+{
+    QByteArray key = mainDatabaseKey(sql);
+    const char* const path = sqlite3_db_filename(connection_, "main");
+    if (key.isEmpty() || path == nullptr || *path == '\0') {
+        return;
+    }
+    // SQLite would take page 1's page size and reserve for the file's, and SQLCipher, which keeps
+    // its own, would then read and write past the pages SQLite hands it.
+    refusal_ = SqlCipherPageCipher::headerMismatch(QString::fromUtf8(path), key);
+    OPENSSL_cleanse(key.data(), static_cast<size_t>(key.size()));
 }
 
 bool SqlCipherDriver::holdsAnotherStatement(const void* text, int byteCount) const
