@@ -27,6 +27,9 @@ constexpr quint32 pagesTriedForFormat = 16;
 // number of bytes reserved at the end of every page.
 constexpr int pageSizeOffset = 16;
 constexpr int reservedBytesOffset = 20;
+// The file format versions for writing and reading: 2 for a database in write-ahead-log mode.
+constexpr int writeVersionOffset = 18;
+constexpr char walFormat = 2;
 constexpr int headerSize = 100;
 
 // "x'" and 64 hex digits is a key itself, as SQLCipher reads a key so written; 32 more digits are
@@ -207,6 +210,12 @@ QString SqlCipherPageCipher::headerMismatch(QFile& file) const
             .arg(reservedBytes)
             .arg(settings_.reservedBytes);
     return QString();
+}
+
+bool SqlCipherPageCipher::namesWriteAheadLog(QFile& file) const
+{
+    const QByteArray header = firstPageHeader(file);
+    return !header.isEmpty() && header.at(writeVersionOffset) == walFormat && header.at(writeVersionOffset + 1) == walFormat;
 }
 
 QByteArray SqlCipherPageCipher::firstPageHeader(QFile& file) const

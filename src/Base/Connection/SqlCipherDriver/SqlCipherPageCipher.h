@@ -40,6 +40,8 @@ public:
     // at all): those fail in SQLCipher as before.
     static QString headerMismatch(const QString& path, const QByteArray& passphrase);
     QString headerMismatch(QFile& file) const;
+    // Whether page 1 of `file` verifies and marks the file as one in write-ahead-log mode.
+    bool namesWriteAheadLog(QFile& file) const;
 
     Format format() const;
     int pageSize() const;
