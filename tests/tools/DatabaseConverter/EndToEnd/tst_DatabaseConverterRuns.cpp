@@ -171,6 +171,7 @@ private slots:
     void unwritableDestinationStaysIntact();
     void killedRunLeavesOldOrNewDatabase();
     void killedRunsFolderIsRemovedByTheNextRun();
+    void stoppedChecksFolderIsRemovedByTheNextCheck();
 
 private:
     QString path(const QString& name) const { return directory_->filePath(name); }
@@ -1147,6 +1148,36 @@ void tst_DatabaseConverterRuns::killedRunsFolderIsRemovedByTheNextRun()
                                 {QStringLiteral("TMPDIR=") + temporary});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(folders(), QStringList{running});
+}
+
+void tst_DatabaseConverterRuns::stoppedChecksFolderIsRemovedByTheNextCheck()
+{
+    // A check that dies (a crash, a kill) leaves its folder as a conversion does; the next check,
+    // which writes nothing beside the files, still clears it.
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 2, 40000));
+    const QString temporary = path("tmp");
+    QVERIFY(QDir().mkdir(temporary));
+    const auto folders = [&temporary] {
+        return QDir(temporary).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    QProcess check;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    check.setProcessEnvironment(environment);
+    check.start(converterPath(), {QStringLiteral("--check"), path("quorin.db"), path("config.db")});
+    QVERIFY(check.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (folders().isEmpty() && check.state() == QProcess::Running && waited.elapsed() < 60000)
+        QThread::msleep(5);
+    ::kill(static_cast<pid_t>(check.processId()), SIGKILL);
+    check.waitForFinished();
+    QCOMPARE(folders().size(), 1);
+
+    const ToolRun run = runTool(converterPath(), {QStringLiteral("--check"), path("quorin.db"), path("config.db")},
+                                {QStringLiteral("TMPDIR=") + temporary});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(folders(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseConverterRuns)
