@@ -4,6 +4,7 @@
 #include "Base/Connection/SqlCipherDriver/SqlCipherResult.h"
 
 #include <QCache>
+#include <QIODevice>
 #include <QRecursiveMutex>
 #include <QRegularExpression>
 #include <QSqlField>
@@ -117,6 +118,47 @@ QByteArray mainDatabaseKey(const QString& sql)
     }
     return literal.toUtf8();
 }
+
+// The main database's file read through SQLite's own handle: another descriptor of it, once
+// closed, would drop every POSIX lock this process holds on the file.
+class SqliteFileDevice : public QIODevice
+{
+public:
+    explicit SqliteFileDevice(sqlite3_file* file)
+        : file_(file)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override
+    {
+        return false;
+    }
+
+    qint64 size() const override
+    {
+        sqlite3_int64 size = 0;
+        return file_->pMethods->xFileSize(file_, &size) == SQLITE_OK ? size : 0;
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 length = qMin(maxSize, size() - pos());
+        if (length <= 0) {
+            return 0;
+        }
+        return file_->pMethods->xRead(file_, data, int(length), pos()) == SQLITE_OK ? length : -1;
+    }
+
+    qint64 writeData(const char*, qint64) override
+    {
+        return -1;
+    }
+
+private:
+    sqlite3_file* const file_;
+};
 
 // SQLCipher frees its codec memory in an exit handler that it registers when SQLite first
 // initialises. A connection closed after that handler (one held by a static, or one that Qt's
@@ -459,13 +501,15 @@ sqlite3_stmt* SqlCipherDriver::acquireStatement(const QString& sql, QSqlError& e
 void SqlCipherDriver::checkKeyedFile(const QString& sql) const
 {
     QByteArray key = mainDatabaseKey(sql);
-    const char* const path = sqlite3_db_filename(connection_, "main");
-    if (key.isEmpty() || path == nullptr || *path == '\0') {
+    sqlite3_file* file = nullptr;
+    if (key.isEmpty() || sqlite3_file_control(connection_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
+        || file == nullptr || file->pMethods == nullptr) {
         return;
     }
     // SQLite would take page 1's page size and reserve for the file's, and SQLCipher, which keeps
     // its own, would then read and write past the pages SQLite hands it.
-    refusal_ = SqlCipherPageCipher::headerMismatch(QString::fromUtf8(path), key);
+    SqliteFileDevice device(file);
+    refusal_ = SqlCipherPageCipher::headerMismatch(device, key);
     OPENSSL_cleanse(key.data(), static_cast<size_t>(key.size()));
 }
 

@@ -89,7 +89,7 @@ QString SqlCipherPageCipher::rawKey() const
     return QStringLiteral("x'%1%2'").arg(QString::fromLatin1(key_.toHex()), QString::fromLatin1(salt_.toHex()));
 }
 
-std::unique_ptr<SqlCipherPageCipher> SqlCipherPageCipher::forFile(QFile& file, const QByteArray& passphrase, QString& reason)
+std::unique_ptr<SqlCipherPageCipher> SqlCipherPageCipher::forFile(QIODevice& file, const QByteArray& passphrase, QString& reason)
 {
     const qint64 size = file.size();
     if (!file.seek(0) || size < 1024) {
@@ -183,13 +183,17 @@ bool SqlCipherPageCipher::decrypt(quint32 pageNumber, const unsigned char* store
 QString SqlCipherPageCipher::headerMismatch(const QString& path, const QByteArray& passphrase)
 {
     QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? headerMismatch(file, passphrase) : QString();
+}
+
+QString SqlCipherPageCipher::headerMismatch(QIODevice& file, const QByteArray& passphrase)
+{
     QString noCipher;
-    const std::unique_ptr<SqlCipherPageCipher> cipher =
-        file.open(QIODevice::ReadOnly) ? forFile(file, passphrase, noCipher) : nullptr;
+    const std::unique_ptr<SqlCipherPageCipher> cipher = forFile(file, passphrase, noCipher);
     return cipher ? cipher->headerMismatch(file) : QString();
 }
 
-QString SqlCipherPageCipher::headerMismatch(QFile& file) const
+QString SqlCipherPageCipher::headerMismatch(QIODevice& file) const
 {
     const QByteArray header = firstPageHeader(file);
     if (header.isEmpty())
@@ -212,13 +216,13 @@ QString SqlCipherPageCipher::headerMismatch(QFile& file) const
     return QString();
 }
 
-bool SqlCipherPageCipher::namesWriteAheadLog(QFile& file) const
+bool SqlCipherPageCipher::namesWriteAheadLog(QIODevice& file) const
 {
     const QByteArray header = firstPageHeader(file);
     return !header.isEmpty() && header.at(writeVersionOffset) == walFormat && header.at(writeVersionOffset + 1) == walFormat;
 }
 
-QByteArray SqlCipherPageCipher::firstPageHeader(QFile& file) const
+QByteArray SqlCipherPageCipher::firstPageHeader(QIODevice& file) const
 {
     QByteArray stored(settings_.pageSize, '\0');
     QByteArray plain(settings_.pageSize, '\0');
@@ -229,7 +233,7 @@ QByteArray SqlCipherPageCipher::firstPageHeader(QFile& file) const
     return header;
 }
 
-QVector<quint32> SqlCipherPageCipher::damagedPages(QFile& file) const
+QVector<quint32> SqlCipherPageCipher::damagedPages(QIODevice& file) const
 {
     QVector<quint32> damaged;
     if (!file.seek(0))

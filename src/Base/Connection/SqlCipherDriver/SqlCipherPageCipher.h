@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class QFile;
+class QIODevice;
 
 namespace quorin::base::connection::sqlcipherdriver {
 
@@ -31,17 +31,20 @@ public:
     // The cipher under which pages of `file` verify with `passphrase` (or a raw key "x'…'" with or
     // without its salt); empty, with `reason`, when none does (a wrong passphrase, or a first page
     // whose salt is damaged: they look the same).
-    static std::unique_ptr<SqlCipherPageCipher> forFile(QFile& file, const QByteArray& passphrase, QString& reason);
+    static std::unique_ptr<SqlCipherPageCipher> forFile(QIODevice& file, const QByteArray& passphrase, QString& reason);
 
     // Why SQLCipher must not read the file at `path`: page 1 verifies under a known format but its
     // header names other pages than that format's. SQLite takes the page size and the reserve from
     // that header, and the cipher then reads and writes past the pages SQLite hands it. Empty when
     // the header fits, and when no page 1 verifies (a wrong key, a damaged first page, no database
     // at all): those fail in SQLCipher as before.
+    // At `path` the file is opened and closed here: closing a descriptor drops every POSIX lock the
+    // process holds on the file, so a file that SQLite may hold locked is read through `file`.
     static QString headerMismatch(const QString& path, const QByteArray& passphrase);
-    QString headerMismatch(QFile& file) const;
+    static QString headerMismatch(QIODevice& file, const QByteArray& passphrase);
+    QString headerMismatch(QIODevice& file) const;
     // Whether page 1 of `file` verifies and marks the file as one in write-ahead-log mode.
-    bool namesWriteAheadLog(QFile& file) const;
+    bool namesWriteAheadLog(QIODevice& file) const;
 
     Format format() const;
     int pageSize() const;
@@ -57,7 +60,7 @@ public:
     bool decrypt(quint32 pageNumber, const unsigned char* stored, unsigned char* plain) const;
 
     // The numbers of the pages of `file` that fail their HMAC, read in order and never decrypted.
-    QVector<quint32> damagedPages(QFile& file) const;
+    QVector<quint32> damagedPages(QIODevice& file) const;
 
 private:
     struct Settings;
@@ -65,7 +68,7 @@ private:
     SqlCipherPageCipher(const Settings& settings, const QByteArray& passphrase, const QByteArray& salt);
     bool macOf(quint32 pageNumber, const unsigned char* stored, unsigned char* mac) const;
     // The 100 bytes of SQLite's header on page 1, decrypted; empty when page 1 does not verify.
-    QByteArray firstPageHeader(QFile& file) const;
+    QByteArray firstPageHeader(QIODevice& file) const;
 
     const Settings& settings_;
     // The page key and the HMAC key; wiped when the object goes.

@@ -28,6 +28,10 @@
 #include <climits>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver;
 using quorin::base::connection::sqlcipherdriver::SqlCipherRowInsert;
 using quorin::base::connection::sqlcipherdriver::SqlCipherStatementCache;
@@ -58,6 +62,26 @@ QList<int> fieldTypes(const QSqlRecord& record)
 sqlite3_stmt* statementOf(const QSqlQuery& query)
 {
     return qvariant_cast<sqlite3_stmt*>(query.result()->handle());
+}
+
+// Whether another process finds SQLite's shared-lock bytes of the file locked for writing. POSIX
+// locks belong to the process, so a child asks.
+bool lockedForOtherProcesses(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int descriptor = ::open(name.constData(), O_RDONLY);
+        struct flock lock = {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000000 + 2;
+        lock.l_len = 510;
+        const bool locked = descriptor >= 0 && ::fcntl(descriptor, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        ::_exit(locked ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -91,6 +115,7 @@ private slots:
     void cipherMigrateReadsVersion3File();
     void headerThatLiesIsRefusedBeforeAnyRead_data();
     void headerThatLiesIsRefusedBeforeAnyRead();
+    void keyingLeavesLocksOfOtherConnections();
     void trailingSeparatorsAreIgnored_data();
     void trailingSeparatorsAreIgnored();
     void secondStatementIsRefused_data();
@@ -637,6 +662,20 @@ void tst_SqlCipherDriver::headerThatLiesIsRefusedBeforeAnyRead()
     QVERIFY(reader.open());
     QVERIFY(QSqlQuery(reader).exec(QStringLiteral("PRAGMA key = 'secret'")));
     QVERIFY2(QSqlQuery(reader).exec(QStringLiteral("SELECT count(*) FROM sqlite_master")), qPrintable(reader.lastError().text()));
+}
+
+void tst_SqlCipherDriver::keyingLeavesLocksOfOtherConnections()
+{
+    // Page 1 is read at the key; a descriptor of the file opened and closed for that would drop
+    // the locks every other connection of this process holds on it.
+    createNumbers(1);
+    QSqlQuery holder(db_);
+    QVERIFY(holder.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QVERIFY(lockedForOtherProcesses(path(QStringLiteral("main.db"))));
+    QSqlDatabase second = openKeyed(QStringLiteral("second"), path(QStringLiteral("main.db")), QStringLiteral("secret"));
+    QVERIFY(second.isOpen());
+    QVERIFY(lockedForOtherProcesses(path(QStringLiteral("main.db"))));
+    QVERIFY(holder.exec(QStringLiteral("ROLLBACK")));
 }
 
 void tst_SqlCipherDriver::cipherMigrateReadsVersion3File()
