@@ -12,15 +12,19 @@
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/DatabaseConnection/Access/SqlQuery.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherPageCipher.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 
+#include <memory>
+
 using quorin::base::connection::databaseconnection::SqlQuery;
 using quorin::base::connection::databaseconnection::databasePassphrase;
 using quorin::base::connection::databaseconnection::databaseSchemaVersionNumber;
+using quorin::base::connection::sqlcipherdriver::SqlCipherPageCipher;
 
 namespace {
 
@@ -53,8 +57,11 @@ ConversionCheck::ConversionCheck(InputSqlConnection& source, InputSqlConnection&
 
 int ConversionCheck::run()
 {
+    const QString headerMismatch = readFirstPage();
+    if (!headerMismatch.isEmpty())
+        return verdict(QStringLiteral("database ") + paths_.source + QStringLiteral(": ") + headerMismatch);
     companions_ = LockedSourceFile::describeCompanions(paths_.source);
-    if (!companions_.isEmpty() && !recoverCopy())
+    if (readsCopy() && !recoverCopy())
         return verdict(firstFailure_);
     if (!openBoth())
         return verdict(firstFailure_);
@@ -76,6 +83,25 @@ int ConversionCheck::run()
     return verdict(firstFailure_);
 }
 
+QString ConversionCheck::readFirstPage()
+{
+    QFile file(paths_.source);
+    QString noCipher;
+    const std::unique_ptr<SqlCipherPageCipher> cipher =
+        file.open(QIODevice::ReadOnly) ? SqlCipherPageCipher::forFile(file, databasePassphrase().toUtf8(), noCipher) : nullptr;
+    if (!cipher)
+        return QString();
+    writeAheadLog_ = cipher->namesWriteAheadLog(file);
+    // Nothing may read a file whose page 1 SQLite would take for pages other than the cipher's.
+    return cipher->headerMismatch(file);
+}
+
+bool ConversionCheck::readsCopy() const
+{
+    // SQLite opens a log and its shared memory beside a file in WAL mode even to read it.
+    return !companions_.isEmpty() || writeAheadLog_;
+}
+
 bool ConversionCheck::recoverCopy()
 {
     // SQLite rolls the journal back, or writes the log into the file, in a copy: the source and
@@ -94,7 +120,7 @@ bool ConversionCheck::recoverCopy()
 
 QString ConversionCheck::readPath() const
 {
-    return companions_.isEmpty() ? paths_.source : paths_.recoveredCopy;
+    return readsCopy() ? paths_.recoveredCopy : paths_.source;
 }
 
 bool ConversionCheck::openBoth()

@@ -22,7 +22,8 @@ public:
         // Where a source in the old cipher format is migrated to be read; the source stays as it is.
         QString workingCopy;
         // Where a source with an unfinished write beside it is copied with it and brought to its
-        // last committed state, which is what a conversion would start from.
+        // last committed state, which is what a conversion would start from; a source in WAL mode
+        // is read there too.
         QString recoveredCopy;
     };
 
@@ -32,6 +33,9 @@ public:
     int run();
 
 private:
+    // Page 1 as the cipher reads it: why SQLite must not read the file, empty when it may.
+    QString readFirstPage();
+    bool readsCopy() const;
     bool recoverCopy();
     QString readPath() const;
     bool openBoth();
@@ -51,4 +55,5 @@ private:
     QStringList companions_;
     // The table of each b-tree (the table's own, or one of its indexes), by root page.
     QHash<qint64, QString> tableOfRootPage_;
+    bool writeAheadLog_ = false;
 };

@@ -283,6 +283,9 @@ bool SalvageRun::openSource()
     cipher_ = SalvageCipher::forFile(file, passphrase_, reason);
     if (!cipher_)
         return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" cannot be salvaged: ") + reason);
+    reason = cipher_->headerMismatch(file);
+    if (!reason.isEmpty())
+        return fail(QStringLiteral("database ") + paths_.source + QStringLiteral(" cannot be salvaged: ") + reason);
     pageCount_ = static_cast<quint32>(file.size() / cipher_->pageSize());
     damagedPages_ = cipher_->damagedPages(file).toList();
     vfs_ = std::make_unique<SalvageVfs>(*cipher_);

@@ -10,7 +10,8 @@
 #include <map>
 #include <memory>
 
-class SalvageCipher;
+#include "SalvageCipher.h"
+
 class SalvageSchemaTexts;
 class SalvageVfs;
 struct sqlite3;

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-class SalvageCipher;
+#include "SalvageCipher.h"
+
 struct sqlite3_vfs;
 
 // A read-only file layer under SQLite for reading a damaged SQLCipher file without SQLCipher.

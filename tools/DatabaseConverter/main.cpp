@@ -12,6 +12,7 @@
 
 #include "Base/Connection/DatabaseConnection/Access/DatabaseConstants.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriverRegistration.h"
+#include "Base/Connection/SqlCipherDriver/SqlCipherPageCipher.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include <system_error>
 
 using namespace quorin::base::connection::databaseconnection;
+using quorin::base::connection::sqlcipherdriver::SqlCipherPageCipher;
 
 #ifdef QUORIN_CONVERTER_TEST_BUILD
 // A test build links a hook that runs before anything touches a file (it installs a fault-injecting
@@ -166,6 +168,12 @@ int convert(const CommandLine& commandLine)
     // The source's key opens the locked file, its backup (a copy under the same salt) and, with -o,
     // the new file, which takes the source's salt as it would when built in place.
     const QString sourceKey = FileKey::forFile(commandLine.source, databasePassphrase());
+    // Nothing may read a file whose page 1 SQLite would take for pages other than the cipher's.
+    const QString headerMismatch = SqlCipherPageCipher::headerMismatch(commandLine.source, sourceKey.toUtf8());
+    if (!headerMismatch.isEmpty()) {
+        reportUnchanged(commandLine.source, headerMismatch);
+        return -1;
+    }
     // The backup and the conversion start from the last committed state, and no other program
     // writes the file until the new database is in place.
     LockedSourceFile original(commandLine.source, sourceKey, temporaryDirectory.path() + QStringLiteral("/trial"));

@@ -1,8 +1,10 @@
 #include "Base/Connection/SqlCipherDriver/SqlCipherDriver.h"
 
+#include "Base/Connection/SqlCipherDriver/SqlCipherPageCipher.h"
 #include "Base/Connection/SqlCipherDriver/SqlCipherResult.h"
 
 #include <QCache>
+#include <QIODevice>
 #include <QRecursiveMutex>
 #include <QRegularExpression>
 #include <QSqlField>
@@ -13,6 +15,7 @@
 
 #include <QtSql/private/qsqldriver_p.h>
 
+#include <openssl/crypto.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -26,6 +29,9 @@ namespace {
 constexpr int BUSY_TIMEOUT_MS = 5000;
 
 constexpr int DEFAULT_REGEXP_CACHE_SIZE = 25;
+
+// SQLite's code for a file that is not a database it can read.
+const QString NOT_A_DATABASE_CODE = QString::number(SQLITE_NOTADB);
 
 // Columns of "PRAGMA table_info".
 constexpr int TABLE_INFO_NAME = 1;
@@ -93,6 +99,66 @@ QString quoted(QString name)
     const QChar quote(QLatin1Char('"'));
     return quote + name.replace(quote, QStringLiteral("\"\"")) + quote;
 }
+
+// The key that "PRAGMA key = …" (or "PRAGMA main.key(…)") gives the main database, as SQLCipher
+// receives it; empty for any other statement.
+QByteArray mainDatabaseKey(const QString& sql)
+{
+    static const QRegularExpression keyStatement(
+        QStringLiteral(R"(^\s*PRAGMA\s+(?:"?main"?\s*\.\s*)?"?key"?\s*[=(]\s*('(?:[^']|'')*'|"(?:[^"]|"")*"|[^\s;)]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = keyStatement.match(sql);
+    if (!match.hasMatch()) {
+        return QByteArray();
+    }
+    QString literal = match.captured(1);
+    const QChar quote = literal.at(0);
+    if (quote == QLatin1Char('\'') || quote == QLatin1Char('"')) {
+        literal = literal.mid(1, literal.size() - 2).replace(QString(2, quote), QString(quote));
+    }
+    return literal.toUtf8();
+}
+
+// The main database's file read through SQLite's own handle: another descriptor of it, once
+// closed, would drop every POSIX lock this process holds on the file.
+class SqliteFileDevice : public QIODevice
+{
+public:
+    explicit SqliteFileDevice(sqlite3_file* file)
+        : file_(file)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override
+    {
+        return false;
+    }
+
+    qint64 size() const override
+    {
+        sqlite3_int64 size = 0;
+        return file_->pMethods->xFileSize(file_, &size) == SQLITE_OK ? size : 0;
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 length = qMin(maxSize, size() - pos());
+        if (length <= 0) {
+            return 0;
+        }
+        return file_->pMethods->xRead(file_, data, int(length), pos()) == SQLITE_OK ? length : -1;
+    }
+
+    qint64 writeData(const char*, qint64) override
+    {
+        return -1;
+    }
+
+private:
+    sqlite3_file* const file_;
+};
 
 // SQLCipher frees its codec memory in an exit handler that it registers when SQLite first
 // initialises. A connection closed after that handler (one held by a static, or one that Qt's
@@ -167,6 +233,7 @@ bool SqlCipherDriver::open(
     if (isOpen()) {
         close();
     }
+    refusal_.clear();
     // The option names Qt's own SQLite driver uses.
     int busyTimeout = BUSY_TIMEOUT_MS;
     bool readOnly = false;
@@ -259,6 +326,7 @@ void SqlCipherDriver::close()
         notifiedTables_.clear();
         sqlite3_close_v2(connection);
     }
+    refusal_.clear();
     setOpen(false);
     setOpenError(false);
 }
@@ -399,8 +467,15 @@ sqlite3_stmt* SqlCipherDriver::acquireStatement(const QString& sql, QSqlError& e
         error = QSqlError(tr("Database is not open"), QString(), QSqlError::StatementError);
         return nullptr;
     }
-    if (sqlite3_stmt* const cached = statementCache_.take(sql)) {
-        return cached;
+    if (refusal_.isEmpty()) {
+        if (sqlite3_stmt* const cached = statementCache_.take(sql)) {
+            return cached;
+        }
+        checkKeyedFile(sql);
+    }
+    if (!refusal_.isEmpty()) {
+        error = QSqlError(tr("Unable to read database"), refusal_, QSqlError::ConnectionError, NOT_A_DATABASE_CODE);
+        return nullptr;
     }
     sqlite3_stmt* statement = nullptr;
     const void* tail = nullptr;
@@ -421,6 +496,21 @@ sqlite3_stmt* SqlCipherDriver::acquireStatement(const QString& sql, QSqlError& e
         return nullptr;
     }
     return statement;
+}
+
+void SqlCipherDriver::checkKeyedFile(const QString& sql) const
+{
+    QByteArray key = mainDatabaseKey(sql);
+    sqlite3_file* file = nullptr;
+    if (key.isEmpty() || sqlite3_file_control(connection_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
+        || file == nullptr || file->pMethods == nullptr) {
+        return;
+    }
+    // SQLite would take page 1's page size and reserve for the file's, and SQLCipher, which keeps
+    // its own, would then read and write past the pages SQLite hands it.
+    SqliteFileDevice device(file);
+    refusal_ = SqlCipherPageCipher::headerMismatch(device, key);
+    OPENSSL_cleanse(key.data(), static_cast<size_t>(key.size()));
 }
 
 bool SqlCipherDriver::holdsAnotherStatement(const void* text, int byteCount) const

@@ -64,6 +64,9 @@ private:
     // nullptr with error set on failure; nullptr without error for a text without any statement.
     sqlite3_stmt* acquireStatement(const QString& sql, QSqlError& error) const;
     bool holdsAnotherStatement(const void* text, int byteCount) const;
+    // Before the main database's key is set: refuses, until the next open, a file that SQLCipher
+    // cannot read safely.
+    void checkKeyedFile(const QString& sql) const;
     void recycleStatement(const QString& sql, sqlite3_stmt* statement) const;
     void attach(SqlCipherResult* result) const;
     void detach(SqlCipherResult* result) const;
@@ -83,6 +86,8 @@ private:
     mutable SqlCipherStatementCache statementCache_;
     mutable QVector<SqlCipherResult*> liveResults_;
     QStringList notifiedTables_;
+    // Why the open file is not read at all; every statement fails with it until the next open.
+    mutable QString refusal_;
 };
 
 }  // namespace quorin::base::connection::sqlcipherdriver

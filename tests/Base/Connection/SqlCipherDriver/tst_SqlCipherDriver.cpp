@@ -28,6 +28,10 @@
 #include <climits>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using quorin::base::connection::sqlcipherdriver::registerSqlCipherDriver;
 using quorin::base::connection::sqlcipherdriver::SqlCipherRowInsert;
 using quorin::base::connection::sqlcipherdriver::SqlCipherStatementCache;
@@ -60,6 +64,26 @@ sqlite3_stmt* statementOf(const QSqlQuery& query)
     return qvariant_cast<sqlite3_stmt*>(query.result()->handle());
 }
 
+// Whether another process finds SQLite's shared-lock bytes of the file locked for writing. POSIX
+// locks belong to the process, so a child asks.
+bool lockedForOtherProcesses(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int descriptor = ::open(name.constData(), O_RDONLY);
+        struct flock lock = {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000000 + 2;
+        lock.l_len = 510;
+        const bool locked = descriptor >= 0 && ::fcntl(descriptor, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        ::_exit(locked ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 class tst_SqlCipherDriver : public QObject
@@ -89,6 +113,9 @@ private slots:
     void unreadableFileFailsOnFirstRead_data();
     void unreadableFileFailsOnFirstRead();
     void cipherMigrateReadsVersion3File();
+    void headerThatLiesIsRefusedBeforeAnyRead_data();
+    void headerThatLiesIsRefusedBeforeAnyRead();
+    void keyingLeavesLocksOfOtherConnections();
     void trailingSeparatorsAreIgnored_data();
     void trailingSeparatorsAreIgnored();
     void secondStatementIsRefused_data();
@@ -557,6 +584,98 @@ void tst_SqlCipherDriver::unreadableFileFailsOnFirstRead()
     QCOMPARE(query.lastError().type(), QSqlError::StatementError);
     QVERIFY(!query.lastError().databaseText().isEmpty());
     QCOMPARE(query.lastError().nativeErrorCode(), QStringLiteral("26"));
+}
+
+void tst_SqlCipherDriver::headerThatLiesIsRefusedBeforeAnyRead_data()
+{
+    QTest::addColumn<bool>("sqlcipher3");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("refusal");
+
+    for (const int pageSize : {512, 1024, 2048, 8192}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1-byte pages").arg(pageSize)))
+            << false << 16 << QByteArray(1, char(pageSize >> 8)).append('\0')
+            << QStringLiteral("page 1 names %1-byte pages where its cipher's pages are 4096 bytes").arg(pageSize);
+    }
+    QTest::newRow("48 reserved bytes") << false << 20 << QByteArray(1, char(48))
+                                       << "page 1 reserves 48 bytes a page where its cipher needs 80";
+    QTest::newRow("SQLCipher 3, 512-byte pages") << true << 16 << QByteArray("\x02\x00", 2)
+                                                  << "page 1 names 512-byte pages where its cipher's pages are 1024 bytes";
+    QTest::newRow("SQLCipher 3, 4096-byte pages") << true << 16 << QByteArray("\x10\x00", 2)
+                                                   << "page 1 names 4096-byte pages where its cipher's pages are 1024 bytes";
+    // Untouched headers open as before; so does a larger reserve, which only leaves bytes unused.
+    QTest::newRow("current format as written") << false << 16 << QByteArray("\x10\x00", 2) << QString();
+    QTest::newRow("SQLCipher 3 as written") << true << 16 << QByteArray("\x04\x00", 2) << QString();
+    QTest::newRow("96 reserved bytes") << false << 20 << QByteArray(1, char(96)) << QString();
+}
+
+void tst_SqlCipherDriver::headerThatLiesIsRefusedBeforeAnyRead()
+{
+    QFETCH(bool, sqlcipher3);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, refusal);
+    const QString file = path(QStringLiteral("lying.db"));
+    const QString compatibility = QStringLiteral("PRAGMA cipher_compatibility = 3");
+
+    // 1. A file with one row, whose page 1 is written again through SQLCipher: its HMAC stays valid.
+    {
+        QSqlDatabase writer = openKeyed(QStringLiteral("writer"), file, QStringLiteral("secret"));
+        QSqlQuery query(writer);
+        QVERIFY(!sqlcipher3 || query.exec(compatibility));
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (v TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO t (v) VALUES ('kept')")));
+        QVERIFY(query.exec(QStringLiteral("SELECT data FROM sqlite_dbpage WHERE pgno = 1")) && query.next());
+        const QByteArray page = query.value(0).toByteArray().replace(offset, field.size(), field);
+        QVERIFY(query.prepare(QStringLiteral("UPDATE sqlite_dbpage SET data = ? WHERE pgno = 1")));
+        query.addBindValue(page);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        query.finish();
+        writer.close();
+    }
+    // 2. Read again: a header that is not the cipher's fails at the key, and so does all after it.
+    QSqlDatabase reader = QSqlDatabase::addDatabase(DRIVER, QStringLiteral("reader"));
+    connections_ << QStringLiteral("reader");
+    reader.setDatabaseName(file);
+    QVERIFY(reader.open());
+    QSqlQuery query(reader);
+    const bool keyed = query.exec(QStringLiteral("PRAGMA key = 'secret'"));
+    if (refusal.isEmpty()) {
+        QVERIFY2(keyed, qPrintable(query.lastError().text()));
+        QVERIFY(!sqlcipher3 || query.exec(compatibility));
+        QVERIFY2(query.exec(QStringLiteral("SELECT v FROM t")), qPrintable(query.lastError().text()));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("kept"));
+        return;
+    }
+    QVERIFY(!keyed);
+    for (const QString& statement : {compatibility, QStringLiteral("SELECT v FROM t")}) {
+        QVERIFY(!query.exec(statement));
+        QCOMPARE(query.lastError().type(), QSqlError::ConnectionError);
+        QCOMPARE(query.lastError().databaseText(), refusal);
+        QCOMPARE(query.lastError().nativeErrorCode(), QStringLiteral("26"));
+    }
+    // 3. A file that opens normally on the same driver afterwards is read again.
+    reader.close();
+    reader.setDatabaseName(path(QStringLiteral("main.db")));
+    QVERIFY(reader.open());
+    QVERIFY(QSqlQuery(reader).exec(QStringLiteral("PRAGMA key = 'secret'")));
+    QVERIFY2(QSqlQuery(reader).exec(QStringLiteral("SELECT count(*) FROM sqlite_master")), qPrintable(reader.lastError().text()));
+}
+
+void tst_SqlCipherDriver::keyingLeavesLocksOfOtherConnections()
+{
+    // Page 1 is read at the key; a descriptor of the file opened and closed for that would drop
+    // the locks every other connection of this process holds on it.
+    createNumbers(1);
+    QSqlQuery holder(db_);
+    QVERIFY(holder.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QVERIFY(lockedForOtherProcesses(path(QStringLiteral("main.db"))));
+    QSqlDatabase second = openKeyed(QStringLiteral("second"), path(QStringLiteral("main.db")), QStringLiteral("secret"));
+    QVERIFY(second.isOpen());
+    QVERIFY(lockedForOtherProcesses(path(QStringLiteral("main.db"))));
+    QVERIFY(holder.exec(QStringLiteral("ROLLBACK")));
 }
 
 void tst_SqlCipherDriver::cipherMigrateReadsVersion3File()

@@ -54,6 +54,32 @@ QByteArray fileContent(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool rewriteFirstPage(const QString& path, int offset, const QByteArray& bytes, bool sqlcipher3)
+{
+    const QString name = QStringLiteral("rewrite_") + path;
+    bool written = false;
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLCIPHER"), name);
+        raw.setDatabaseName(path);
+        QSqlQuery statement(raw);
+        QByteArray page;
+        written = raw.open()
+            && statement.exec(QStringLiteral("PRAGMA key = %1").arg(SqlQuery::quoteStringLiteral(databasePassphrase())))
+            && (!sqlcipher3 || statement.exec(QStringLiteral("PRAGMA cipher_compatibility = 3")))
+            && statement.exec(QStringLiteral("SELECT data FROM sqlite_dbpage WHERE pgno = 1")) && statement.next();
+        if (written) {
+            page = statement.value(0).toByteArray().replace(offset, bytes.size(), bytes);
+            written = statement.prepare(QStringLiteral("UPDATE sqlite_dbpage SET data = ? WHERE pgno = 1"));
+            statement.addBindValue(page);
+            written = written && statement.exec();
+        }
+        statement.finish();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return written;
+}
+
 std::unique_ptr<SqliteConnection> openDatabase(const QString& path)
 {
     static int connectionNumber = 0;

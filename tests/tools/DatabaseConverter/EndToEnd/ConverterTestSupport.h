@@ -29,6 +29,10 @@ bool generateSample(const QString& database, const QString& config, int version,
 
 QByteArray fileContent(const QString& path);
 
+// Writes `bytes` into page 1 at `offset` through SQLCipher with the file's passphrase (under SQLCipher
+// 3's settings for such a file), so that the page keeps a valid HMAC: a header that lies behind it.
+bool rewriteFirstPage(const QString& path, int offset, const QByteArray& bytes, bool sqlcipher3 = false);
+
 // An open, keyed connection to a database file under a connection name of its own.
 std::unique_ptr<quorin::base::connection::databaseconnection::SqliteConnection> openDatabase(const QString& path);
 

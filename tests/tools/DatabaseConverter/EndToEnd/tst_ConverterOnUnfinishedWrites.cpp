@@ -133,6 +133,7 @@ private slots:
     void journalNeverWrittenOutIsRemoved();
     void checkReportsUnfinishedWritesWithoutChangingThem_data();
     void checkReportsUnfinishedWritesWithoutChangingThem();
+    void checkLeavesAFileInWriteAheadLogModeAsItWas();
     void unrecoverableFilesAreRefused_data();
     void unrecoverableFilesAreRefused();
     void fileHeldByAnotherProgramIsRefused();
@@ -320,6 +321,36 @@ void tst_ConverterOnUnfinishedWrites::checkReportsUnfinishedWritesWithoutChangin
              run.standardOutput.constData());
     QCOMPARE(fileContent(database), file);
     QCOMPARE(fileContent(companion), unfinished);
+}
+
+void tst_ConverterOnUnfinishedWrites::checkLeavesAFileInWriteAheadLogModeAsItWas()
+{
+    // Even a read-only connection gets a log and its shared memory beside a file in WAL mode.
+    const QString database = path("quorin.db");
+    QVERIFY(generateSample(database, path("config.db"), 18, 50));
+    {
+        auto writer = openDatabase(database);
+        QCOMPARE(value(*writer, QStringLiteral("PRAGMA journal_mode = WAL")).toString(), QStringLiteral("wal"));
+        writer->closeDatabase();
+    }
+    QCOMPARE(companionsOf(database), QStringList());
+    const auto listing = [this] {
+        QStringList entries{QString::number(QFileInfo(directory_->path()).lastModified().toMSecsSinceEpoch())};
+        for (const QFileInfo& entry : QDir(directory_->path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            entries.append(QStringLiteral("%1 %2 %3").arg(entry.fileName()).arg(entry.size()).arg(entry.lastModified().toMSecsSinceEpoch()));
+        return entries;
+    };
+    const QStringList before = listing();
+    const QByteArray file = fileContent(database);
+
+    const ToolRun run = runConverter({QStringLiteral("--check"), database, path("config.db")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.standardOutput.contains(QStringLiteral("record_set").leftJustified(46).toUtf8() + ' '
+                                         + QByteArray("50").rightJustified(10)),
+             run.standardOutput.constData());
+    QVERIFY2(!run.standardOutput.contains("unfinished write"), run.standardOutput.constData());
+    QCOMPARE(listing(), before);
+    QCOMPARE(fileContent(database), file);
 }
 
 void tst_ConverterOnUnfinishedWrites::unrecoverableFilesAreRefused_data()

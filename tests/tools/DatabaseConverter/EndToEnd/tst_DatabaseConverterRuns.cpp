@@ -137,6 +137,8 @@ private slots:
     void earlyStops();
     void unreadableSourceIsNeverReplaced_data();
     void unreadableSourceIsNeverReplaced();
+    void headerThatLiesIsRefused_data();
+    void headerThatLiesIsRefused();
     void missingConfigurationIsReported();
     void convertsInPlaceAndKeepsBackup();
     void replacesAnOldBackup();
@@ -177,6 +179,7 @@ private slots:
     void killedRunsFolderIsRemovedByTheNextRun();
     void heldFolderIsKeptWhateverItsProcessId();
     void staleFolderCleanupNeverFollowsALink();
+    void stoppedChecksFolderIsRemovedByTheNextCheck();
 
 private:
     QString path(const QString& name) const { return directory_->filePath(name); }
@@ -259,6 +262,54 @@ void tst_DatabaseConverterRuns::unreadableSourceIsNeverReplaced()
     QCOMPARE(run.exitCode, 255);
     QCOMPARE(run.standardOutput, notOpenedMessage(source));
     QCOMPARE(fileContent(source), before);
+}
+
+void tst_DatabaseConverterRuns::headerThatLiesIsRefused_data()
+{
+    QTest::addColumn<bool>("check");
+    QTest::addColumn<bool>("sqlcipher3");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("reason");
+
+    for (const bool check : {false, true}) {
+        const char* const mode = check ? "--check, " : "run, ";
+        for (const int pageSize : {512, 1024, 2048}) {
+            QTest::newRow(qPrintable(mode + QStringLiteral("%1-byte pages").arg(pageSize)))
+                << check << false << 16 << QByteArray(1, char(pageSize >> 8)).append('\0')
+                << QStringLiteral("page 1 names %1-byte pages where its cipher's pages are 4096 bytes").arg(pageSize).toUtf8();
+        }
+        QTest::newRow(qPrintable(mode + QStringLiteral("48 reserved bytes")))
+            << check << false << 20 << QByteArray(1, char(48)) << QByteArray("page 1 reserves 48 bytes a page where its cipher needs 80");
+        QTest::newRow(qPrintable(mode + QStringLiteral("SQLCipher 3 file, 512-byte pages")))
+            << check << true << 16 << QByteArray("\x02\x00", 2)
+            << QByteArray("page 1 names 512-byte pages where its cipher's pages are 1024 bytes");
+    }
+}
+
+void tst_DatabaseConverterRuns::headerThatLiesIsRefused()
+{
+    // SQLite takes page size and reserve from page 1, SQLCipher keeps its own: a file whose header
+    // names others, behind a valid HMAC, would have the cipher read past SQLite's pages.
+    QFETCH(bool, check);
+    QFETCH(bool, sqlcipher3);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, reason);
+    const QString source = path("quorin.db");
+    const QString config = path("config.db");
+    QVERIFY(generateSample(source, config, sqlcipher3 ? 0 : 18, 20,
+                           sqlcipher3 ? QStringList{QStringLiteral("--sqlcipher3")} : QStringList{}));
+    QVERIFY(rewriteFirstPage(source, offset, field, sqlcipher3));
+    const QByteArray before = fileContent(source);
+
+    const ToolRun run = check ? runConverter({QStringLiteral("--check"), source, config}) : runConverter({source, config});
+    QCOMPARE(run.exitCode, 255);
+    const QByteArray output = run.standardOutput + run.standardError;
+    QCOMPARE(output.count('\n'), 1);
+    QVERIFY2(output.contains(source.toUtf8() + ": " + reason), output);
+    QCOMPARE(fileContent(source), before);
+    QCOMPARE(QDir(directory_->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"config.db", "quorin.db"}));
 }
 
 void tst_DatabaseConverterRuns::missingConfigurationIsReported()
@@ -1217,6 +1268,36 @@ void tst_DatabaseConverterRuns::staleFolderCleanupNeverFollowsALink()
     runTool(converterPath(), cleanup, {QStringLiteral("TMPDIR=") + temporary});
     QVERIFY(!QFileInfo::exists(QFile::decodeName(stale)));
     QCOMPARE(QDir(victim).entryList(QDir::Files).size(), victimFiles);
+}
+
+void tst_DatabaseConverterRuns::stoppedChecksFolderIsRemovedByTheNextCheck()
+{
+    // A check that dies (a crash, a kill) leaves its folder as a conversion does; the next check,
+    // which writes nothing beside the files, still clears it.
+    QVERIFY(generateSample(path("quorin.db"), path("config.db"), 2, 40000));
+    const QString temporary = path("tmp");
+    QVERIFY(QDir().mkdir(temporary));
+    const auto folders = [&temporary] {
+        return QDir(temporary).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    QProcess check;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    check.setProcessEnvironment(environment);
+    check.start(converterPath(), {QStringLiteral("--check"), path("quorin.db"), path("config.db")});
+    QVERIFY(check.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (folders().isEmpty() && check.state() == QProcess::Running && waited.elapsed() < 60000)
+        QThread::msleep(5);
+    ::kill(static_cast<pid_t>(check.processId()), SIGKILL);
+    check.waitForFinished();
+    QCOMPARE(folders().size(), 1);
+
+    const ToolRun run = runTool(converterPath(), {QStringLiteral("--check"), path("quorin.db"), path("config.db")},
+                                {QStringLiteral("TMPDIR=") + temporary});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(folders(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseConverterRuns)

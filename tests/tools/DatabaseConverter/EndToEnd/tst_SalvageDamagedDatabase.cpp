@@ -285,6 +285,8 @@ private slots:
     void rowsNeverMoveToAnotherTable();
     void saltLostIsOneLine();
     void wrongPassphraseIsOneLine();
+    void headerThatLiesIsOneLine_data();
+    void headerThatLiesIsOneLine();
     void checkCountsDamagedPages();
     void sourceIsNeverTheOutput();
 
@@ -800,6 +802,49 @@ void tst_SalvageDamagedDatabase::wrongPassphraseIsOneLine()
     QVERIFY2(run.standardError.contains("the passphrase is wrong"), run.standardError);
     QVERIFY(!QFile::exists(output));
     QCOMPARE(QDir(directory_->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void tst_SalvageDamagedDatabase::headerThatLiesIsOneLine_data()
+{
+    QTest::addColumn<bool>("sqlcipher3");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("reason");
+
+    for (const int pageSize : {512, 1024, 2048}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1-byte pages").arg(pageSize)))
+            << false << 16 << QByteArray(1, char(pageSize >> 8)).append('\0')
+            << QStringLiteral("page 1 names %1-byte pages where its cipher's pages are 4096 bytes").arg(pageSize).toUtf8();
+    }
+    QTest::newRow("no reserved bytes") << false << 20 << QByteArray(1, '\0')
+                                       << QByteArray("page 1 reserves 0 bytes a page where its cipher needs 80");
+    QTest::newRow("SQLCipher 3 file, 2048-byte pages") << true << 16 << QByteArray("\x08\x00", 2)
+                                                       << QByteArray("page 1 names 2048-byte pages where its cipher's pages are 1024 bytes");
+}
+
+void tst_SalvageDamagedDatabase::headerThatLiesIsOneLine()
+{
+    // Behind a valid HMAC, a page size or reserve that is not the cipher's would have SQLCipher read
+    // past the pages SQLite hands it when the salvage copies the tables.
+    QFETCH(bool, sqlcipher3);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, reason);
+    const QString source = path(QStringLiteral("source.db"));
+    const QString config = path(QStringLiteral("config.db"));
+    QVERIFY(generateSample(source, config, sqlcipher3 ? 0 : 18, 50,
+                           sqlcipher3 ? QStringList{QStringLiteral("--sqlcipher3")} : QStringList{}));
+    QVERIFY(rewriteFirstPage(source, offset, field, sqlcipher3));
+    const QByteArray before = fileContent(source);
+
+    const QString output = path(QStringLiteral("salvaged.db"));
+    const ToolRun run = runConverter({QStringLiteral("--salvage"), source, config, QStringLiteral("-o"), output});
+    QCOMPARE(run.exitCode, 255);
+    QCOMPARE(run.standardOutput, QByteArray());
+    QCOMPARE(run.standardError.count('\n'), 1);
+    QVERIFY2(run.standardError.contains(source.toUtf8() + " cannot be salvaged: " + reason), run.standardError);
+    QCOMPARE(fileContent(source), before);
+    QCOMPARE(QDir(directory_->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"config.db", "source.db"}));
 }
 
 void tst_SalvageDamagedDatabase::checkCountsDamagedPages()
